@@ -1,0 +1,74 @@
+// CvsDriver: everything running the CVS client needs, the runner and the command builders.
+#pragma once
+
+#include "cvs/output_text.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+// Results of RunCvs.
+enum RunResult : int {
+    kRunOk = 0,             // the child ran to its end; exitCode holds its exit code
+    kRunOutputPipe = 1,     // creating the output pipe failed
+    kRunInputPipe = 2,      // creating the input pipe failed
+    kRunStartFailed = 3,    // starting the child failed
+    kRunBufferFull = 4,     // caller-buffer mode: the buffer filled up; the child was not waited for
+    kRunNoExitCode = 5,     // the child ended but its exit code could not be obtained
+};
+
+constexpr std::size_t kPipeSize = 1024;
+constexpr std::size_t kChunkRead = 3190;
+constexpr std::size_t kChunkBuffer = 3200;
+
+class CvsDriver {
+public:
+    explicit CvsDriver(std::string cvsExecutablePath);
+    virtual ~CvsDriver();
+    CvsDriver(const CvsDriver&) = delete;
+    CvsDriver& operator=(const CvsDriver&) = delete;
+
+    // The global options and the command tail as one Windows command line.
+    std::string CommandLine(const std::string& commandTail) const;
+
+    // Runs the client in workingDirectory. Chunk mode when buffer is null: everything goes to output.
+    // Caller-buffer mode otherwise: the text lands in buffer (at most bufferSize bytes) and a copy in
+    // output.
+    int RunCvs(const std::string& commandTail, std::uint32_t& exitCode, char* buffer = nullptr,
+               std::uint32_t bufferSize = 0);
+
+    // The builders: 1 when the run failed, otherwise the client's exit code.
+    int Commit(const std::string& comment, const std::string& files);
+    int Checkout(const std::string& revision);
+    int Update(const std::string& files);
+    int Import(const std::string& vendorTag, const std::string& releaseTag, const std::string& comment,
+               const std::vector<std::string>& ignorePatterns);
+    int Add(const std::string& files, const std::string& comment);
+    int Remove(const std::string& files);
+
+    // Tails of the builders, exposed so that they can be checked without a client.
+    static std::string CommitTail(const std::string& comment, const std::string& files);
+    std::string CheckoutTail(const std::string& revision) const;
+    static std::string UpdateTail(const std::string& files);
+    std::string ImportTail(const std::string& vendorTag, const std::string& releaseTag,
+                           const std::string& comment, const std::vector<std::string>& ignorePatterns) const;
+    static std::string AddTail(const std::string& files, const std::string& comment);
+    static std::string RemoveTail(const std::string& files);
+
+    OutputText output;
+    std::string projectName;
+    std::string localProjectPath;
+    std::string cvsExecutable;
+    std::string cvsRoot;
+    std::string workingDirectory;
+    std::int32_t compressionLevel = 9;
+    bool writableCheckout = true;
+    bool encryptCommunication = false;
+
+private:
+    int RunBuilt(const std::string& tail);
+};
+
+} // namespace corvane

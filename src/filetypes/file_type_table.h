@@ -1,0 +1,36 @@
+// The process-wide table from file extension to kind name, shared by every context.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace corvane {
+
+// Kind names, compared byte for byte.
+extern const char* const kKindText;
+extern const char* const kKindBinary;
+extern const char* const kKindUnicode;
+extern const char* const kKindIgnore;
+
+using FileTypeMap = std::map<std::string, std::string>;
+
+// The one table of the process.
+FileTypeMap& FileTypeTable();
+
+// Reads the Filetypes section of the settings file into the table.
+void LoadFileTypes();
+// Inserts the default rules when the table is empty; always forces the five IGNORE rules.
+void SeedFileTypes();
+// The extension of the last component of `name` (text after its last '.'), or none without a '.'.
+std::optional<std::string> FileExtensionOf(const std::string& name);
+// The kind stored for `extension`; an unknown extension is added with the empty kind.
+std::string LookupFileKind(const std::string& extension);
+// Replaces the whole table with an edited copy.
+void ReplaceFileTypes(const FileTypeMap& copy);
+// Writes every rule, in table order, into the Filetypes section.
+void SaveFileTypes();
+// Deletes one extension's key from the Filetypes section at once.
+void RemoveSavedFileType(const std::string& extension);
+
+} // namespace corvane

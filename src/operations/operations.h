@@ -1,0 +1,21 @@
+// The IDE commands that work on files.
+#pragma once
+
+#include "provider/provider_context.h"
+
+namespace corvane {
+
+SCCRTN GetFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, LONG options);
+SCCRTN CheckoutFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, LPCSTR comment,
+                     LONG options);
+SCCRTN UncheckoutFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, LONG options);
+SCCRTN RemoveFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, LPCSTR comment,
+                   LONG options);
+SCCRTN ShowHistory(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, LONG options);
+SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* paths, LPCSTR comment,
+                    LONG options);
+SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, LPCSTR comment,
+                LONG* fileOptions);
+SCCRTN DiffFile(ProviderContext& context, HWND hWnd, LPCSTR path, LONG options);
+
+} // namespace corvane

@@ -1,0 +1,95 @@
+// Files and folders in the Windows model: attribute bits, searches, UTC last-write times, folder and
+// file creation and removal, the current folder and the path of this library.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+constexpr std::uint32_t kAttrReadOnly = 0x01;
+constexpr std::uint32_t kAttrHidden = 0x02;
+constexpr std::uint32_t kAttrDirectory = 0x10;
+constexpr std::uint32_t kAttrNormal = 0x80;
+constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFFu;
+
+// Calendar time in UTC with one-second resolution, laid out as the Windows SYSTEMTIME.
+struct SystemTime {
+    std::uint16_t year = 0;
+    std::uint16_t month = 0;
+    std::uint16_t dayOfWeek = 0;
+    std::uint16_t day = 0;
+    std::uint16_t hour = 0;
+    std::uint16_t minute = 0;
+    std::uint16_t second = 0;
+    std::uint16_t milliseconds = 0;
+};
+
+// Attribute bits of a file or folder, or kInvalidAttributes when it cannot be read (missing file).
+std::uint32_t GetAttributes(const std::string& path);
+// Sets the read-only and hidden bits of `attributes` on `path`; other bits are ignored.
+bool SetAttributes(const std::string& path, std::uint32_t attributes);
+
+// What a directory search reports about one entry.
+struct FoundFile {
+    std::string name; // last path component
+    std::uint32_t attributes = 0;
+    std::uint64_t size = 0;
+    SystemTime lastWrite; // UTC
+};
+
+// A directory search: `pattern` is a folder path followed by a name that may hold the wildcards `*`
+// and `?`. A pattern without wildcards looks up that one entry.
+class FileSearch {
+public:
+    explicit FileSearch(const std::string& pattern);
+    ~FileSearch();
+    FileSearch(const FileSearch&) = delete;
+    FileSearch& operator=(const FileSearch&) = delete;
+    // Moves to the next match (the first one on the first call); false when there is none.
+    bool Next(FoundFile& found);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// One stat-like call: what the status query needs of a file.
+struct FileState {
+    bool exists = false;
+    bool directory = false;
+    bool readOnly = false;
+    std::uint64_t size = 0;
+    SystemTime lastWrite; // UTC
+};
+bool QueryFileState(const std::string& path, FileState& state);
+
+bool CreateFolder(const std::string& path);
+bool RemoveFolder(const std::string& path);    // empty folders only
+bool DeleteFileAt(const std::string& path);    // a file or a link, never what a link points at
+bool MoveFileTo(const std::string& from, const std::string& to);
+bool IsLink(const std::string& path);          // true for a symbolic link (or a reparse point)
+std::string CurrentFolder();                   // without a trailing separator
+std::string LibraryPath();                     // full path of the loaded provider library
+
+// Whole-file reading for the Entries reader: open for reading while others may only read.
+class ReadOnlyFile {
+public:
+    ReadOnlyFile() = default;
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    bool Open(const std::string& path);
+    bool Size(std::uint64_t& size) const;
+    // Reads up to `size` bytes; `got` receives the count. False when the read failed.
+    bool Read(char* buffer, std::size_t size, std::size_t& got);
+    void Close();
+
+private:
+    std::intptr_t handle_ = -1;
+};
+
+} // namespace platform

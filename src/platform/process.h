@@ -1,0 +1,55 @@
+// Starting the CVS client: one hidden child process with a Windows-form command line, its standard
+// output and standard error merged into one pipe, an input that is at end of file at once, and none of
+// the provider's own pipe ends. The core builds the command line; this layer only starts and reads it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class ChildProcess {
+public:
+    // Why a start failed; each maps to one result of the client runner.
+    enum class StartError { None, OutputPipe, InputPipe, Spawn };
+
+    // Starts `program` (taken literally: no search path, no extension added, no shell) with the whole
+    // `commandLine` (program name first, as Windows passes it) in folder `folder`. The pipes are created
+    // with a suggested size of `pipeSize` bytes.
+    static StartError Start(const std::string& program, const std::string& commandLine,
+                            const std::string& folder, std::size_t pipeSize,
+                            std::unique_ptr<ChildProcess>& child);
+
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Blocking read of at most `size` bytes of the merged output. Returns the number of bytes read, or
+    // -1 once the output has ended (every writer has closed its end) or the read failed.
+    long Read(char* buffer, std::size_t size);
+
+    // Waits for the child without a time limit and fetches its exit code. False when the code could
+    // not be obtained.
+    bool Wait(std::uint32_t& exitCode);
+
+    // Closes every handle without waiting; the child is left to run on its own.
+    void Abandon();
+
+    struct Impl;
+
+private:
+    explicit ChildProcess(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Splits a command line by the rules of the Microsoft C run-time (argv parsing): spaces and tabs
+// separate arguments, a double quote toggles a quoted run, 2n backslashes before a quote give n
+// backslashes and a toggling quote, 2n+1 give n backslashes and a literal quote, backslashes elsewhere
+// are literal, and "" inside a quoted run is a literal quote. The first argument (the program) is taken
+// up to the next space or tab outside quotes, with quotes removed and backslashes literal.
+std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+
+} // namespace platform

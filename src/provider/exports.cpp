@@ -1,0 +1,174 @@
+// The export table. Each export is thin: it catches everything, maps it to its fixed status code and
+// calls one function of its subsystem.
+#include "provider/exports.h"
+
+#include "operations/operations.h"
+#include "platform/ui.h"
+#include "project/project.h"
+#include "provider/lifecycle.h"
+#include "provider/provider_context.h"
+#include "settings/options.h"
+#include "workcopy/workcopy.h"
+
+#include <utility>
+
+using corvane::ContextOf;
+using corvane::ProviderContext;
+
+namespace {
+
+// Runs `body` on the context; a null context or anything thrown gives `failureCode`.
+template <typename Body> SCCRTN Guarded(LPVOID pvContext, SCCRTN failureCode, Body&& body) {
+    ProviderContext* context = ContextOf(pvContext);
+    if (context == nullptr) return failureCode;
+    try {
+        return std::forward<Body>(body)(*context);
+    } catch (...) {
+        return failureCode;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+// The six exports that do nothing share this one function.
+SCCRTN CorvaneDoNothing(void) { return SCC_OK; }
+
+SCCRTN SccInitialize(LPVOID* ppvContext, HWND, LPCSTR, LPSTR lpSccName, LPLONG lpSccCaps, LPSTR,
+                     LPLONG, LPLONG pnCommentLen) {
+    try {
+        return corvane::Initialize(ppvContext, lpSccName, lpSccCaps, pnCommentLen);
+    } catch (...) {
+        return SCC_E_INITIALIZEFAILED;
+    }
+}
+
+SCCRTN SccUninitialize(LPVOID pvContext) {
+    delete ContextOf(pvContext);
+    return SCC_OK;
+}
+
+LONG SccGetVersion(void) { return corvane::kInterfaceVersion; }
+
+SCCRTN SccOpenProject(LPVOID pvContext, HWND hWnd, LPSTR lpUser, LPCSTR lpProjName, LPCSTR lpLocalProjPath,
+                      LPSTR lpAuxProjPath, LPCSTR lpComment, LPTEXTOUTPROC lpTextOutProc, LONG dwFlags) {
+    return Guarded(pvContext, SCC_E_UNKNOWNERROR, [&](ProviderContext& c) {
+        return corvane::OpenProject(c, hWnd, lpUser, lpProjName, lpLocalProjPath, lpAuxProjPath, lpComment,
+                                    lpTextOutProc, dwFlags);
+    });
+}
+
+SCCRTN SccCloseProject(LPVOID pvContext) {
+    return Guarded(pvContext, SCC_OK, [&](ProviderContext& c) { return corvane::CloseProject(c); });
+}
+
+SCCRTN SccGetProjPath(LPVOID pvContext, HWND hWnd, LPSTR lpUser, LPSTR lpProjName, LPSTR lpLocalPath,
+                      LPSTR lpAuxProjPath, BOOL bAllowChangePath, LPBOOL pbNew) {
+    return Guarded(pvContext, SCC_OK, [&](ProviderContext& c) {
+        return corvane::GetProjPath(c, hWnd, lpUser, lpProjName, lpLocalPath, lpAuxProjPath, bAllowChangePath,
+                                    pbNew);
+    });
+}
+
+SCCRTN SccQueryInfo(LPVOID pvContext, LONG nFiles, LPCSTR* lpFileNames, LPLONG lpStatus) {
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR,
+                   [&](ProviderContext& c) { return corvane::QueryInfo(c, nFiles, lpFileNames, lpStatus); });
+}
+
+SCCRTN SccPopulateList(LPVOID pvContext, enum SCCCOMMAND nCommand, LONG nFiles, LPCSTR* lpFileNames,
+                       POPLISTFUNC pfnPopulate, LPVOID pvCallerData, LPLONG lpStatus, LONG fOptions) {
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::PopulateList(c, nCommand, nFiles, lpFileNames, pfnPopulate, pvCallerData, lpStatus,
+                                     fOptions);
+    });
+}
+
+SCCRTN SccGet(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions, LPCMDOPTS) {
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR,
+                   [&](ProviderContext& c) { return corvane::GetFiles(c, hWnd, nFiles, lpFileNames, fOptions); });
+}
+
+SCCRTN SccCheckout(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
+                   LONG fOptions, LPCMDOPTS) {
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::CheckoutFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions);
+    });
+}
+
+SCCRTN SccUncheckout(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions,
+                     LPCMDOPTS) {
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::UncheckoutFiles(c, hWnd, nFiles, lpFileNames, fOptions);
+    });
+}
+
+SCCRTN SccCheckin(LPVOID pvContext, HWND hWnd, LONG nFiles, LPSTR* lpFileNames, LPCSTR lpComment,
+                  LONG fOptions, LPCMDOPTS) {
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::CheckinFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions);
+    });
+}
+
+SCCRTN SccAdd(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment, LONG* pfOptions,
+              LPCMDOPTS) {
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::AddFiles(c, hWnd, nFiles, lpFileNames, lpComment, pfOptions);
+    });
+}
+
+SCCRTN SccRemove(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment, LONG fOptions,
+                 LPCMDOPTS) {
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::RemoveFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions);
+    });
+}
+
+SCCRTN SccHistory(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions, LPCMDOPTS) {
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::ShowHistory(c, hWnd, nFiles, lpFileNames, fOptions);
+    });
+}
+
+SCCRTN SccDiff(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName, LONG fOptions, LPCMDOPTS) {
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR,
+                   [&](ProviderContext& c) { return corvane::DiffFile(c, hWnd, lpFileName, fOptions); });
+}
+
+SCCRTN SccRunScc(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames) {
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR,
+                   [&](ProviderContext& c) { return corvane::RunScc(c, hWnd, nFiles, lpFileNames); });
+}
+
+SCCRTN SccAddFromScc(LPVOID, HWND hWnd, LPLONG, LPCSTR**) {
+    try {
+        platform::ui::MessageBox(hWnd, "Because of the property of CVS,you can't browse the repository", "Error",
+                                 platform::ui::kMbOk);
+    } catch (...) {
+    }
+    return SCC_OK;
+}
+
+SCCRTN SccGetCommandOptions(LPVOID, HWND, enum SCCCOMMAND iCommand, LPCMDOPTS* ppvOptions) {
+    if (ppvOptions != nullptr) return SCC_OK;
+    const int command = static_cast<int>(iCommand);
+    return command >= SCC_COMMAND_GET && command <= SCC_COMMAND_PROPERTIES ? SCC_I_ADV_SUPPORT
+                                                                           : SCC_E_OPNOTSUPPORTED;
+}
+
+SCCRTN SccDirQueryInfo(LPVOID, LONG, LPCSTR*, LPLONG) { return SCC_E_OPNOTSUPPORTED; }
+SCCRTN SccSetOption(LPVOID, LONG, LONG) { return SCC_E_OPNOTSUPPORTED; }
+SCCRTN SccDirDiff(LPVOID, HWND, LPCSTR, LONG, LPCMDOPTS) { return SCC_E_UNKNOWNERROR; }
+
+SCCRTN SccIsMultiCheckoutEnabled(LPVOID, LPBOOL pbMultiCheckout) {
+    if (pbMultiCheckout != nullptr) *pbMultiCheckout = 1;
+    return SCC_OK;
+}
+
+SCCRTN SccWillCreateSccFile(LPVOID, LONG nFiles, LPCSTR*, LPBOOL pbSccFiles) {
+    if (pbSccFiles != nullptr)
+        for (LONG i = 0; i < nFiles; ++i) pbSccFiles[i] = 0;
+    return SCC_OK;
+}
+
+} // extern "C"

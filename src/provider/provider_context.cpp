@@ -1,0 +1,15 @@
+#include "provider/provider_context.h"
+
+#include "filetypes/file_type_table.h"
+
+#include <utility>
+
+namespace corvane {
+
+ProviderContext::ProviderContext(std::string cvsExecutablePath) : CvsDriver(std::move(cvsExecutablePath)) {
+    SeedFileTypes();
+}
+
+ProviderContext::~ProviderContext() = default;
+
+} // namespace corvane

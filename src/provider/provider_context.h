@@ -1,0 +1,27 @@
+// The context record the IDE holds between SccInitialize and SccUninitialize.
+#pragma once
+
+#include "cvs/cvs_driver.h"
+#include "provider/msscci.h"
+#include "workcopy/entries.h"
+
+#include <string>
+
+namespace corvane {
+
+class ProviderContext : public CvsDriver {
+public:
+    explicit ProviderContext(std::string cvsExecutablePath);
+    ~ProviderContext() override;
+
+    // Reads workingDirectory's CVS/Entries and the subfolders it lists into `map`, keys prefixed with
+    // `prefix`. workingDirectory must end with the separator; it is the same on return.
+    std::size_t ReadEntries(EntriesMap& map, const std::string& prefix);
+
+    LPTEXTOUTPROC textOutCallback = nullptr;
+};
+
+// The IDE's opaque pointer back to our record; null stays null.
+inline ProviderContext* ContextOf(void* pvContext) { return static_cast<ProviderContext*>(pvContext); }
+
+} // namespace corvane

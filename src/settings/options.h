@@ -1,0 +1,10 @@
+// The options sheet the IDE opens through SccRunScc.
+#pragma once
+
+#include "provider/provider_context.h"
+
+namespace corvane {
+
+SCCRTN RunScc(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths);
+
+} // namespace corvane

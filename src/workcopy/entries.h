@@ -1,0 +1,31 @@
+// One file line of a CVS/Entries file and the map of every file of a working-copy tree.
+#pragma once
+
+#include "platform/files.h"
+
+#include <map>
+#include <string>
+
+namespace corvane {
+
+using SYSTEMTIME = platform::SystemTime;
+
+struct EntryRecord {
+    std::string revision;
+    SYSTEMTIME timestamp;
+    std::string options;
+    std::string tagDate;
+};
+
+// Key: the file's path relative to the folder the read started in, folders joined by the platform
+// separator, ASCII letters lower-cased.
+using EntriesMap = std::map<std::string, EntryRecord>;
+
+// Fills `time` (all zero on entry) from a text such as "Thu Mar  3 14:05:09 2005". False when the text
+// ends early or names no weekday or month; the fields filled before stay.
+bool ParseEntryTime(const std::string& text, SYSTEMTIME& time);
+
+// Lower-cases ASCII A to Z only.
+std::string LowerAscii(std::string text);
+
+} // namespace corvane
