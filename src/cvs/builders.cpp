@@ -1,0 +1,83 @@
+// The command builders: the tails of every client command a CvsDriver issues itself.
+#include "cvs/cvs_driver.h"
+#include "cvs/quoting.h"
+
+namespace corvane {
+
+std::string CvsDriver::CommitTail(const std::string& comment, const std::string& files) {
+    std::string tail = " commit -R -m ";
+    tail += QuoteComment(comment.empty() ? std::string("No Message") : comment);
+    if (!files.empty()) {
+        tail += ' ';
+        tail += files;
+    }
+    return tail;
+}
+
+std::string CvsDriver::CheckoutTail(const std::string& revision) const {
+    std::string tail = "checkout -R";
+    if (!revision.empty()) {
+        tail += " -r ";
+        tail += QuoteArgument(revision);
+        tail += " -f";
+    }
+    tail += " -N ";
+    tail += QuoteArgument(projectName);
+    return tail;
+}
+
+std::string CvsDriver::UpdateTail(const std::string& files) { return " update -d " + files; }
+
+std::string CvsDriver::ImportTail(const std::string& vendorTag, const std::string& releaseTag,
+                                  const std::string& comment,
+                                  const std::vector<std::string>& ignorePatterns) const {
+    std::string tail = " import -I ! -I CVS";
+    for (const std::string& pattern : ignorePatterns) {
+        tail += " -I ";
+        tail += QuoteArgument(pattern);
+    }
+    tail += " -m ";
+    tail += QuoteComment(comment);
+    tail += ' ';
+    tail += QuoteArgument(projectName);
+    tail += ' ';
+    tail += QuoteArgument(vendorTag);
+    tail += ' ';
+    tail += QuoteArgument(releaseTag);
+    return tail;
+}
+
+std::string CvsDriver::AddTail(const std::string& files, const std::string& comment) {
+    if (comment.empty()) return " add " + files;
+    return " add -m " + QuoteComment(comment) + ' ' + files;
+}
+
+std::string CvsDriver::RemoveTail(const std::string& files) { return " remove -f  " + files; }
+
+int CvsDriver::RunBuilt(const std::string& tail) {
+    std::uint32_t exitCode = 1;
+    if (RunCvs(tail, exitCode) != kRunOk) return 1;
+    return static_cast<int>(exitCode);
+}
+
+int CvsDriver::Commit(const std::string& comment, const std::string& files) {
+    return RunBuilt(CommitTail(comment, files));
+}
+
+int CvsDriver::Checkout(const std::string& revision) { return RunBuilt(CheckoutTail(revision)); }
+
+int CvsDriver::Update(const std::string& files) { return RunBuilt(UpdateTail(files)); }
+
+int CvsDriver::Import(const std::string& vendorTag, const std::string& releaseTag, const std::string& comment,
+                      const std::vector<std::string>& ignorePatterns) {
+    return RunBuilt(ImportTail(vendorTag, releaseTag, comment, ignorePatterns));
+}
+
+int CvsDriver::Add(const std::string& files, const std::string& comment) {
+    if (files.empty()) return -1;
+    return RunBuilt(AddTail(files, comment));
+}
+
+int CvsDriver::Remove(const std::string& files) { return RunBuilt(RemoveTail(files)); }
+
+} // namespace corvane

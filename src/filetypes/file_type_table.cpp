@@ -1,0 +1,93 @@
+#include "filetypes/file_type_table.h"
+
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "provider/library.h"
+#include "settings/settings_file.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace corvane {
+
+const char* const kKindText = "TEXT";
+const char* const kKindBinary = "BINARY";
+const char* const kKindUnicode = "UNICODE";
+const char* const kKindIgnore = "IGNORE";
+
+namespace {
+
+const char* const kSection = "Filetypes";
+
+// Extensions whose files are marked to be ignored; forced at every context construction.
+const char* const kIgnoredExtensions[] = {"suo", "ncb", "aps", "opt", "plg"};
+
+const std::pair<const char*, const char*> kDefaultRules[] = {
+    {"cpp", kKindText},   {"c", kKindText},       {"hpp", kKindText},     {"h", kKindText},
+    {"sln", kKindText},   {"cs", kKindText},      {"vcproj", kKindText},  {"rc", kKindText},
+    {"html", kKindText},  {"htm", kKindText},     {"vbs", kKindText},     {"js", kKindText},
+    {"txt", kKindText},   {"def", kKindText},     {"rc2", kKindText},     {"dsw", kKindText},
+    {"dsp", kKindText},   {"manifest", kKindUnicode}, {"", kKindBinary},  {"ico", kKindBinary},
+    {"bmp", kKindBinary}, {"suo", kKindIgnore},   {"ncb", kKindIgnore},   {"aps", kKindIgnore},
+    {"opt", kKindIgnore}, {"plg", kKindIgnore},
+};
+
+} // namespace
+
+FileTypeMap& FileTypeTable() {
+    static FileTypeMap table;
+    return table;
+}
+
+void LoadFileTypes() {
+    std::vector<char> buffer(kSectionBuffer);
+    platform::GetProfileSection("filetypes", buffer.data(), buffer.size(), settingsFilePath);
+    FileTypeMap& table = FileTypeTable();
+    const char* line = buffer.data();
+    const char* const end = buffer.data() + buffer.size();
+    while (line < end && *line != '\0') {
+        const std::size_t length = strnlen(line, static_cast<std::size_t>(end - line));
+        const std::string text(line, length);
+        const std::size_t equals = text.find('=');
+        if (equals == std::string::npos) {
+            table[text] = std::string();
+        } else if (equals > 0) {
+            table[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+        line += length + 1;
+    }
+}
+
+void SeedFileTypes() {
+    FileTypeMap& table = FileTypeTable();
+    if (table.empty())
+        for (const auto& rule : kDefaultRules) table.emplace(rule.first, rule.second);
+    for (const char* extension : kIgnoredExtensions) table[extension] = kKindIgnore;
+}
+
+std::optional<std::string> FileExtensionOf(const std::string& name) {
+    const std::size_t slash = name.find_last_of(platform::kSeparator);
+    const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+    const std::size_t dot = last.find_last_of('.');
+    if (dot == std::string::npos) return std::nullopt;
+    return last.substr(dot + 1);
+}
+
+std::string LookupFileKind(const std::string& extension) {
+    // operator[] adds an unknown extension with the empty kind.
+    return FileTypeTable()[extension];
+}
+
+void ReplaceFileTypes(const FileTypeMap& copy) { FileTypeTable() = copy; }
+
+void SaveFileTypes() {
+    for (const auto& [extension, kind] : FileTypeTable())
+        platform::WriteProfileString(kSection, extension.c_str(), kind.c_str(), settingsFilePath);
+}
+
+void RemoveSavedFileType(const std::string& extension) {
+    platform::WriteProfileString(kSection, extension.c_str(), nullptr, settingsFilePath);
+}
+
+} // namespace corvane

@@ -1,0 +1,414 @@
+#include "session.h"
+
+#include "names.h"
+
+#include <cstring>
+#include <iomanip>
+#include <iostream>
+
+namespace scchost {
+
+namespace {
+
+using InitializeFn = SCCRTN (*)(LPVOID*, HWND, LPCSTR, LPSTR, LPLONG, LPSTR, LPLONG, LPLONG);
+using UninitializeFn = SCCRTN (*)(LPVOID);
+using VersionFn = LONG (*)(void);
+using OpenFn = SCCRTN (*)(LPVOID, HWND, LPSTR, LPCSTR, LPCSTR, LPSTR, LPCSTR, LPTEXTOUTPROC, LONG);
+using CloseFn = SCCRTN (*)(LPVOID);
+using QueryFn = SCCRTN (*)(LPVOID, LONG, LPCSTR*, LPLONG);
+using PopulateFn = SCCRTN (*)(LPVOID, enum SCCCOMMAND, LONG, LPCSTR*, POPLISTFUNC, LPVOID, LPLONG, LONG);
+using FilesFn = SCCRTN (*)(LPVOID, HWND, LONG, LPCSTR*, LONG, LPCMDOPTS);
+using FilesCommentFn = SCCRTN (*)(LPVOID, HWND, LONG, LPCSTR*, LPCSTR, LONG, LPCMDOPTS);
+using CheckinFn = SCCRTN (*)(LPVOID, HWND, LONG, LPSTR*, LPCSTR, LONG, LPCMDOPTS);
+using AddFn = SCCRTN (*)(LPVOID, HWND, LONG, LPCSTR*, LPCSTR, LONG*, LPCMDOPTS);
+using DiffFn = SCCRTN (*)(LPVOID, HWND, LPCSTR, LONG, LPCMDOPTS);
+using RunSccFn = SCCRTN (*)(LPVOID, HWND, LONG, LPCSTR*);
+using GetProjPathFn = SCCRTN (*)(LPVOID, HWND, LPSTR, LPSTR, LPSTR, LPSTR, BOOL, LPBOOL);
+using AddFromSccFn = SCCRTN (*)(LPVOID, HWND, LPLONG, LPCSTR**);
+
+// Headless UI hooks of the provider library, present in builds without a screen.
+using PushAnswerFn = void (*)(int);
+using ShownCountFn = int (*)(void);
+using ShownFn = int (*)(int, const char**, const char**, unsigned*, int*);
+
+std::ostream* textOutStream = nullptr;
+
+LONG TextOut(LPSTR text, LONG type) {
+    if (textOutStream != nullptr) {
+        *textOutStream << "  text-out (type " << type << "):\n";
+        std::string line;
+        for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
+            if (*p == '\n') {
+                *textOutStream << "    | " << line << '\n';
+                line.clear();
+            } else if (*p != '\r') {
+                line += *p;
+            }
+        }
+        if (!line.empty()) *textOutStream << "    | " << line << '\n';
+    }
+    return SCC_MSG_RTN_OK;
+}
+
+BOOL Populate(LPVOID data, BOOL add, LONG status, LPSTR path) {
+    auto* out = static_cast<std::ostream*>(data);
+    *out << "  populate: " << (add ? "add " : "drop ") << path << " [" << StatusNames(status) << "]\n";
+    return 1;
+}
+
+std::vector<LPCSTR> Pointers(const std::vector<std::string>& files) {
+    std::vector<LPCSTR> pointers;
+    for (const std::string& f : files) pointers.push_back(f.c_str());
+    return pointers;
+}
+
+// Splits "file[:flags]" words of the add command.
+LONG AddFlags(std::string& word) {
+    const std::size_t colon = word.rfind(':');
+    if (colon == std::string::npos || colon < 2) return 0;
+    const std::string flag = word.substr(colon + 1);
+    LONG value = -1;
+    if (flag == "text") value = SCC_FILETYPE_TEXT;
+    else if (flag == "binary") value = SCC_FILETYPE_BINARY;
+    else if (flag == "auto") value = SCC_FILETYPE_AUTO;
+    if (value < 0) return 0;
+    word.resize(colon);
+    return value;
+}
+
+} // namespace
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (!quoted && c == '#' && !inWord) break;
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else if (c == '\\' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
+            word += '"';
+            ++i;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library), out_(out) {
+    textOutStream = &out_;
+
+    Define("version", "version  - SccGetVersion", [this](const std::vector<std::string>&) {
+        auto version = library_.Get<VersionFn>("SccGetVersion");
+        if (version == nullptr) return false;
+        const LONG v = version();
+        out_ << "SccGetVersion: " << ((v >> 16) & 0xFFFF) << '.' << (v & 0xFFFF) << " (0x" << std::hex
+             << std::setw(8) << std::setfill('0') << v << std::dec << std::setfill(' ') << ")\n";
+        return true;
+    });
+
+    Define("init", "init  - SccInitialize: name, capabilities, comment lengths",
+           [this](const std::vector<std::string>&) {
+               auto initialize = library_.Get<InitializeFn>("SccInitialize");
+               if (initialize == nullptr) return false;
+               char name[SCC_NAME_SIZE] = "";
+               char auxLabel[SCC_NAME_SIZE] = "";
+               LONG caps = 0, checkoutCommentLength = -1, commentLength = -1;
+               const SCCRTN code = initialize(&context_, nullptr, "scc-host", name, &caps, auxLabel,
+                                              &checkoutCommentLength, &commentLength);
+               PrintCode("SccInitialize", code);
+               out_ << "  provider name: " << name << '\n';
+               out_ << "  capabilities: 0x" << std::hex << std::uppercase << static_cast<std::uint32_t>(caps)
+                    << std::dec << std::nouppercase << '\n';
+               out_ << "    " << CapabilityNames(static_cast<std::uint32_t>(caps)) << '\n';
+               out_ << "  comment length: " << commentLength << '\n';
+               out_ << "  check-out comment length: "
+                    << (checkoutCommentLength < 0 ? std::string("not set") : std::to_string(checkoutCommentLength))
+                    << '\n';
+               out_ << "  auxiliary path label: " << (auxLabel[0] ? auxLabel : "not set") << '\n';
+               return code == SCC_OK;
+           });
+
+    Define("uninit", "uninit  - SccUninitialize", [this](const std::vector<std::string>&) {
+        auto uninitialize = library_.Get<UninitializeFn>("SccUninitialize");
+        if (uninitialize == nullptr) return false;
+        PrintCode("SccUninitialize", uninitialize(context_));
+        context_ = nullptr;
+        return true;
+    });
+
+    Define("answer", "answer ok|cancel|yes|no|<id>...  - answers the next message boxes",
+           [this](const std::vector<std::string>& args) {
+               auto push = library_.Get<PushAnswerFn>("CorvaneHostPushAnswer");
+               if (push == nullptr) {
+                   out_ << "  (this provider shows real message boxes; answers cannot be scripted)\n";
+                   return true;
+               }
+               for (std::size_t i = 1; i < args.size(); ++i) {
+                   const std::string& a = args[i];
+                   int id = a == "ok" ? 1 : a == "cancel" ? 2 : a == "yes" ? 6 : a == "no" ? 7 : std::atoi(a.c_str());
+                   push(id);
+               }
+               return args.size() > 1;
+           });
+
+    Define("open", "open <project> <folder> [create] [comment...]  - SccOpenProject",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() < 3 || !EnsureInitialized()) return false;
+               auto open = library_.Get<OpenFn>("SccOpenProject");
+               projectName_ = args[1];
+               localPath_ = args[2];
+               const bool create = args.size() > 3 && args[3] == "create";
+               std::string comment;
+               for (std::size_t i = create ? 4 : 3; i < args.size(); ++i) comment += (comment.empty() ? "" : " ") + args[i];
+               char user[SCC_USER_SIZE] = "developer";
+               char aux[SCC_PRJPATH_SIZE] = "";
+               const std::size_t shown = ShownCount();
+               const SCCRTN code = open(context_, nullptr, user, projectName_.c_str(), localPath_.c_str(), aux,
+                                        comment.c_str(), &TextOut, create ? SCC_OP_CREATEIFNEW : 0);
+               PrintUi(shown);
+               PrintCode("SccOpenProject", code);
+               if (aux[0] != '\0') out_ << "  auxiliary path: " << aux << '\n';
+               return true;
+           });
+
+    Define("close", "close  - SccCloseProject", [this](const std::vector<std::string>&) {
+        if (!EnsureInitialized()) return false;
+        PrintCode("SccCloseProject", library_.Get<CloseFn>("SccCloseProject")(context_));
+        return true;
+    });
+
+    Define("status", "status <file>...  - SccQueryInfo", [this](const std::vector<std::string>& args) {
+        if (args.size() < 2 || !EnsureInitialized()) return false;
+        const std::vector<std::string> files(args.begin() + 1, args.end());
+        std::vector<LPCSTR> names = Pointers(files);
+        std::vector<LONG> statuses(files.size(), -1);
+        PrintCode("SccQueryInfo", library_.Get<QueryFn>("SccQueryInfo")(context_, static_cast<LONG>(files.size()),
+                                                                         names.data(), statuses.data()));
+        PrintStatuses(files, statuses);
+        return true;
+    });
+
+    Define("populate", "populate [dir] <path>...  - SccPopulateList (dir: the paths are folders)",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() < 2 || !EnsureInitialized()) return false;
+               const bool dirs = args[1] == "dir";
+               const std::vector<std::string> files(args.begin() + (dirs ? 2 : 1), args.end());
+               std::vector<LPCSTR> names = Pointers(files);
+               std::vector<LONG> statuses(files.size(), -1);
+               const SCCRTN code = library_.Get<PopulateFn>("SccPopulateList")(
+                   context_, SCC_COMMAND_GET, static_cast<LONG>(files.size()), names.data(), &Populate, &out_,
+                   statuses.data(), dirs ? SCC_PL_DIR : 0);
+               PrintCode("SccPopulateList", code);
+               PrintStatuses(files, statuses);
+               return true;
+           });
+
+    auto filesCommand = [this](const char* exportName, LONG fixedOptions) {
+        return [this, exportName, fixedOptions](const std::vector<std::string>& args) {
+            if (args.size() < 2 || !EnsureInitialized()) return false;
+            LONG options = fixedOptions;
+            std::size_t first = 1;
+            if (std::string(exportName) == "SccGet" && args[1] == "dir") {
+                options |= SCC_GET_ALL;
+                first = 2;
+                if (args.size() > 2 && args[2] == "recursive") {
+                    options |= SCC_GET_RECURSIVE;
+                    first = 3;
+                }
+            }
+            const std::vector<std::string> files(args.begin() + static_cast<long>(first), args.end());
+            std::vector<LPCSTR> names = Pointers(files);
+            const std::size_t shown = ShownCount();
+            SCCRTN code;
+            if (std::string(exportName) == "SccCheckout" || std::string(exportName) == "SccRemove")
+                code = library_.Get<FilesCommentFn>(exportName)(context_, nullptr, static_cast<LONG>(files.size()),
+                                                                names.data(), "", options, nullptr);
+            else
+                code = library_.Get<FilesFn>(exportName)(context_, nullptr, static_cast<LONG>(files.size()),
+                                                         names.data(), options, nullptr);
+            PrintUi(shown);
+            PrintCode(exportName, code);
+            return true;
+        };
+    };
+    Define("get", "get [dir [recursive]] <path>...  - SccGet", filesCommand("SccGet", 0));
+    Define("checkout", "checkout <file>...  - SccCheckout", filesCommand("SccCheckout", 0));
+    Define("undo", "undo <file>...  - SccUncheckout", filesCommand("SccUncheckout", 0));
+    Define("remove", "remove <file>...  - SccRemove", filesCommand("SccRemove", 0));
+    Define("history", "history <file>...  - SccHistory", filesCommand("SccHistory", 0));
+
+    Define("checkin", "checkin [keep] [-m <comment>] <file>...  - SccCheckin",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() < 2 || !EnsureInitialized()) return false;
+               LONG options = 0;
+               const char* comment = nullptr;
+               std::string commentText;
+               std::vector<std::string> files;
+               for (std::size_t i = 1; i < args.size(); ++i) {
+                   if (args[i] == "keep") options |= SCC_KEEP_CHECKEDOUT;
+                   else if (args[i] == "-m" && i + 1 < args.size()) {
+                       commentText = args[++i];
+                       comment = commentText.c_str();
+                   } else files.push_back(args[i]);
+               }
+               std::vector<char*> names;
+               for (std::string& f : files) names.push_back(f.data());
+               const std::size_t shown = ShownCount();
+               const SCCRTN code = library_.Get<CheckinFn>("SccCheckin")(
+                   context_, nullptr, static_cast<LONG>(names.size()), names.data(), comment, options, nullptr);
+               PrintUi(shown);
+               PrintCode("SccCheckin", code);
+               return true;
+           });
+
+    Define("add", "add [-m <comment>] <file>[:text|:binary|:auto]...  - SccAdd",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() < 2 || !EnsureInitialized()) return false;
+               std::string commentText;
+               const char* comment = nullptr;
+               std::vector<std::string> files;
+               std::vector<LONG> flags;
+               for (std::size_t i = 1; i < args.size(); ++i) {
+                   if (args[i] == "-m" && i + 1 < args.size()) {
+                       commentText = args[++i];
+                       comment = commentText.c_str();
+                       continue;
+                   }
+                   std::string word = args[i];
+                   flags.push_back(AddFlags(word));
+                   files.push_back(word);
+               }
+               std::vector<LPCSTR> names = Pointers(files);
+               const std::size_t shown = ShownCount();
+               const SCCRTN code = library_.Get<AddFn>("SccAdd")(context_, nullptr, static_cast<LONG>(files.size()),
+                                                                  names.data(), comment, flags.data(), nullptr);
+               PrintUi(shown);
+               PrintCode("SccAdd", code);
+               return true;
+           });
+
+    Define("diff", "diff time|size|contents|visual <file>  - SccDiff", [this](const std::vector<std::string>& args) {
+        if (args.size() != 3 || !EnsureInitialized()) return false;
+        LONG options = args[1] == "time" ? SCC_DIFF_QD_TIME
+                       : args[1] == "size" ? SCC_DIFF_QD_CHECKSUM
+                       : args[1] == "contents" ? SCC_DIFF_QD_CONTENTS
+                                                : 0;
+        PrintCode("SccDiff", library_.Get<DiffFn>("SccDiff")(context_, nullptr, args[2].c_str(), options, nullptr));
+        return true;
+    });
+
+    Define("options", "options  - SccRunScc (the options sheet)", [this](const std::vector<std::string>&) {
+        if (!EnsureInitialized()) return false;
+        const std::size_t shown = ShownCount();
+        const SCCRTN code = library_.Get<RunSccFn>("SccRunScc")(context_, nullptr, 0, nullptr);
+        PrintUi(shown);
+        PrintCode("SccRunScc", code);
+        return true;
+    });
+
+    Define("projpath", "projpath <project> <folder> [new]  - SccGetProjPath",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() < 3 || !EnsureInitialized()) return false;
+               char user[SCC_USER_SIZE] = "developer";
+               char project[SCC_PRJPATH_SIZE] = "";
+               char local[SCC_MAX_PATH] = "";
+               char aux[SCC_PRJPATH_SIZE] = "";
+               std::strncat(project, args[1].c_str(), sizeof project - 1);
+               std::strncat(local, args[2].c_str(), sizeof local - 1);
+               BOOL isNew = args.size() > 3 && args[3] == "new";
+               const std::size_t shown = ShownCount();
+               const SCCRTN code = library_.Get<GetProjPathFn>("SccGetProjPath")(context_, nullptr, user, project,
+                                                                                 local, aux, 1, &isNew);
+               PrintUi(shown);
+               PrintCode("SccGetProjPath", code);
+               out_ << "  project: " << project << "\n  local path: " << local << "\n  new: " << isNew << '\n';
+               return true;
+           });
+
+    Define("addfromscc", "addfromscc  - SccAddFromScc", [this](const std::vector<std::string>&) {
+        if (!EnsureInitialized()) return false;
+        LONG count = 0;
+        LPCSTR* names = nullptr;
+        const std::size_t shown = ShownCount();
+        const SCCRTN code = library_.Get<AddFromSccFn>("SccAddFromScc")(context_, nullptr, &count, &names);
+        PrintUi(shown);
+        PrintCode("SccAddFromScc", code);
+        return true;
+    });
+}
+
+Session::~Session() {
+    if (context_ != nullptr) {
+        if (auto uninitialize = library_.Get<UninitializeFn>("SccUninitialize")) uninitialize(context_);
+    }
+    textOutStream = nullptr;
+}
+
+void Session::Define(const std::string& name, const std::string& usage, Handler handler) {
+    commands_[name] = Command{usage, std::move(handler)};
+}
+
+std::vector<std::string> Session::Usage() const {
+    std::vector<std::string> lines;
+    for (const auto& [name, command] : commands_) lines.push_back(command.usage);
+    return lines;
+}
+
+bool Session::Run(const std::vector<std::string>& words) {
+    if (words.empty()) return true;
+    const auto found = commands_.find(words[0]);
+    if (found == commands_.end()) {
+        out_ << "unknown command: " << words[0] << '\n';
+        return false;
+    }
+    out_ << "> ";
+    for (std::size_t i = 0; i < words.size(); ++i) out_ << (i ? " " : "") << words[i];
+    out_ << '\n';
+    const bool ok = found->second.handler(words);
+    if (!ok) out_ << "usage: " << found->second.usage << '\n';
+    return ok;
+}
+
+bool Session::EnsureInitialized() {
+    if (context_ != nullptr) return true;
+    return Run({"init"});
+}
+
+void Session::PrintCode(const std::string& call, LONG code) { out_ << call << ": " << ReturnCodeName(code) << '\n'; }
+
+void Session::PrintStatuses(const std::vector<std::string>& files, const std::vector<LONG>& statuses) {
+    for (std::size_t i = 0; i < files.size(); ++i)
+        out_ << "  " << StatusNames(statuses[i]) << "  " << files[i] << '\n';
+}
+
+std::size_t Session::ShownCount() const {
+    auto count = library_.Get<ShownCountFn>("CorvaneHostShownCount");
+    return count == nullptr ? 0 : static_cast<std::size_t>(count());
+}
+
+void Session::PrintUi(std::size_t from) {
+    auto shown = library_.Get<ShownFn>("CorvaneHostShown");
+    if (shown == nullptr) return;
+    const std::size_t to = ShownCount();
+    for (std::size_t i = from; i < to; ++i) {
+        const char* text = nullptr;
+        const char* caption = nullptr;
+        unsigned type = 0;
+        int answer = 0;
+        if (shown(static_cast<int>(i), &text, &caption, &type, &answer) == 0) continue;
+        out_ << "  message box \"" << (caption ? caption : "") << "\" (type 0x" << std::hex << type << std::dec
+             << "): " << (text ? text : "") << "  -> answered " << answer << '\n';
+    }
+}
+
+} // namespace scchost
