@@ -1,0 +1,124 @@
+// Loading, seeding, extensions and saving of the process-wide extension table, with real settings files.
+#include "fixtures/ide_support.h"
+
+#include "filetypes/file_type_table.h"
+#include "platform/profile.h"
+#include "provider/library.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using corvanetest::ReadFile;
+using corvanetest::ScratchFolder;
+using corvanetest::WriteFile;
+
+namespace {
+
+class FileTypes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseLibraryFolder(folder.path());
+        FileTypeTable().clear();
+    }
+    void Load(const std::string& settings) {
+        WriteFile(settingsFilePath, settings);
+        LoadFileTypes();
+    }
+    ScratchFolder folder{"corvane-types"};
+};
+
+TEST_F(FileTypes, FirstStartSeedsTheDefaultsWithoutWriting) {
+    LoadFileTypes(); // no settings file
+    EXPECT_TRUE(FileTypeTable().empty());
+    SeedFileTypes();
+    const FileTypeMap& t = FileTypeTable();
+    EXPECT_EQ(26u, t.size());
+    EXPECT_EQ("BINARY", t.at(""));
+    EXPECT_EQ("UNICODE", t.at("manifest"));
+    EXPECT_EQ("TEXT", t.at("vcproj"));
+    EXPECT_EQ("IGNORE", t.at("plg"));
+    EXPECT_EQ("", t.begin()->first); // the empty extension sorts first
+    EXPECT_FALSE(corvanetest::Exists(settingsFilePath));
+}
+
+TEST_F(FileTypes, SavedRulesReplaceTheDefaultsButIgnoreRulesAreForced) {
+    Load("[Filetypes]\ntxt=TEXT\nsuo=TEXT\n");
+    SeedFileTypes();
+    const FileTypeMap& t = FileTypeTable();
+    EXPECT_EQ(6u, t.size());
+    EXPECT_EQ("TEXT", t.at("txt"));
+    for (const char* e : {"suo", "ncb", "aps", "opt", "plg"}) EXPECT_EQ("IGNORE", t.at(e)) << e;
+    EXPECT_EQ(0u, t.count("cpp"));
+}
+
+TEST_F(FileTypes, SectionLinesAreTakenVerbatim) {
+    Load("[filetypes]\n=skipped\nxyz\na=b=c\nk=first\nK=upper\nk=second\nodd=text\n");
+    const FileTypeMap& t = FileTypeTable();
+    EXPECT_EQ(0u, t.count(""));
+    EXPECT_EQ("", t.at("xyz"));
+    EXPECT_EQ("b=c", t.at("a"));
+    EXPECT_EQ("second", t.at("k")); // the later line wins
+    EXPECT_EQ("upper", t.at("K"));  // letter case makes another key in memory
+    EXPECT_EQ("text", t.at("odd")); // values are not checked
+}
+
+TEST_F(FileTypes, MissingSectionLeavesTheTableEmpty) {
+    Load("[CVS]\nCVSCMD=x\n");
+    EXPECT_TRUE(FileTypeTable().empty());
+}
+
+struct ExtensionCase {
+    std::string name;
+    bool has;
+    std::string extension;
+};
+
+class Extensions : public ::testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(Extensions, OfTheLastComponent) {
+    const ExtensionCase& c = GetParam();
+    const auto e = FileExtensionOf(c.name);
+    ASSERT_EQ(c.has, e.has_value()) << c.name;
+    if (c.has) EXPECT_EQ(c.extension, *e);
+}
+
+const std::string kSep(1, platform::kSeparator);
+INSTANTIATE_TEST_SUITE_P(
+    FileTypes, Extensions,
+    ::testing::Values(ExtensionCase{"x.tar.gz", true, "gz"}, ExtensionCase{"name.", true, ""},
+                      ExtensionCase{"Makefile", false, ""}, ExtensionCase{".cvsignore", true, "cvsignore"},
+                      ExtensionCase{"Main.CPP", true, "CPP"},
+                      ExtensionCase{"proj" + kSep + "docs.old" + kSep + "readme", false, ""},
+                      ExtensionCase{"docs.old" + kSep + "a.b.txt", true, "txt"}));
+
+TEST_F(FileTypes, LookupAddsUnknownExtensionsWithTheEmptyKind) {
+    SeedFileTypes();
+    EXPECT_EQ("", LookupFileKind("CPP"));
+    EXPECT_EQ(1u, FileTypeTable().count("CPP"));
+    EXPECT_EQ("TEXT", LookupFileKind("cpp"));
+    EXPECT_EQ(27u, FileTypeTable().size());
+}
+
+TEST_F(FileTypes, SaveWritesEveryRuleAndRemoveDeletesOne) {
+    WriteFile(settingsFilePath, "[Filetypes]\nold=TEXT\n");
+    FileTypeMap copy{{"C", "BINARY"}, {"c", "TEXT"}, {"ico", "BINARY"}, {"mine", ""}};
+    ReplaceFileTypes(copy);
+    SaveFileTypes();
+    char value[64];
+    // Keys differing only in case are one key in the file: the one written last (lower case) wins.
+    platform::GetProfileString("Filetypes", "C", "?", value, sizeof value, settingsFilePath);
+    EXPECT_STREQ("TEXT", value);
+    platform::GetProfileString("Filetypes", "old", "?", value, sizeof value, settingsFilePath);
+    EXPECT_STREQ("TEXT", value); // keys the table lacks stay in the file
+    RemoveSavedFileType("ico");
+    platform::GetProfileString("Filetypes", "ico", "gone", value, sizeof value, settingsFilePath);
+    EXPECT_STREQ("gone", value);
+    EXPECT_EQ(std::string::npos, ReadFile(settingsFilePath).find("ico"));
+
+    FileTypeTable().clear();
+    LoadFileTypes();
+    EXPECT_EQ("", FileTypeTable().at("mine"));
+    EXPECT_EQ(0u, FileTypeTable().count("ico"));
+}
+
+} // namespace
