@@ -2,6 +2,7 @@
 #include "fixtures/ide_support.h"
 
 #include "filetypes/file_type_table.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "provider/library.h"
 
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtensionCase{"Makefile", false, ""}, ExtensionCase{".cvsignore", true, "cvsignore"},
                       ExtensionCase{"Main.CPP", true, "CPP"},
                       ExtensionCase{"proj" + kSep + "docs.old" + kSep + "readme", false, ""},
-                      ExtensionCase{"docs.old" + kSep + "a.b.txt", true, "txt"}));
+                      ExtensionCase{"docs.old" + kSep + "a.b.txt", true, "txt"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(FileTypes, LookupAddsUnknownExtensionsWithTheEmptyKind) {
     SeedFileTypes();

@@ -34,7 +34,7 @@ TEST_F(ContextTest, NoSettingsFileGivesEmptyClientAndRoot) {
 }
 
 TEST_F(ContextTest, ConnectionOptionsTakeEffectOnlyWhenSaved) {
-    WriteFile(libraryDir_ + "config.ini", "[CVS]\nCVSCMD=/x\n[Cvs]\nCompressionlevel=3\nIsEncryptCommun=1\n");
+    WriteFile(libraryDir_ + "config.ini", "[CVS]\nCVSCMD=/x\nCompressionlevel=3\nIsEncryptCommun=1\n");
     Initialize();
     EXPECT_EQ(3, ContextOf(context_)->compressionLevel);
     EXPECT_TRUE(ContextOf(context_)->encryptCommunication);
