@@ -1,0 +1,202 @@
+// Files and folders on Windows: thin wrappers of the ANSI file functions. Last-write times are
+// reported in UTC with one-second resolution, as on every platform.
+#include "platform/files.h"
+
+#include <windows.h>
+
+namespace platform {
+
+namespace {
+
+// The attribute bits SetFileAttributesA accepts.
+constexpr DWORD kSettableAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+SystemTime ToSystemTime(const FILETIME& time) {
+    SystemTime result;
+    SYSTEMTIME parts;
+    if (!FileTimeToSystemTime(&time, &parts)) return result;
+    result.year = parts.wYear;
+    result.month = parts.wMonth;
+    result.dayOfWeek = parts.wDayOfWeek;
+    result.day = parts.wDay;
+    result.hour = parts.wHour;
+    result.minute = parts.wMinute;
+    result.second = parts.wSecond;
+    result.milliseconds = 0; // one-second resolution everywhere
+    return result;
+}
+
+std::uint64_t Combine(DWORD high, DWORD low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+// Marks the function whose module is this library.
+void ModuleMarker() {}
+
+} // namespace
+
+std::uint32_t GetAttributes(const std::string& path) {
+    return GetFileAttributesA(path.c_str());
+}
+
+bool SetAttributes(const std::string& path, std::uint32_t attributes) {
+    const DWORD current = GetFileAttributesA(path.c_str());
+    if (current == INVALID_FILE_ATTRIBUTES) return false;
+    constexpr DWORD kChanged = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+    DWORD wanted = (current & kSettableAttributes & ~kChanged) | (attributes & kChanged);
+    if (wanted == 0) wanted = FILE_ATTRIBUTE_NORMAL;
+    return SetFileAttributesA(path.c_str(), wanted) != FALSE;
+}
+
+struct FileSearch::Impl {
+    std::string pattern;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    bool started = false;
+    bool done = false;
+};
+
+FileSearch::FileSearch(const std::string& pattern) : impl_(std::make_unique<Impl>()) {
+    impl_->pattern = pattern;
+}
+
+FileSearch::~FileSearch() {
+    if (impl_->handle != INVALID_HANDLE_VALUE) FindClose(impl_->handle);
+}
+
+bool FileSearch::Next(FoundFile& found) {
+    Impl& s = *impl_;
+    if (s.done) return false;
+    WIN32_FIND_DATAA data;
+    if (!s.started) {
+        s.started = true;
+        s.handle = FindFirstFileA(s.pattern.c_str(), &data);
+        if (s.handle == INVALID_HANDLE_VALUE) {
+            s.done = true;
+            return false;
+        }
+    } else if (!FindNextFileA(s.handle, &data)) {
+        FindClose(s.handle);
+        s.handle = INVALID_HANDLE_VALUE;
+        s.done = true;
+        return false;
+    }
+    found.name = data.cFileName;
+    found.attributes = data.dwFileAttributes;
+    found.size = Combine(data.nFileSizeHigh, data.nFileSizeLow);
+    found.lastWrite = ToSystemTime(data.ftLastWriteTime);
+    return true;
+}
+
+bool QueryFileState(const std::string& path, FileState& state) {
+    state = FileState();
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+    state.exists = true;
+    state.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    state.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    state.size = state.directory ? 0 : Combine(data.nFileSizeHigh, data.nFileSizeLow);
+    state.lastWrite = ToSystemTime(data.ftLastWriteTime);
+    return true;
+}
+
+bool CreateFolder(const std::string& path) {
+    return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
+}
+
+bool RemoveFolder(const std::string& path) {
+    return RemoveDirectoryA(path.c_str()) != FALSE;
+}
+
+bool DeleteFileAt(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    // A link to a folder (a directory reparse point) is removed as a folder entry; the folder it
+    // points at is not touched. A real folder is refused.
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && RemoveDirectoryA(path.c_str()) != FALSE;
+    return DeleteFileA(path.c_str()) != FALSE;
+}
+
+bool MoveFileTo(const std::string& from, const std::string& to) {
+    return MoveFileA(from.c_str(), to.c_str()) != FALSE;
+}
+
+bool IsLink(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+std::string CurrentFolder() {
+    const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+    if (needed == 0) return std::string();
+    std::string buffer(needed, '\0');
+    const DWORD length = GetCurrentDirectoryA(needed, &buffer[0]);
+    if (length == 0 || length >= needed) return std::string();
+    buffer.resize(length);
+    // Only a drive's root ("C:\") keeps its separator.
+    while (buffer.size() > 3 && buffer.back() == '\\')
+        buffer.pop_back();
+    return buffer;
+}
+
+std::string LibraryPath() {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCSTR>(&ModuleMarker), &module))
+        return std::string();
+    for (DWORD size = 1024; size <= 32768; size *= 2) {
+        std::string buffer(size, '\0');
+        const DWORD length = GetModuleFileNameA(module, &buffer[0], size);
+        if (length == 0) return std::string();
+        if (length < size) {
+            buffer.resize(length);
+            return buffer;
+        }
+    }
+    return std::string();
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    Close();
+}
+
+bool ReadOnlyFile::Open(const std::string& path) {
+    Close();
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    return true;
+}
+
+bool ReadOnlyFile::Size(std::uint64_t& size) const {
+    if (handle_ == -1) return false;
+    LARGE_INTEGER value;
+    if (!GetFileSizeEx(reinterpret_cast<HANDLE>(handle_), &value)) return false;
+    size = static_cast<std::uint64_t>(value.QuadPart);
+    return true;
+}
+
+bool ReadOnlyFile::Read(char* buffer, std::size_t size, std::size_t& got) {
+    got = 0;
+    if (handle_ == -1) return false;
+    while (got < size) {
+        const std::size_t rest = size - got;
+        const DWORD chunk = rest > 0x40000000u ? 0x40000000u : static_cast<DWORD>(rest);
+        DWORD read = 0;
+        if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer + got, chunk, &read, nullptr)) return false;
+        if (read == 0) break;
+        got += read;
+    }
+    return true;
+}
+
+void ReadOnlyFile::Close() {
+    if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = -1;
+}
+
+} // namespace platform
