@@ -281,8 +281,16 @@ TEST_F(ProfileTest, RewriteKeepsTheModeAndWritesThroughALink) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST_F(ProfileTest, WriteIntoMissingFolderFails) {
+TEST_F(ProfileTest, WriteFailsWhereNoFileCanBe) {
     EXPECT_FALSE(platform::WriteProfileString("S", "k", "v", folder_.Sub("no/such/config.ini")));
+    // Something that cannot be read as a file is not replaced by one.
+    ASSERT_EQ(mkdir(file_.c_str(), 0755), 0);
+    EXPECT_FALSE(platform::WriteProfileString("S", "k", "v", file_));
+    struct stat st;
+    ASSERT_EQ(stat(file_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(Get("S", "k"), "D");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"config.ini"});
 }
 
 } // namespace

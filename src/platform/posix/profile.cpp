@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -72,6 +73,7 @@ struct Line {
 struct Profile {
     std::string text;
     bool exists = false;
+    bool unreadable = false; // there is something at the path, but it could not be read whole
     struct stat info {};
     std::vector<Line> lines;
     std::string lineEnd = "\n";
@@ -150,16 +152,20 @@ void Parse(Profile& profile) {
     }
 }
 
-// Reads and parses the file; a missing or unreadable file is an empty profile.
+// Reads and parses the file; a missing or unreadable file reads as an empty profile.
 Profile Load(const std::string& file) {
     Profile profile;
     int fd;
     do {
         fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return profile;
+    if (fd < 0) {
+        profile.unreadable = errno != ENOENT && errno != ENOTDIR;
+        return profile;
+    }
     if (fstat(fd, &profile.info) != 0 || S_ISDIR(profile.info.st_mode)) {
         close(fd);
+        profile.unreadable = true;
         return profile;
     }
     profile.exists = true;
@@ -167,6 +173,11 @@ Profile Load(const std::string& file) {
     for (;;) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            // Read as empty, but never written over: its contents are not known.
+            profile.unreadable = true;
+            profile.text.clear();
+        }
         if (got <= 0) break;
         profile.text.append(buffer, static_cast<std::size_t>(got));
     }
@@ -260,10 +271,9 @@ bool Replace(const std::string& file, const Profile& profile, const std::string&
             done += static_cast<std::size_t>(put);
     }
     if (ok && profile.exists) {
-        // Keep the owner when allowed to (as root); the mode below applies either way.
-        if (fchown(fd, profile.info.st_uid, profile.info.st_gid) != 0) {
-        }
-        ok = fchmod(fd, profile.info.st_mode & 07777) == 0;
+        // Keep the owner where allowed to (as root); a user may only keep the mode.
+        ok = fchown(fd, profile.info.st_uid, profile.info.st_gid) == 0 || errno == EPERM;
+        ok = ok && fchmod(fd, profile.info.st_mode & 07777) == 0;
     }
     if (ok) ok = fsync(fd) == 0;
     if (close(fd) != 0) ok = false;
@@ -346,6 +356,7 @@ bool WriteProfileString(const char* section, const char* key, const char* value,
     if (value && HasLineBreak(value)) return false;
 
     Profile profile = Load(file);
+    if (profile.unreadable) return false;
     if (profile.exists && (profile.info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
     const std::string& eol = profile.lineEnd;
     std::string text = profile.text;
