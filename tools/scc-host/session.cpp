@@ -2,7 +2,9 @@
 
 #include "names.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 
@@ -332,6 +334,54 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                PrintUi(shown);
                PrintCode("SccGetProjPath", code);
                out_ << "  project: " << project << "\n  local path: " << local << "\n  new: " << isNew << '\n';
+               return true;
+           });
+
+    Define("write", "write <file> <text...>  - writes a file as an editor would (\\n is a line break)",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() < 2) return false;
+               std::string text;
+               for (std::size_t i = 2; i < args.size(); ++i) text += (i > 2 ? " " : "") + args[i];
+               std::string expanded;
+               for (std::size_t i = 0; i < text.size(); ++i) {
+                   if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+                       expanded += '\n';
+                       ++i;
+                   } else {
+                       expanded += text[i];
+                   }
+               }
+               std::ofstream file(args[1], std::ios::binary | std::ios::trunc);
+               file << expanded;
+               file.close();
+               if (!file) {
+                   out_ << "  cannot write " << args[1] << " (read-only?)\n";
+                   return true;
+               }
+               out_ << "  wrote " << expanded.size() << " bytes\n";
+               return true;
+           });
+
+    Define("show", "show <file>  - prints a file", [this](const std::vector<std::string>& args) {
+        if (args.size() != 2) return false;
+        std::ifstream file(args[1], std::ios::binary);
+        if (!file) {
+            out_ << "  (no such file)\n";
+            return true;
+        }
+        for (std::string line; std::getline(file, line);) out_ << "    | " << line << '\n';
+        return true;
+    });
+
+    Define("sh", "sh <command...>  - runs a shell command (another user's work, a look at the repository)",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() < 2) return false;
+               std::string command;
+               for (std::size_t i = 1; i < args.size(); ++i) command += (i > 1 ? " " : "") + args[i];
+               out_.flush();
+               std::cout.flush();
+               const int status = std::system(command.c_str());
+               out_ << "  (exit status " << status << ")\n";
                return true;
            });
 
