@@ -1,0 +1,211 @@
+// Starting the client on POSIX: the Windows-form command line is split by the C run-time's rules and
+// the program is started with posix_spawn, its standard output and standard error on one pipe, its
+// standard input on /dev/null, in the given folder.
+#include "platform/process.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+extern char** environ;
+
+namespace platform {
+
+struct ChildProcess::Impl {
+    pid_t pid = -1;
+    int readFd = -1;
+    bool waited = false;
+    std::uint32_t exitCode = 0;
+};
+
+namespace {
+
+void CloseFd(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+// Moves a descriptor to 3 or above (keeping it close-on-exec), so that the child's dup2 onto 0, 1 or 2
+// always makes a fresh descriptor without that flag and never overwrites one it still needs.
+bool MoveAboveStandard(int& fd) {
+    if (fd > 2) return true;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    fd = moved;
+    return moved >= 0;
+}
+
+// A path without a folder part, or a relative one, names a file relative to this process's current
+// folder; the child changes folder before the program is loaded, so such a path is made absolute first.
+std::string ProgramPath(const std::string& program) {
+    if (program.empty() || program[0] == '/') return program;
+    std::string cwd(PATH_MAX, '\0');
+    if (::getcwd(&cwd[0], cwd.size()) == nullptr) return program;
+    cwd.resize(cwd.find('\0'));
+    if (cwd.empty() || cwd.back() != '/') cwd += '/';
+    return cwd + program;
+}
+
+class SpawnSetup {
+  public:
+    SpawnSetup() {
+        actionsOk_ = ::posix_spawn_file_actions_init(&actions_) == 0;
+        attrOk_ = ::posix_spawnattr_init(&attr_) == 0;
+    }
+    ~SpawnSetup() {
+        if (actionsOk_) ::posix_spawn_file_actions_destroy(&actions_);
+        if (attrOk_) ::posix_spawnattr_destroy(&attr_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    bool Prepare(const std::string& folder, int inputFd, int outputFd) {
+        if (!actionsOk_ || !attrOk_) return false;
+        if (!folder.empty() && ::posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str()) != 0)
+            return false;
+        if (::posix_spawn_file_actions_adddup2(&actions_, inputFd, 0) != 0 ||
+            ::posix_spawn_file_actions_adddup2(&actions_, outputFd, 1) != 0 ||
+            ::posix_spawn_file_actions_adddup2(&actions_, outputFd, 2) != 0)
+            return false;
+        // The child starts with no blocked signals and with the default action for SIGPIPE whatever the
+        // host set, so that a client whose reader has gone away ends instead of writing for ever.
+        sigset_t none;
+        sigset_t defaults;
+        sigemptyset(&none);
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        return ::posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
+               ::posix_spawnattr_setsigdefault(&attr_, &defaults) == 0 &&
+               ::posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+    }
+
+    const posix_spawn_file_actions_t* Actions() const { return &actions_; }
+    const posix_spawnattr_t* Attributes() const { return &attr_; }
+
+  private:
+    posix_spawn_file_actions_t actions_{};
+    posix_spawnattr_t attr_{};
+    bool actionsOk_ = false;
+    bool attrOk_ = false;
+};
+
+} // namespace
+
+ChildProcess::ChildProcess(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+ChildProcess::~ChildProcess() {
+    CloseFd(impl_->readFd);
+    // Never block here: a child that has already ended is reaped, one still running is left alone.
+    if (impl_->pid > 0 && !impl_->waited) {
+        int status = 0;
+        ::waitpid(impl_->pid, &status, WNOHANG);
+    }
+}
+
+ChildProcess::StartError ChildProcess::Start(const std::string& program, const std::string& commandLine,
+                                             const std::string& folder, std::size_t pipeSize,
+                                             std::unique_ptr<ChildProcess>& child) {
+    child.reset();
+    // A pipe on Linux holds at least a page and grows on its own; the suggested size is only a hint on
+    // Windows too, so the system's default is kept.
+    (void)pipeSize;
+
+    // Every descriptor is close-on-exec: the child gets only the ends it is given as 0, 1 and 2.
+    int output[2] = {-1, -1};
+    if (::pipe2(output, O_CLOEXEC) != 0) return StartError::OutputPipe;
+    if (!MoveAboveStandard(output[0]) || !MoveAboveStandard(output[1])) {
+        CloseFd(output[0]);
+        CloseFd(output[1]);
+        return StartError::OutputPipe;
+    }
+
+    // The input is at end of file at once, so a client that asks for a password or a message fails
+    // instead of waiting for ever.
+    int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (input < 0 || !MoveAboveStandard(input)) {
+        CloseFd(input);
+        CloseFd(output[0]);
+        CloseFd(output[1]);
+        return StartError::InputPipe;
+    }
+
+    const std::string path = ProgramPath(program);
+    std::vector<std::string> args = SplitCommandLine(commandLine);
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& arg : args)
+        argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+
+    pid_t pid = -1;
+    int spawnError = EINVAL;
+    {
+        SpawnSetup setup;
+        if (!path.empty() && setup.Prepare(folder, input, output[1]))
+            spawnError =
+                ::posix_spawn(&pid, path.c_str(), setup.Actions(), setup.Attributes(), argv.data(), environ);
+    }
+    CloseFd(input);
+    CloseFd(output[1]);
+    if (spawnError != 0) {
+        CloseFd(output[0]);
+        return StartError::Spawn;
+    }
+
+    auto impl = std::make_unique<Impl>();
+    impl->pid = pid;
+    impl->readFd = output[0];
+    child.reset(new ChildProcess(std::move(impl)));
+    return StartError::None;
+}
+
+long ChildProcess::Read(char* buffer, std::size_t size) {
+    if (impl_->readFd < 0) return -1;
+    if (size == 0) return 0;
+    if (size > static_cast<std::size_t>(LONG_MAX)) size = static_cast<std::size_t>(LONG_MAX);
+    for (;;) {
+        const ssize_t got = ::read(impl_->readFd, buffer, size);
+        if (got > 0) return static_cast<long>(got);
+        if (got < 0 && errno == EINTR) continue;
+        return -1;
+    }
+}
+
+bool ChildProcess::Wait(std::uint32_t& exitCode) {
+    if (impl_->waited) {
+        exitCode = impl_->exitCode;
+        return true;
+    }
+    if (impl_->pid <= 0) return false;
+    int status = 0;
+    pid_t done;
+    do {
+        done = ::waitpid(impl_->pid, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    if (done != impl_->pid) return false;
+    if (WIFEXITED(status)) {
+        impl_->exitCode = static_cast<std::uint32_t>(WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+        // A child ended by a signal reports it the way shells do.
+        impl_->exitCode = 128u + static_cast<std::uint32_t>(WTERMSIG(status));
+    } else {
+        return false;
+    }
+    impl_->waited = true;
+    exitCode = impl_->exitCode;
+    return true;
+}
+
+void ChildProcess::Abandon() {
+    CloseFd(impl_->readFd);
+}
+
+} // namespace platform

@@ -1,0 +1,359 @@
+// The process service: splitting a Windows-form command line, and starting, reading and waiting for a
+// real child (the fake client, or the shell where a test needs a signal).
+#include "platform/process.h"
+
+#include "fixtures/process_support.h"
+#include "fixtures/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::ChildProcess;
+using platform::SplitCommandLine;
+using Args = std::vector<std::string>;
+
+namespace {
+
+// ---- SplitCommandLine ----
+
+struct SplitCase {
+    const char* name;
+    std::string line;
+    Args expected;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SplitCommandLineTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCommandLineTest, GivesTheRunTimesArguments) {
+    EXPECT_EQ(GetParam().expected, SplitCommandLine(GetParam().line)) << "line: [" << GetParam().line << "]";
+}
+
+// The first six arguments cases are the C run-time's documented examples, after a program name.
+INSTANTIATE_TEST_SUITE_P(
+    Table, SplitCommandLineTest,
+    ::testing::Values(
+        SplitCase{"quoted_run", R"(p "a b c" d e)", {"p", "a b c", "d", "e"}},
+        SplitCase{"escaped_quote_and_lone_backslash", R"(p "ab\"c" "\\" d)", {"p", "ab\"c", "\\", "d"}},
+        SplitCase{"backslashes_not_before_quote", R"(p a\\\b d"e f"g h)", {"p", R"(a\\\b)", "de fg", "h"}},
+        SplitCase{"odd_backslashes_before_quote", R"(p a\\\"b c d)", {"p", R"(a\"b)", "c", "d"}},
+        SplitCase{"even_backslashes_before_quote", R"(p a\\\\"b c" d e)", {"p", R"(a\\b c)", "d", "e"}},
+        // From Visual C++ 2008 on, "" inside a quoted run is one quote and the run goes on.
+        SplitCase{"doubled_quote_inside_run", R"(p a"b"" c d)", {"p", "ab\" c d"}},
+        SplitCase{"tabs_separate", "p\ta\t\tb \t c", {"p", "a", "b", "c"}},
+        SplitCase{"empty_quoted_arguments", R"(p "" b "")", {"p", "", "b", ""}},
+        SplitCase{"quoted_empty_between_text", R"(p a""b)", {"p", "ab"}},
+        SplitCase{"trailing_backslashes_literal", R"(p a\\ b\)", {"p", R"(a\\)", R"(b\)"}},
+        SplitCase{"backslashes_before_closing_quote", R"(p "a\\" b)", {"p", R"(a\)", "b"}},
+        SplitCase{"unclosed_quote_runs_to_end", R"(p "a b  )", {"p", "a b  "}},
+        SplitCase{"surrounding_blanks", "p  a   ", {"p", "a"}},
+        SplitCase{"high_bytes_are_ordinary", "p \xe9t\xe9 \"\xff \x80\"", {"p", "\xe9t\xe9", "\xff \x80"}},
+        SplitCase{"line_feeds_are_ordinary", "p a\nb", {"p", "a\nb"}},
+        // The program name: quotes group and are dropped, backslashes are always literal.
+        SplitCase{"quoted_program",
+                  R"("C:\Program Files\cvs.exe" -z 9)",
+                  {R"(C:\Program Files\cvs.exe)", "-z", "9"}},
+        SplitCase{"program_backslash_before_quote", R"("C:\dir\" -q)", {R"(C:\dir\)", "-q"}},
+        SplitCase{"program_quotes_inside", R"(a"b c"d e)", {"ab cd", "e"}},
+        SplitCase{"program_only", "cvs", {"cvs"}}, SplitCase{"empty_line", "", {""}},
+        SplitCase{"leading_blank_gives_empty_program", " a", {"", "a"}}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+// ---- Starting children ----
+
+std::string RealPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+// The descriptors of this process that a child would inherit (open and not close-on-exec), above 2.
+std::set<int> InheritableDescriptors() {
+    std::set<int> found;
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (dir == nullptr) return found;
+    const int own = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const int fd = std::atoi(entry->d_name);
+        if (fd <= 2 || fd == own) continue;
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags >= 0 && (flags & FD_CLOEXEC) == 0) found.insert(fd);
+    }
+    ::closedir(dir);
+    return found;
+}
+
+struct Finished {
+    ChildProcess::StartError start = ChildProcess::StartError::None;
+    std::string output;
+    bool waited = false;
+    std::uint32_t exitCode = 0xDEADBEEF;
+};
+
+// Starts a child and reads its merged output to the end, then waits for it.
+Finished RunToEnd(const std::string& program, const std::string& commandLine, const std::string& folder) {
+    Finished result;
+    std::unique_ptr<ChildProcess> child;
+    result.start = ChildProcess::Start(program, commandLine, folder, 1024, child);
+    if (result.start != ChildProcess::StartError::None) return result;
+    char buffer[3200];
+    for (;;) {
+        const long got = child->Read(buffer, sizeof buffer);
+        if (got < 0) break;
+        result.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    result.waited = child->Wait(result.exitCode);
+    return result;
+}
+
+class ChildProcessTest : public ::testing::Test {
+  protected:
+    Finished RunFake(const std::string& arguments = "") {
+        return RunToEnd(FakeCvsPath(), "\"" + FakeCvsPath() + "\"" + arguments, temp_.path());
+    }
+
+    FakeCvsEnvironment env_;
+    TempFolder temp_;
+};
+
+struct StartFailure {
+    const char* name;
+    // Makes the failing program path and folder inside the temporary folder.
+    void (*prepare)(const TempFolder& temp, std::string& program, std::string& folder);
+};
+
+void PrintTo(const StartFailure& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartFailureTest : public ChildProcessTest, public ::testing::WithParamInterface<StartFailure> {};
+
+TEST_P(StartFailureTest, IsSpawnAndLeavesNoDescriptorOpen) {
+    std::string program = FakeCvsPath();
+    std::string folder = temp_.path();
+    GetParam().prepare(temp_, program, folder);
+
+    const int before = CountOpenDescriptors();
+    std::unique_ptr<ChildProcess> child;
+    EXPECT_EQ(ChildProcess::StartError::Spawn,
+              ChildProcess::Start(program, "\"" + program + "\" -q", folder, 1024, child));
+    EXPECT_EQ(nullptr, child);
+    EXPECT_EQ(before, CountOpenDescriptors());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartFailureTest,
+    ::testing::Values(StartFailure{"missing_program", [](const TempFolder& temp, std::string& program,
+                                                         std::string&) { program = temp.Sub("no-cvs"); }},
+                      StartFailure{"not_executable",
+                                   [](const TempFolder& temp, std::string& program, std::string&) {
+                                       program = temp.Sub("plain");
+                                       WriteWholeFile(program, "#!/bin/sh\nexit 0\n");
+                                       ::chmod(program.c_str(), 0644);
+                                   }},
+                      StartFailure{"a_folder", [](const TempFolder& temp, std::string& program,
+                                                  std::string&) { program = temp.path(); }},
+                      StartFailure{"empty_program", [](const TempFolder&, std::string& program,
+                                                       std::string&) { program.clear(); }},
+                      // Taken literally: a bare name is not looked up on the search path.
+                      StartFailure{"bare_name_on_search_path", [](const TempFolder&, std::string& program,
+                                                                  std::string&) { program = "sh"; }},
+                      StartFailure{"missing_folder", [](const TempFolder& temp, std::string&,
+                                                        std::string& folder) { folder = temp.Sub("gone"); }}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(ChildProcessTest, RunsInTheGivenFolderWithTheSplitArguments) {
+    const std::string record = temp_.Sub("record");
+    env_.Set("FAKE_CVS_RECORD", record);
+    const std::string folder = temp_.Sub("work dir");
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
+
+    const Finished run =
+        RunToEnd(FakeCvsPath(), "\"" + FakeCvsPath() + "\" -q  \"a b\" c\\\"d \"\" e\\\\", folder);
+    ASSERT_EQ(ChildProcess::StartError::None, run.start);
+    ASSERT_TRUE(run.waited);
+    EXPECT_EQ(0u, run.exitCode);
+
+    const std::vector<RecordedRun> runs = ReadRecordedRuns(record);
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ(RealPath(folder), runs[0].folder);
+    EXPECT_EQ((Args{FakeCvsPath(), "-q", "a b", "c\"d", "", "e\\\\"}), runs[0].args);
+}
+
+TEST_F(ChildProcessTest, EmptyFolderKeepsThisProcesssFolder) {
+    const std::string record = temp_.Sub("record");
+    env_.Set("FAKE_CVS_RECORD", record);
+    const Finished run = RunToEnd(FakeCvsPath(), "fake", "");
+    ASSERT_EQ(ChildProcess::StartError::None, run.start);
+    const std::vector<RecordedRun> runs = ReadRecordedRuns(record);
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ(RealPath("."), runs[0].folder);
+}
+
+// A relative program path names a file relative to this process's folder, not the child's.
+TEST_F(ChildProcessTest, RelativeProgramIsFoundFromThisProcesssFolder) {
+    const std::string record = temp_.Sub("record");
+    env_.Set("FAKE_CVS_RECORD", record);
+    const std::string fake = FakeCvsPath();
+    const std::string fakeFolder = fake.substr(0, fake.rfind('/'));
+    const std::string fakeName = fake.substr(fake.rfind('/') + 1);
+
+    char saved[PATH_MAX];
+    ASSERT_NE(nullptr, ::getcwd(saved, sizeof saved));
+    ASSERT_EQ(0, ::chdir(fakeFolder.c_str()));
+    const Finished run = RunToEnd(fakeName, fakeName + " x", temp_.path());
+    ASSERT_EQ(0, ::chdir(saved));
+
+    ASSERT_EQ(ChildProcess::StartError::None, run.start);
+    const std::vector<RecordedRun> runs = ReadRecordedRuns(record);
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ(RealPath(temp_.path()), runs[0].folder);
+    EXPECT_EQ((Args{fakeName, "x"}), runs[0].args);
+}
+
+TEST_F(ChildProcessTest, StandardOutputAndErrorShareOnePipeInWriteOrder) {
+    env_.Set("FAKE_CVS_OUTPUT", "to stdout\n");
+    env_.Set("FAKE_CVS_STDERR", "to stderr\n");
+    env_.Set("FAKE_CVS_PRINT_BYTES", "22");
+    const Finished run = RunFake();
+    ASSERT_EQ(ChildProcess::StartError::None, run.start);
+    EXPECT_EQ("to stdout\nto stderr\n0000000000\n0000000001\n", run.output);
+}
+
+TEST_F(ChildProcessTest, InputIsAtEndOfFileAtOnce) {
+    env_.Set("FAKE_CVS_READ_STDIN", "1");
+    const Finished run = RunFake();
+    ASSERT_EQ(ChildProcess::StartError::None, run.start);
+    EXPECT_EQ("stdin-bytes=0\n", run.output);
+    EXPECT_TRUE(run.waited);
+}
+
+// The child gets 0, 1 and 2, plus whatever this process itself lets every child inherit; none of the
+// pipe ends the service makes for itself.
+TEST_F(ChildProcessTest, ChildGetsNoneOfTheProvidersDescriptors) {
+    env_.Set("FAKE_CVS_LIST_FDS", "1");
+    std::string expected = "fds=0 1 2";
+    for (const int fd : InheritableDescriptors())
+        expected += " " + std::to_string(fd);
+    const Finished run = RunFake();
+    ASSERT_EQ(ChildProcess::StartError::None, run.start);
+    EXPECT_EQ(expected + "\n", run.output);
+}
+
+TEST_F(ChildProcessTest, HundredMegabytesInOneWriteDoNotDeadlock) {
+    const std::size_t size = 100u * 1024u * 1024u;
+    env_.Set("FAKE_CVS_PRINT_BYTES", std::to_string(size));
+    const std::string expected = fake_cvs::Pattern(size);
+
+    std::unique_ptr<ChildProcess> child;
+    ASSERT_EQ(ChildProcess::StartError::None,
+              ChildProcess::Start(FakeCvsPath(), "fake", temp_.path(), 1024, child));
+    std::vector<char> buffer(65536);
+    std::size_t total = 0;
+    std::size_t firstWrong = std::string::npos;
+    for (;;) {
+        const long got = child->Read(buffer.data(), buffer.size());
+        if (got < 0) break;
+        const std::size_t n = static_cast<std::size_t>(got);
+        if (firstWrong == std::string::npos && total + n <= size &&
+            expected.compare(total, n, buffer.data(), n) != 0) {
+            firstWrong = total;
+        }
+        total += n;
+    }
+    std::uint32_t code = 99;
+    ASSERT_TRUE(child->Wait(code));
+    EXPECT_EQ(0u, code);
+    EXPECT_EQ(size, total);
+    EXPECT_EQ(std::string::npos, firstWrong) << "first wrong chunk at offset " << firstWrong;
+}
+
+class ExitCodeTest : public ChildProcessTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExitCodeTest, PassesThrough) {
+    env_.Set("FAKE_CVS_EXIT", std::to_string(GetParam()));
+    const Finished run = RunFake();
+    ASSERT_EQ(ChildProcess::StartError::None, run.start);
+    ASSERT_TRUE(run.waited);
+    EXPECT_EQ(static_cast<std::uint32_t>(GetParam()), run.exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ExitCodeTest, ::testing::Values(0, 1, 2, 42, 255));
+
+TEST_F(ChildProcessTest, ChildEndedBySignalReports128PlusSignal) {
+    const Finished run = RunToEnd("/bin/sh", "sh -c \"kill -KILL $$\"", temp_.path());
+    ASSERT_EQ(ChildProcess::StartError::None, run.start);
+    ASSERT_TRUE(run.waited);
+    EXPECT_EQ(128u + SIGKILL, run.exitCode);
+}
+
+TEST_F(ChildProcessTest, WaitAndReadAfterTheEndKeepTheirAnswers) {
+    env_.Set("FAKE_CVS_EXIT", "7");
+    std::unique_ptr<ChildProcess> child;
+    ASSERT_EQ(ChildProcess::StartError::None,
+              ChildProcess::Start(FakeCvsPath(), "fake", temp_.path(), 1024, child));
+    char buffer[16];
+    EXPECT_EQ(-1, child->Read(buffer, sizeof buffer));
+    EXPECT_EQ(-1, child->Read(buffer, sizeof buffer));
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    ASSERT_TRUE(child->Wait(first));
+    ASSERT_TRUE(child->Wait(second));
+    EXPECT_EQ(7u, first);
+    EXPECT_EQ(7u, second);
+}
+
+// After Abandon the child's writes have no reader: it ends by SIGPIPE even when this process ignores
+// that signal, instead of staying blocked on a full pipe.
+TEST_F(ChildProcessTest, AbandonedChildEndsInsteadOfBlocking) {
+    env_.Set("FAKE_CVS_PRINT_BYTES", std::to_string(8u * 1024u * 1024u));
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(0, ::sigaction(SIGPIPE, &ignore, &previous));
+
+    const int before = CountOpenDescriptors();
+    std::unique_ptr<ChildProcess> child;
+    const ChildProcess::StartError started =
+        ChildProcess::Start(FakeCvsPath(), "fake", temp_.path(), 1024, child);
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    ASSERT_EQ(ChildProcess::StartError::None, started);
+
+    char buffer[3190];
+    ASSERT_GT(child->Read(buffer, sizeof buffer), 0);
+    child->Abandon();
+    EXPECT_EQ(-1, child->Read(buffer, sizeof buffer));
+    EXPECT_EQ(before, CountOpenDescriptors());
+    std::uint32_t code = 0;
+    ASSERT_TRUE(child->Wait(code));
+    EXPECT_EQ(128u + SIGPIPE, code);
+}
+
+TEST_F(ChildProcessTest, AFinishedRunLeavesNoDescriptorOpen) {
+    env_.Set("FAKE_CVS_OUTPUT", "x");
+    const int before = CountOpenDescriptors();
+    {
+        const Finished run = RunFake();
+        ASSERT_EQ(ChildProcess::StartError::None, run.start);
+    }
+    {
+        // Destroyed without reading or waiting.
+        std::unique_ptr<ChildProcess> child;
+        ASSERT_EQ(ChildProcess::StartError::None,
+                  ChildProcess::Start(FakeCvsPath(), "fake", temp_.path(), 1024, child));
+    }
+    EXPECT_EQ(before, CountOpenDescriptors());
+}
+
+} // namespace
