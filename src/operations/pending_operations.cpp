@@ -4,12 +4,6 @@
 namespace corvane {
 
 SCCRTN GetFiles(ProviderContext&, HWND, LONG, LPCSTR*, LONG) { return SCC_E_OPNOTSUPPORTED; }
-SCCRTN CheckoutFiles(ProviderContext&, HWND, LONG, LPCSTR*, LPCSTR, LONG) { return SCC_E_OPNOTSUPPORTED; }
-SCCRTN UncheckoutFiles(ProviderContext&, HWND, LONG, LPCSTR*, LONG) { return SCC_E_OPNOTSUPPORTED; }
-SCCRTN RemoveFiles(ProviderContext&, HWND, LONG, LPCSTR*, LPCSTR, LONG) { return SCC_E_OPNOTSUPPORTED; }
-SCCRTN ShowHistory(ProviderContext&, HWND, LONG, LPCSTR*, LONG) { return SCC_E_OPNOTSUPPORTED; }
-SCCRTN CheckinFiles(ProviderContext&, HWND, LONG, LPSTR*, LPCSTR, LONG) { return SCC_E_OPNOTSUPPORTED; }
 SCCRTN AddFiles(ProviderContext&, HWND, LONG, LPCSTR*, LPCSTR, LONG*) { return SCC_E_OPNOTSUPPORTED; }
-SCCRTN DiffFile(ProviderContext&, HWND, LPCSTR, LONG) { return SCC_E_OPNOTSUPPORTED; }
 
 } // namespace corvane

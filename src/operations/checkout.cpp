@@ -1,0 +1,75 @@
+// Check-out and undo check-out. A controlled file counts as checked out while it is writable, so both
+// delete the named files and have the client fetch them again with an update: writable for a
+// check-out, read-only for an undo. Both bring the files to the repository's current version; the undo
+// discards local edits, which is its purpose. A check-out leaves a file that is already writable alone
+// (it is already checked out, and fetching it again would throw its edits away).
+#include "cvs/quoting.h"
+#include "operations/operations.h"
+#include "operations/relative_names.h"
+#include "platform/files.h"
+
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+namespace {
+
+// Forces writableCheckout for the length of one run and gives the old value back on every path.
+class ScopedWritable {
+  public:
+    ScopedWritable(CvsDriver& driver, bool writable) : driver_(driver), saved_(driver.writableCheckout) {
+        driver_.writableCheckout = writable;
+    }
+    ~ScopedWritable() { driver_.writableCheckout = saved_; }
+    ScopedWritable(const ScopedWritable&) = delete;
+    ScopedWritable& operator=(const ScopedWritable&) = delete;
+
+  private:
+    CvsDriver& driver_;
+    bool saved_;
+};
+
+// A file (not a folder) that exists and is writable: already checked out.
+bool IsWritableFile(const std::string& path) {
+    const std::uint32_t attributes = platform::GetAttributes(path);
+    return attributes != platform::kInvalidAttributes &&
+           (attributes & (platform::kAttrReadOnly | platform::kAttrDirectory)) == 0;
+}
+
+SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writable) {
+    // Every name is checked before anything is touched: one path outside the folder refuses the call.
+    std::vector<std::string> names;
+    if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
+
+    std::string fileList;
+    bool leftAlone = false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string path = paths[i];
+        if (writable && IsWritableFile(path)) {
+            leftAlone = true;
+            continue;
+        }
+        platform::SetAttributes(path, 0);
+        platform::DeleteFileAt(path);
+        AppendToFileList(fileList, names[i]);
+    }
+    // Every named file was already checked out: an update without names would cover the whole folder.
+    if (leftAlone && fileList.empty()) return SCC_OK;
+
+    ScopedWritable forced(context, writable);
+    context.Update(fileList);
+    return SCC_OK;
+}
+
+} // namespace
+
+SCCRTN CheckoutFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LPCSTR, LONG) {
+    return Refetch(context, count, paths, true);
+}
+
+SCCRTN UncheckoutFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LONG) {
+    return Refetch(context, count, paths, false);
+}
+
+} // namespace corvane

@@ -1,0 +1,154 @@
+// Check-in against a real repository: the comment reaches the repository, the files become read-only
+// unless kept checked out, and a commit that conflicts with another user's revision shows the
+// client's messages and offers the update.
+#include "operations_fixture.h"
+
+namespace corvanetest {
+namespace {
+
+const char* const kQuestion =
+    "There are some errors when committing.\nDo you want to update your local file(s) "
+    "with the file(s) in repository?\nThey will be merged together if they are "
+    "different.";
+
+class CheckinTest : public OperationsTest {
+  protected:
+    std::string Log(const std::string& relative) {
+        std::string log;
+        EXPECT_EQ(0, Cvs(workDir_, "log -N " + ShellQuote(relative), &log));
+        return log;
+    }
+};
+
+TEST_F(CheckinTest, CheckInCommitsWithTheCommentAndEndsTheCheckOut) {
+    MakeProject({{"a.txt", "one\n"}, {"sub/b.txt", "two\n"}});
+    const std::string a = Path("a.txt"), b = Path("sub/b.txt");
+    ASSERT_EQ(SCC_OK, Checkout({a, b}));
+    Edit("a.txt", "one\nmore\n");
+    Edit("sub/b.txt", "two\nmore\n");
+    ASSERT_EQ(0x1803, Status(a));
+
+    EXPECT_EQ(SCC_OK, Checkin({a, b}, "fixed the frobnicator"));
+    EXPECT_TRUE(IsReadOnly(a));
+    EXPECT_TRUE(IsReadOnly(b));
+    EXPECT_EQ(SCC_STATUS_CONTROLLED, Status(a));
+    EXPECT_EQ(SCC_STATUS_CONTROLLED, Status(b));
+    EXPECT_NE(std::string::npos, Log("a.txt").find("revision 1.2"));
+    EXPECT_NE(std::string::npos, Log("a.txt").find("fixed the frobnicator"));
+    EXPECT_NE(std::string::npos, Log("sub/b.txt").find("fixed the frobnicator"));
+    EXPECT_EQ("one\nmore\n", ReadFile(OtherCheckout(module_) + "/a.txt"));
+    // A commit that succeeds shows nothing.
+    EXPECT_TRUE(textOut_.texts.empty());
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(CheckinTest, KeepCheckedOutLeavesTheFileWritable) {
+    MakeProject({{"a.txt", "one\n"}});
+    const std::string a = Path("a.txt");
+    ASSERT_EQ(SCC_OK, Checkout({a}));
+    Edit("a.txt", "one\nkept\n");
+    EXPECT_EQ(SCC_OK, Checkin({a}, "kept out", SCC_KEEP_CHECKEDOUT));
+    EXPECT_FALSE(IsReadOnly(a));
+    EXPECT_EQ(0x1003, Status(a));
+    EXPECT_NE(std::string::npos, Log("a.txt").find("kept out"));
+}
+
+// The comment reaches the client as one argument with its own text; only an empty or missing one is
+// replaced.
+struct CommentCase {
+    const char* comment;
+    const char* logged;
+};
+
+class CheckinCommentTest : public CheckinTest, public ::testing::WithParamInterface<CommentCase> {};
+
+TEST_P(CheckinCommentTest, TheLogHoldsTheComment) {
+    MakeProject({{"a.txt", "one\n"}});
+    ASSERT_EQ(SCC_OK, Checkout({Path("a.txt")}));
+    Edit("a.txt", "two\n");
+    EXPECT_EQ(SCC_OK, Checkin({Path("a.txt")}, GetParam().comment));
+    const std::string log = Log("a.txt");
+    EXPECT_NE(std::string::npos, log.find(std::string("\n") + GetParam().logged + "\n")) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Comments, CheckinCommentTest,
+                         ::testing::Values(CommentCase{nullptr, "no message"}, CommentCase{"", "no message"},
+                                           CommentCase{"say \"hi\" to C:\\dir\\", "say \"hi\" to C:\\dir\\"},
+                                           CommentCase{"two\nlines", "two\nlines"}));
+
+class CheckinConflictTest : public CheckinTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CheckinConflictTest, AFailedCommitShowsTheOutputAndAsks) {
+    const int answer = GetParam();
+    MakeProject({{"a.txt", "first\nmiddle\nlast\n"}});
+    const std::string a = Path("a.txt");
+    ASSERT_EQ(SCC_OK, Checkout({a}));
+    CommitAsOther("a.txt", "first\nmiddle\nlast theirs\n");
+    Edit("a.txt", "first mine\nmiddle\nlast\n");
+
+    platform::ui::Headless::Instance().PushAnswer(answer);
+    const SCCRTN result = Checkin({a}, "mine");
+
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ(kQuestion, Boxes()[0].text);
+    EXPECT_EQ(platform::ui::kMbOkCancel, Boxes()[0].type & platform::ui::kMbButtonMask);
+    EXPECT_EQ(Owner(), Boxes()[0].owner);
+    ASSERT_FALSE(textOut_.texts.empty());
+    EXPECT_NE(std::string::npos, textOut_.texts[0].find("Up-to-date check failed")) << textOut_.texts[0];
+    for (const LONG type : textOut_.types)
+        EXPECT_EQ(SCC_MSG_INFO, type);
+
+    if (answer == platform::ui::kIdOk) {
+        EXPECT_EQ(SCC_OK, result);
+        ASSERT_EQ(2u, textOut_.texts.size());
+        EXPECT_NE(std::string::npos, textOut_.texts[1].find("a.txt")) << textOut_.texts[1];
+        EXPECT_EQ(std::string::npos, textOut_.texts[1].find("Up-to-date")) << "the output was emptied first";
+        EXPECT_EQ("first mine\nmiddle\nlast theirs\n", ReadFile(a)) << "the update merged both changes";
+        EXPECT_EQ(textOut_.texts[1], Context().output.Text());
+    } else {
+        EXPECT_EQ(SCC_E_CHECKINCONFLICT, result);
+        EXPECT_EQ(1u, textOut_.texts.size()) << "no update ran";
+        EXPECT_EQ("first mine\nmiddle\nlast\n", ReadFile(a));
+        EXPECT_TRUE(IsReadOnly(a)) << "the file was made read-only before the commit";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CheckinConflictTest,
+                         ::testing::Values(platform::ui::kIdOk, platform::ui::kIdCancel));
+
+TEST_F(CheckinTest, WithoutATextOutFunctionTheQuestionIsStillAsked) {
+    MakeProject({{"a.txt", "one\n"}});
+    Context().textOutCallback = nullptr;
+    WriteFile(Path("new.txt"), "not under control\n");
+    platform::ui::Headless::Instance().PushAnswer(platform::ui::kIdOk);
+    EXPECT_EQ(SCC_OK, Checkin({Path("new.txt")}, "x"));
+    EXPECT_EQ(1u, Boxes().size());
+    EXPECT_TRUE(textOut_.texts.empty());
+}
+
+TEST_F(CheckinTest, AContextWithoutAProjectRunsNothingAndShowsNothing) {
+    // SetUp's context never opened a project.
+    const std::string file = scratch_ / "loose.txt";
+    WriteFile(file, "text\n");
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Checkin({file}, "x"));
+    EXPECT_TRUE(textOut_.texts.empty());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_FALSE(IsReadOnly(file));
+    EXPECT_TRUE(Context().output.Text().empty());
+}
+
+TEST_F(CheckinTest, TheCommitNamesRelativePathsAndAnEmptyListNamesNone) {
+    MakeProject({{"a.txt", "one\n"}});
+    UseFakeClient();
+    Context().workingDirectory = workDir_ + "/"; // with its separator: nothing more is cut
+    EXPECT_EQ(SCC_OK, Checkin({Path("a.txt"), Path("sub/x y.txt")}, "c"));
+    EXPECT_EQ(SCC_OK, Checkin({}, ""));
+    const std::vector<RecordedRun> runs = Runs();
+    ASSERT_EQ(2u, runs.size());
+    EXPECT_EQ((std::vector<std::string>{"commit", "-R", "-m", "c", "a.txt", "sub/x y.txt"}),
+              CommandOf(runs[0]));
+    EXPECT_EQ((std::vector<std::string>{"commit", "-R", "-m", "no message"}), CommandOf(runs[1]));
+}
+
+} // namespace
+} // namespace corvanetest

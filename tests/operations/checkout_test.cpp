@@ -1,0 +1,108 @@
+// Check-out and undo check-out against a real repository: the files are fetched again writable or
+// read-only, a file that is already checked out keeps its edits, and the run's flag is put back.
+#include "operations_fixture.h"
+
+namespace corvanetest {
+namespace {
+
+class CheckoutTest : public OperationsTest {};
+
+TEST_F(CheckoutTest, CheckOutEditUndoCycleReportsEachState) {
+    MakeProject({{"a.txt", "one\n"}});
+    const std::string a = Path("a.txt");
+    ASSERT_TRUE(IsReadOnly(a));
+    EXPECT_EQ(SCC_STATUS_CONTROLLED, Status(a));
+
+    EXPECT_EQ(SCC_OK, Checkout({a}));
+    EXPECT_FALSE(IsReadOnly(a));
+    EXPECT_EQ("one\n", ReadFile(a));
+    EXPECT_EQ(0x1003, Status(a));
+
+    Edit("a.txt", "one\nmine\n");
+    EXPECT_EQ(0x1803, Status(a));
+
+    EXPECT_EQ(SCC_OK, Uncheckout({a}));
+    EXPECT_TRUE(IsReadOnly(a));
+    EXPECT_EQ("one\n", ReadFile(a)) << "undo check-out discards the edits";
+    EXPECT_EQ(SCC_STATUS_CONTROLLED, Status(a));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(CheckoutTest, CheckOutFetchesTheCurrentVersionButLeavesAWritableFileAlone) {
+    MakeProject({{"a.txt", "a1\n"}, {"sub/b.txt", "b1\n"}});
+    const std::string a = Path("a.txt"), b = Path("sub/b.txt");
+    ASSERT_EQ(SCC_OK, Checkout({a}));
+    Edit("a.txt", "a1\nmine\n");
+    CommitAsOther("a.txt", "a2\n");
+    CommitAsOther("sub/b.txt", "b2\n");
+
+    // a.txt is checked out with edits; sub/b.txt is checked in and out of date.
+    EXPECT_EQ(SCC_OK, Checkout({a, b}));
+    EXPECT_EQ("a1\nmine\n", ReadFile(a))
+        << "the edit of a checked-out file is kept, and nothing is merged in";
+    EXPECT_FALSE(IsReadOnly(a));
+    EXPECT_EQ("b2\n", ReadFile(b)) << "a checked-in file comes back at the repository's version";
+    EXPECT_FALSE(IsReadOnly(b));
+    EXPECT_EQ(0x1003, Status(b));
+
+    // Only checked-out files named: nothing runs, so nothing else of the folder is touched.
+    const std::string before = Context().output.Text();
+    EXPECT_EQ(SCC_OK, Checkout({a}));
+    EXPECT_EQ(before, Context().output.Text());
+    EXPECT_EQ("a1\nmine\n", ReadFile(a));
+}
+
+TEST_F(CheckoutTest, CheckOutOfAMissingFileFetchesIt) {
+    MakeProject({{"a.txt", "one\n"}});
+    const std::string a = Path("a.txt");
+    chmod(a.c_str(), 0644);
+    ASSERT_EQ(0, unlink(a.c_str()));
+    EXPECT_EQ(SCC_OK, Checkout({a}));
+    EXPECT_EQ("one\n", ReadFile(a));
+    EXPECT_FALSE(IsReadOnly(a));
+}
+
+// The runner's read-only flag is forced for the one update and given back whatever it was.
+struct FlagCase {
+    bool undo;
+    bool before;
+};
+
+class CheckoutFlagTest : public OperationsTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(CheckoutFlagTest, UpdateNamesTheRelativePathsWithTheForcedFlag) {
+    MakeProject({{"a.txt", "one\n"}, {"sub dir/b c.txt", "two\n"}});
+    UseFakeClient();
+    Context().writableCheckout = GetParam().before;
+    const std::vector<std::string> paths = {Path("a.txt"), Path("sub dir/b c.txt")};
+    EXPECT_EQ(SCC_OK, GetParam().undo ? Uncheckout(paths) : Checkout(paths));
+    EXPECT_EQ(GetParam().before, Context().writableCheckout);
+
+    const std::vector<RecordedRun> runs = Runs();
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ(workDir_, runs[0].folder);
+    const std::vector<std::string> expected = {"update", "-d", "a.txt", "sub dir/b c.txt"};
+    EXPECT_EQ(expected, CommandOf(runs[0]));
+    const bool readOnlyOption =
+        std::find(runs[0].args.begin(), runs[0].args.end(), "-r") != runs[0].args.end();
+    EXPECT_EQ(GetParam().undo, readOnlyOption);
+    // The files were deleted for the client to write again (the fake client writes nothing).
+    EXPECT_FALSE(Exists(paths[0]));
+    EXPECT_FALSE(Exists(paths[1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, CheckoutFlagTest,
+                         ::testing::Values(FlagCase{false, false}, FlagCase{false, true},
+                                           FlagCase{true, true}, FlagCase{true, false}));
+
+TEST_F(CheckoutTest, AnEmptyListUpdatesTheWorkingFolder) {
+    MakeProject({{"a.txt", "one\n"}});
+    UseFakeClient();
+    EXPECT_EQ(SCC_OK, Checkout({}));
+    const std::vector<RecordedRun> runs = Runs();
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ((std::vector<std::string>{"update", "-d"}), CommandOf(runs[0]));
+}
+
+} // namespace
+} // namespace corvanetest

@@ -1,0 +1,230 @@
+// The diff against a real repository: the private copy of the module is fetched once and reused, and
+// the local file is compared with it by time, size or contents.
+#include "operations/diff.h"
+#include "operations_fixture.h"
+
+#include <ctime>
+
+namespace corvanetest {
+namespace {
+
+class DiffTest : public OperationsTest {
+  protected:
+    std::string CacheFolder() const { return workDir_ + "/CVS/corvane.tmp"; }
+    std::string CopyOf(const std::string& relative) const { return CacheFolder() + "/work/" + relative; }
+
+    // The time the copy's CVS/Entries records for `name` (a file of the copy's top folder), in UTC.
+    std::time_t CopyEntryTime(const std::string& name) const {
+        const std::string entries = ReadFile(CacheFolder() + "/work/CVS/Entries");
+        const std::string start = "/" + name + "/";
+        const std::size_t line = entries.find(start);
+        if (line == std::string::npos) return 0;
+        const std::size_t time = entries.find('/', line + start.size()) + 1;
+        const std::string text = entries.substr(time, entries.find('/', time) - time);
+        struct tm parts = {};
+        if (strptime(text.c_str(), "%a %b %d %H:%M:%S %Y", &parts) == nullptr) return 0;
+        return timegm(&parts);
+    }
+};
+
+TEST_F(DiffTest, TheFirstDiffFetchesTheCopyAndLaterOnesReuseIt) {
+    MakeProject({{"a.txt", "one\n"}, {"sub/Main.CPP", "two\n"}});
+    EXPECT_FALSE(Exists(CacheFolder()));
+    EXPECT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
+    EXPECT_TRUE(Exists(CopyOf("CVS/Entries")));
+    EXPECT_EQ("one\n", ReadFile(CopyOf("a.txt")));
+    EXPECT_EQ(workDir_ + "/", Context().workingDirectory);
+
+    // Later diffs run no client: a broken client path changes nothing, and no output is added.
+    Context().cvsExecutable = scratch_ / "no-such-client";
+    const std::string output = Context().output.Text();
+    EXPECT_EQ(SCC_OK, Diff(Path("sub/Main.CPP"), SCC_DIFF_QD_CHECKSUM))
+        << "key sub/main.cpp, copy sub/Main.CPP";
+    EXPECT_EQ(SCC_OK, Diff(Path("sub/Main.CPP"), SCC_DIFF_QD_CONTENTS));
+    Edit("sub/Main.CPP", "TWO\n");
+    EXPECT_EQ(SCC_OK, Diff(Path("sub/Main.CPP"), SCC_DIFF_QD_CHECKSUM)) << "same size";
+    EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(Path("sub/Main.CPP"), SCC_DIFF_QD_CONTENTS));
+    Edit("a.txt", "one\nand more\n");
+    EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(Path("a.txt"), SCC_DIFF_QD_CHECKSUM));
+    EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
+    EXPECT_EQ(output, Context().output.Text());
+
+    // Changes committed after the fetch are not seen: the copy is not refreshed.
+    Context().cvsExecutable = Wrapper();
+    CommitAsOther("a.txt", "one\nand more\n");
+    EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
+}
+
+TEST_F(DiffTest, TimeModeComparesWithTheCopysEntriesAndDecidesFirst) {
+    MakeProject({{"a.txt", "one\n"}});
+    const std::string a = Path("a.txt");
+    ASSERT_EQ(SCC_OK, Diff(a, 0)) << "no quick-diff flag: fetch only";
+    ASSERT_TRUE(Exists(CopyOf("a.txt")));
+    const std::time_t recorded = CopyEntryTime("a.txt");
+    ASSERT_NE(0, recorded);
+
+    SetLastWrite(a, recorded + 7);
+    EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(a, SCC_DIFF_QD_TIME));
+    SetLastWrite(a, recorded);
+    EXPECT_EQ(SCC_OK, Diff(a, SCC_DIFF_QD_TIME));
+
+    // Other contents, same size, same time: with all three bits the time decides.
+    chmod(a.c_str(), 0644);
+    WriteFile(a, "ONE\n");
+    SetLastWrite(a, recorded);
+    EXPECT_EQ(SCC_OK, Diff(a, SCC_DIFF_QUICK_DIFF));
+    EXPECT_EQ(SCC_OK, Diff(a, SCC_DIFF_QD_CHECKSUM | SCC_DIFF_QD_CONTENTS)) << "then the size";
+    EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(a, SCC_DIFF_QD_CONTENTS));
+    // The other bits of the flags are not looked at.
+    EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(a, SCC_DIFF_QD_CONTENTS | SCC_DIFF_IGNORECASE | SCC_DIFF_IGNORESPACE));
+}
+
+TEST_F(DiffTest, TheAnswersForFilesTheCopyOrTheProjectLacks) {
+    MakeProject({{"a.txt", "one\n"}, {"b.txt", "two\n"}});
+    // Not in the project's entries: no client run at all.
+    WriteFile(Path("loose.txt"), "x\n");
+    EXPECT_EQ(SCC_E_FILENOTEXIST, Diff(Path("loose.txt"), SCC_DIFF_QD_CONTENTS));
+    EXPECT_FALSE(Exists(CacheFolder()));
+
+    // Added but not committed: in the project's entries, not in the copy's.
+    WriteFile(Path("new.txt"), "new\n");
+    ASSERT_EQ(0, Cvs(workDir_, "add new.txt"));
+    EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Diff(Path("new.txt"), SCC_DIFF_QD_CONTENTS));
+
+    // The local file is missing.
+    chmod(Path("a.txt").c_str(), 0644);
+    ASSERT_EQ(0, unlink(Path("a.txt").c_str()));
+    for (const LONG mode : {SCC_DIFF_QD_TIME, SCC_DIFF_QD_CHECKSUM, SCC_DIFF_QD_CONTENTS})
+        EXPECT_EQ(SCC_E_FILENOTEXIST, Diff(Path("a.txt"), mode)) << mode;
+
+    // The copy's file is missing while its entries still list it.
+    chmod(CopyOf("b.txt").c_str(), 0644);
+    ASSERT_EQ(0, unlink(CopyOf("b.txt").c_str()));
+    EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Diff(Path("b.txt"), SCC_DIFF_QD_CHECKSUM));
+    EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Diff(Path("b.txt"), SCC_DIFF_QD_CONTENTS));
+}
+
+TEST_F(DiffTest, AFailedCheckoutAnswersAccessFailureAndIsTriedAgain) {
+    MakeProject({{"a.txt", "one\n"}});
+    UseFakeClient();
+    fake_.Set("FAKE_CVS_EXIT", "1");
+    Context().workingDirectory = scratch_.path(); // whatever it was, the diff leaves the project folder
+    EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
+    EXPECT_EQ(workDir_ + "/", Context().workingDirectory);
+    std::vector<RecordedRun> runs = Runs();
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ(CacheFolder(), runs[0].folder);
+    EXPECT_EQ((std::vector<std::string>{"checkout", "-R", "-N", "work"}), CommandOf(runs[0]));
+
+    // The next diff finds no readable copy and fetches again; the real client succeeds.
+    fake_.Unset("FAKE_CVS_EXIT");
+    Context().cvsExecutable = Wrapper();
+    EXPECT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
+}
+
+TEST_F(DiffTest, AMissingClientAnswersAccessFailure) {
+    MakeProject({{"a.txt", "one\n"}});
+    Context().cvsExecutable = scratch_ / "no-such-client";
+    EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
+    Context().cvsExecutable = "";
+    EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), 0));
+}
+
+TEST_F(DiffTest, AStickyTagFetchesTheCopyAtThatTag) {
+    MakeProject({{"a.txt", "tagged\n"}});
+    ASSERT_EQ(0, Cvs(workDir_, "tag rel1"));
+    CommitAsOther("a.txt", "head\n");
+    ASSERT_EQ(0, Cvs(workDir_, "update -r rel1"));
+    // A Windows client ends the lines of CVS/Entries with CR LF.
+    std::string entries;
+    for (const char c : ReadFile(Path("CVS/Entries"))) {
+        if (c == '\n') entries += '\r';
+        entries += c;
+    }
+    chmod(Path("CVS/Entries").c_str(), 0644);
+    WriteFile(Path("CVS/Entries"), entries);
+    ASSERT_NE(std::string::npos, entries.find("/Trel1\r\n"));
+
+    EXPECT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
+    EXPECT_EQ("tagged\n", ReadFile(CopyOf("a.txt")));
+}
+
+TEST_F(DiffTest, OpenAndCloseDropTheCopy) {
+    MakeProject({{"a.txt", "one\n"}});
+    if (Close() == SCC_E_OPNOTSUPPORTED) GTEST_SKIP() << "project binding is not built yet";
+    ASSERT_EQ(SCC_OK, Open(module_, workDir_, 0));
+    ASSERT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
+    ASSERT_TRUE(Exists(CacheFolder()));
+    EXPECT_EQ(SCC_OK, Close());
+    EXPECT_FALSE(Exists(CacheFolder()));
+
+    ASSERT_EQ(SCC_OK, Open(module_, workDir_, 0));
+    ASSERT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
+    ASSERT_TRUE(Exists(CacheFolder()));
+    CommitAsOther("a.txt", "two\n");
+    ASSERT_EQ(SCC_OK, Open(module_, workDir_, 0));
+    EXPECT_FALSE(Exists(CacheFolder()));
+    EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS))
+        << "a fresh copy sees the new revision";
+}
+
+// The contents comparison on its own, on real files around the 1 MiB block boundaries.
+struct ContentsCase {
+    std::size_t size;
+    long differAt; // -1: equal contents
+    SCCRTN sizes;
+    SCCRTN contents;
+};
+
+class CompareContentsTest : public ::testing::TestWithParam<ContentsCase> {
+  protected:
+    TempFolder folder_;
+};
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+TEST_P(CompareContentsTest, BlocksAndTail) {
+    const ContentsCase& c = GetParam();
+    std::string text(c.size, '\0');
+    for (std::size_t i = 0; i < c.size; ++i)
+        text[i] = static_cast<char>((i * 7 + i / 4093) & 0xFF);
+    ASSERT_TRUE(WriteWholeFile(folder_.Sub("local"), text));
+    if (c.differAt >= 0) text[static_cast<std::size_t>(c.differAt)] ^= 0x5A;
+    ASSERT_TRUE(WriteWholeFile(folder_.Sub("copy"), text));
+    const int before = CountOpenDescriptors();
+    EXPECT_EQ(c.sizes, corvane::CompareSizes(folder_.Sub("local"), folder_.Sub("copy")));
+    EXPECT_EQ(c.contents, corvane::CompareContents(folder_.Sub("local"), folder_.Sub("copy")));
+    EXPECT_EQ(before, CountOpenDescriptors());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CompareContentsTest,
+    ::testing::Values(ContentsCase{0, -1, SCC_OK, SCC_OK}, ContentsCase{1, 0, SCC_OK, SCC_I_FILEDIFFERS},
+                      ContentsCase{kMiB - 1, -1, SCC_OK, SCC_OK},
+                      ContentsCase{kMiB, static_cast<long>(kMiB - 1), SCC_OK, SCC_I_FILEDIFFERS},
+                      ContentsCase{kMiB + 1, static_cast<long>(kMiB), SCC_OK, SCC_I_FILEDIFFERS},
+                      ContentsCase{2 * kMiB, -1, SCC_OK, SCC_OK},
+                      ContentsCase{2 * kMiB, static_cast<long>(kMiB), SCC_OK, SCC_I_FILEDIFFERS},
+                      ContentsCase{3 * kMiB, static_cast<long>(3 * kMiB - 1), SCC_OK, SCC_I_FILEDIFFERS},
+                      ContentsCase{3 * kMiB + 17, static_cast<long>(3 * kMiB + 16), SCC_OK,
+                                   SCC_I_FILEDIFFERS},
+                      ContentsCase{3 * kMiB + 17, -1, SCC_OK, SCC_OK}));
+
+TEST(CompareContents, UnequalSizesMissingFilesAndFolders) {
+    TempFolder folder;
+    ASSERT_TRUE(WriteWholeFile(folder.Sub("short"), "abc"));
+    ASSERT_TRUE(WriteWholeFile(folder.Sub("long"), "abcd"));
+    ASSERT_EQ(0, mkdir(folder.Sub("dir").c_str(), 0755));
+    EXPECT_EQ(SCC_I_FILEDIFFERS, corvane::CompareSizes(folder.Sub("short"), folder.Sub("long")));
+    EXPECT_EQ(SCC_I_FILEDIFFERS, corvane::CompareContents(folder.Sub("short"), folder.Sub("long")));
+    for (const std::string missing : {"none", "dir"}) {
+        EXPECT_EQ(SCC_E_FILENOTEXIST, corvane::CompareContents(folder.Sub(missing), folder.Sub("short")));
+        EXPECT_EQ(SCC_E_FILENOTCONTROLLED,
+                  corvane::CompareContents(folder.Sub("short"), folder.Sub(missing)));
+        EXPECT_EQ(SCC_E_FILENOTEXIST, corvane::CompareSizes(folder.Sub(missing), folder.Sub("short")));
+        EXPECT_EQ(SCC_E_FILENOTCONTROLLED, corvane::CompareSizes(folder.Sub("short"), folder.Sub(missing)));
+    }
+}
+
+} // namespace
+} // namespace corvanetest

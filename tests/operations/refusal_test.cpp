@@ -1,0 +1,162 @@
+// Paths that do not lie inside the project folder, a missing client, and the relative-name rule.
+#include "operations/relative_names.h"
+#include "operations_fixture.h"
+
+#include <functional>
+
+namespace corvanetest {
+namespace {
+
+enum class Export { Checkout, Uncheckout, Remove, Checkin, Diff };
+
+const char* NameOf(Export e) {
+    switch (e) {
+    case Export::Checkout:
+        return "Checkout";
+    case Export::Uncheckout:
+        return "Uncheckout";
+    case Export::Remove:
+        return "Remove";
+    case Export::Checkin:
+        return "Checkin";
+    case Export::Diff:
+        return "Diff";
+    }
+    return "?";
+}
+
+class OutsideTest : public OperationsTest, public ::testing::WithParamInterface<Export> {
+  protected:
+    SCCRTN Call(const std::vector<std::string>& paths) {
+        switch (GetParam()) {
+        case Export::Checkout:
+            return Checkout(paths);
+        case Export::Uncheckout:
+            return Uncheckout(paths);
+        case Export::Remove:
+            return Remove(paths);
+        case Export::Checkin:
+            return Checkin(paths, "c");
+        case Export::Diff:
+            return Diff(paths.back(), SCC_DIFF_QD_CONTENTS);
+        }
+        return 0;
+    }
+    SCCRTN Refused() const {
+        return GetParam() == Export::Diff ? SCC_E_FILENOTEXIST : SCC_E_NONSPECIFICERROR;
+    }
+};
+
+TEST_P(OutsideTest, APathOutsideTheProjectRefusesTheWholeCall) {
+    MakeProject({{"a.txt", "one\n"}});
+    UseFakeClient();
+    const std::string inside = Path("a.txt");
+    ASSERT_TRUE(IsReadOnly(inside));
+    // A file beside the project whose name starts like it, one in another folder and one reached by
+    // climbing out; each is a real, read-only file that must stay as it is.
+    const std::string beside = workDir_ + "x/a.txt";
+    const std::string other = scratch_ / "elsewhere/a.txt";
+    for (const std::string& f : {beside, other}) {
+        WriteFile(f, "outside\n");
+        chmod(f.c_str(), 0444);
+    }
+    const std::vector<std::string> outsides = {beside,
+                                               other,
+                                               workDir_ + "/../elsewhere/a.txt",
+                                               workDir_ + "/sub/../../elsewhere/a.txt",
+                                               workDir_ + "//" + other,
+                                               workDir_ + "/",
+                                               workDir_,
+                                               "relative/a.txt",
+                                               ""};
+    for (const std::string& outside : outsides) {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(Refused(), Call({inside, outside}));
+        EXPECT_TRUE(Exists(inside));
+        EXPECT_TRUE(IsReadOnly(inside)) << "nothing is touched before the refusal";
+        for (const std::string& f : {beside, other}) {
+            EXPECT_EQ("outside\n", ReadFile(f));
+            EXPECT_TRUE(IsReadOnly(f));
+        }
+    }
+    EXPECT_TRUE(Runs().empty()) << "the client never ran";
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(textOut_.texts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, OutsideTest,
+                         ::testing::Values(Export::Checkout, Export::Uncheckout, Export::Remove,
+                                           Export::Checkin, Export::Diff),
+                         [](const ::testing::TestParamInfo<Export>& info) { return NameOf(info.param); });
+
+TEST_F(OperationsTest, NullNamesAreRefused) {
+    MakeProject({{"a.txt", "one\n"}});
+    UseFakeClient();
+    LPCSTR names[] = {nullptr};
+    LPSTR writable[] = {nullptr};
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, SccCheckout(context_, Owner(), 1, names, "", 0, nullptr));
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, SccUncheckout(context_, Owner(), 1, nullptr, 0, nullptr));
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, SccRemove(context_, Owner(), 1, names, "", 0, nullptr));
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, SccCheckin(context_, Owner(), 1, writable, "", 0, nullptr));
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, SccHistory(context_, Owner(), 1, names, 0, nullptr));
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, SccHistory(context_, Owner(), 2, nullptr, 0, nullptr));
+    EXPECT_EQ(SCC_E_FILENOTEXIST, SccDiff(context_, Owner(), nullptr, SCC_DIFF_QD_CONTENTS, nullptr));
+    EXPECT_TRUE(Runs().empty());
+}
+
+// Without a client the operations that do not judge their run still answer OK; the others fail.
+TEST_F(OperationsTest, AMissingClient) {
+    MakeProject({{"a.txt", "one\n"}, {"b.txt", "two\n"}});
+    Context().cvsExecutable = scratch_ / "no-such-client";
+    const std::string a = Path("a.txt"), b = Path("b.txt");
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, History({a}));
+    EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(a, SCC_DIFF_QD_CONTENTS));
+    EXPECT_EQ(SCC_OK, Remove({b}));
+    EXPECT_TRUE(Exists(b)) << "the client deletes, not the provider";
+    platform::ui::Headless::Instance().PushAnswer(platform::ui::kIdCancel);
+    EXPECT_EQ(SCC_E_CHECKINCONFLICT, Checkin({a}, "c"));
+    EXPECT_TRUE(IsReadOnly(a));
+    EXPECT_EQ(1u, Boxes().size());
+    ASSERT_EQ(1u, textOut_.texts.size());
+    EXPECT_EQ("", textOut_.texts[0]) << "the client wrote nothing";
+    // The check-out deletes and cannot fetch again: the file is then missing (no edits were lost, the
+    // file was checked in).
+    EXPECT_EQ(SCC_OK, Checkout({a}));
+    EXPECT_FALSE(Exists(a));
+    EXPECT_TRUE(Context().writableCheckout);
+}
+
+// The relative-name rule on its own, with the platform's separator.
+struct CutCase {
+    const char* folder;
+    const char* path;
+    bool inside;
+    const char* relative;
+};
+
+class CutRelativeNameTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutRelativeNameTest, Cuts) {
+    const CutCase& c = GetParam();
+    std::string relative = "unchanged";
+    EXPECT_EQ(c.inside, corvane::CutRelativeName(c.folder, c.path, relative));
+    EXPECT_EQ(c.inside ? c.relative : "unchanged", relative);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, CutRelativeNameTest,
+    ::testing::Values(CutCase{"/w/app", "/w/app/src/main.cpp", true, "src/main.cpp"},
+                      CutCase{"/w/app/", "/w/app/src/main.cpp", true, "src/main.cpp"},
+                      CutCase{"/w/app", "/w/app/a", true, "a"},
+                      CutCase{"/w/app", "/w/app/..x/a", true, "..x/a"},
+                      CutCase{"/w/app", "/w/app/a..", true, "a.."}, CutCase{"/w/app", "/w/App/a", false, ""},
+                      CutCase{"/w/app", "/w/appx/a", false, ""}, CutCase{"/w/app", "/w/app", false, ""},
+                      CutCase{"/w/app", "/w/app/", false, ""}, CutCase{"/w/app", "/w/ap", false, ""},
+                      CutCase{"/w/app", "/w/app//etc/passwd", false, ""},
+                      CutCase{"/w/app", "/w/app/../b", false, ""},
+                      CutCase{"/w/app", "/w/app/a/..", false, ""},
+                      CutCase{"/w/app", "/w/app/a/../../b", false, ""}, CutCase{"", "/w/app/a", false, ""},
+                      CutCase{"", "a", false, ""}, CutCase{"/w/app", nullptr, false, ""}));
+
+} // namespace
+} // namespace corvanetest

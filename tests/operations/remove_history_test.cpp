@@ -1,0 +1,109 @@
+// Remove and history against a real repository, and the exact command lines through the fake client.
+#include "operations_fixture.h"
+
+#include <array>
+
+namespace corvanetest {
+namespace {
+
+class RemoveTest : public OperationsTest {};
+
+TEST_F(RemoveTest, RemoveSchedulesTheRemovalAndTheNextCheckInCommitsIt) {
+    MakeProject({{"a.txt", "one\n"}, {"sub/b.txt", "two\n"}, {"keep.txt", "three\n"}});
+    const std::string a = Path("a.txt"), b = Path("sub/b.txt");
+    EXPECT_EQ(SCC_OK, Remove({a, b}));
+    EXPECT_FALSE(Exists(a));
+    EXPECT_FALSE(Exists(b));
+    EXPECT_TRUE(Exists(Path("keep.txt")));
+    EXPECT_NE(std::string::npos, ReadFile(Path("CVS/Entries")).find("/a.txt/-1.1.1.1/"));
+    EXPECT_NE(std::string::npos, ReadFile(Path("sub/CVS/Entries")).find("/b.txt/-1.1.1.1/"));
+    EXPECT_EQ((std::vector<LONG>{SCC_STATUS_CONTROLLED, SCC_STATUS_CONTROLLED}), Status({a, b}));
+    // Nothing is committed yet.
+    EXPECT_TRUE(Exists(repository_ + "/work/a.txt,v"));
+    EXPECT_FALSE(Exists(repository_ + "/work/Attic/a.txt,v"));
+
+    EXPECT_EQ(SCC_OK, Checkin({a, b}, "gone"));
+    EXPECT_TRUE(Exists(repository_ + "/work/Attic/a.txt,v"));
+    EXPECT_TRUE(Exists(repository_ + "/work/sub/Attic/b.txt,v"));
+    EXPECT_TRUE(Exists(repository_ + "/work/keep.txt,v"));
+}
+
+TEST_F(RemoveTest, AFileNotUnderControlStillAnswersOk) {
+    MakeProject({{"a.txt", "one\n"}});
+    WriteFile(Path("loose.txt"), "x\n");
+    EXPECT_EQ(SCC_OK, Remove({Path("loose.txt")}));
+    EXPECT_TRUE(Exists(Path("a.txt")));
+}
+
+TEST_F(RemoveTest, AnEmptyListRemovesNothing) {
+    MakeProject({{"a.txt", "one\n"}, {"sub/b.txt", "two\n"}});
+    UseFakeClient();
+    EXPECT_EQ(SCC_OK, Remove({}));
+    EXPECT_TRUE(Runs().empty()) << "a forced remove without names would delete every file";
+    // And with the real client too.
+    Context().cvsExecutable = Wrapper();
+    EXPECT_EQ(SCC_OK, Remove({}));
+    EXPECT_TRUE(Exists(Path("a.txt")));
+    EXPECT_TRUE(Exists(Path("sub/b.txt")));
+}
+
+TEST_F(RemoveTest, TheRemoveNamesRelativePaths) {
+    MakeProject({{"a.txt", "one\n"}});
+    UseFakeClient();
+    EXPECT_EQ(SCC_OK, Remove({Path("a.txt"), Path("sub/b c.txt")}));
+    const std::vector<RecordedRun> runs = Runs();
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ(workDir_, runs[0].folder);
+    EXPECT_EQ((std::vector<std::string>{"remove", "-f", "a.txt", "sub/b c.txt"}), CommandOf(runs[0]));
+}
+
+class HistoryTest : public OperationsTest {};
+
+TEST_F(HistoryTest, TheLogOfAControlledFileLandsInTheOutput) {
+    MakeProject({{"a.txt", "one\n"}, {"sub/b.txt", "two\n"}});
+    Context().output.Clear();
+    EXPECT_EQ(SCC_OK, History({Path("a.txt"), Path("sub/b.txt")}));
+    const std::string& out = Context().output.Text();
+    EXPECT_NE(std::string::npos, out.find("Working file: a.txt")) << out;
+    EXPECT_NE(std::string::npos, out.find("Working file: sub/b.txt")) << out;
+    EXPECT_NE(std::string::npos, out.find("initial"));
+    EXPECT_TRUE(textOut_.texts.empty());
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(HistoryTest, AFileTheClientDoesNotKnowFails) {
+    MakeProject({{"a.txt", "one\n"}});
+    WriteFile(Path("loose.txt"), "x\n");
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, History({Path("loose.txt")}));
+}
+
+TEST_F(HistoryTest, TheLogNamesFullPathsAndIgnoresCommandOptions) {
+    MakeProject({{"a.txt", "one\n"}});
+    UseFakeClient();
+    fake_.Set("FAKE_CVS_OUTPUT", "the log\n");
+    const std::vector<std::string> paths = {Path("a.txt"), "/elsewhere/with space/b.cpp"};
+    // Bytes that are not text: the provider never made these options, so it never reads them.
+    std::array<char, 4> options = {'\x01', '-', 'x', '\x02'};
+    EXPECT_EQ(SCC_OK, History(paths));
+    EXPECT_EQ(SCC_OK, History(paths, options.data()));
+    const std::vector<RecordedRun> runs = Runs();
+    ASSERT_EQ(2u, runs.size());
+    const std::vector<std::string> expected = {"log", paths[0], paths[1]};
+    EXPECT_EQ(expected, CommandOf(runs[0]));
+    EXPECT_EQ(expected, CommandOf(runs[1]));
+    const std::string& out = Context().output.Text();
+    EXPECT_EQ("the log\n", out.substr(out.size() - 8));
+}
+
+TEST_F(HistoryTest, TheExitCodeAloneDecides) {
+    MakeProject({{"a.txt", "one\n"}});
+    UseFakeClient();
+    fake_.Set("FAKE_CVS_EXIT", "1");
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, History({Path("a.txt")}));
+    fake_.Set("FAKE_CVS_EXIT", "0");
+    fake_.Set("FAKE_CVS_STDERR", "cvs log: warning\n");
+    EXPECT_EQ(SCC_OK, History({Path("a.txt")}));
+}
+
+} // namespace
+} // namespace corvanetest
