@@ -337,14 +337,14 @@ void Dialog::OnCancel() {
     EndDialog(kIdCancel);
 }
 
-void Dialog::Initialize(void* window) {
+bool Dialog::Initialize(void* window) {
     window_ = window;
     open_ = true;
     endRequested_ = false;
     result_ = 0;
     focus_ = 0;
     UpdateData(false);
-    OnInitDialog();
+    return OnInitDialog();
 }
 
 void Dialog::Dispatch(int id, ::platform::ui::Notify what) {

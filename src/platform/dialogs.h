@@ -263,7 +263,7 @@ class Dialog : public Modal {
     friend class PropertySheet;
     friend struct DialogBackend;
 
-    void Initialize(void* window); // loads the controls, runs OnInitDialog
+    bool Initialize(void* window); // loads the controls; OnInitDialog's answer
     void Dispatch(int id, ::platform::ui::Notify what);
     void Finish(); // the window is gone
 

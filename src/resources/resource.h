@@ -50,7 +50,5 @@
 #define IDC_CFGGENERAL_REPOSITORY 4058
 #define IDC_CFGGENERAL_BROWSE 4059
 
-// Version resource
-#define IDV_CORVANE 1
 
 #endif
