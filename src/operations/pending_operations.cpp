@@ -3,7 +3,6 @@
 
 namespace corvane {
 
-SCCRTN GetFiles(ProviderContext&, HWND, LONG, LPCSTR*, LONG) { return SCC_E_OPNOTSUPPORTED; }
 SCCRTN AddFiles(ProviderContext&, HWND, LONG, LPCSTR*, LPCSTR, LONG*) { return SCC_E_OPNOTSUPPORTED; }
 
 } // namespace corvane

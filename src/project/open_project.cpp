@@ -1,0 +1,96 @@
+// SccOpenProject: binds the context to a module and its local folder, and turns a new folder into a
+// working copy by an import that brings no file (it only creates the module) and a checkout of it.
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "project/project.h"
+#include "project/temp_folders.h"
+#include "settings/settings_file.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+namespace {
+
+// The fixed values of the initial import.
+constexpr const char* kVendorTag = "Fernhold";
+constexpr const char* kReleaseTag = "InitialImport";
+constexpr const char* kImportComment = "Initial Import";
+
+// The IDE's auxiliary-path buffer: SCC_PRJPATH_LEN bytes, the terminating zero included.
+constexpr std::size_t kAuxPathBuffer = SCC_PRJPATH_LEN;
+
+std::string TextOf(LPCSTR text) {
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+// The IDE's auxiliary path, read no further than its buffer.
+std::string AuxPathOf(LPCSTR auxPath) {
+    if (auxPath == nullptr) return std::string();
+    return std::string(auxPath, strnlen(auxPath, kAuxPathBuffer));
+}
+
+// Copies `text` into the IDE's buffer, cut to fit and always zero-terminated.
+void CopyToAuxPath(const std::string& text, LPSTR auxPath) {
+    if (auxPath == nullptr) return;
+    const std::size_t length = text.size() < kAuxPathBuffer ? text.size() : kAuxPathBuffer - 1;
+    std::memcpy(auxPath, text.data(), length);
+    auxPath[length] = '\0';
+}
+
+// Creates the module with an import that sends no file, then checks it out from the project folder's
+// parent so that the client writes its administrative folder into the project folder. The results of
+// both runs are not looked at: a failed checkout leaves a folder whose files read as not controlled.
+void InitialImport(ProviderContext& context, const std::string& projectFolder) {
+    context.Import(kVendorTag, kReleaseTag, kImportComment, std::vector<std::string>{"*"});
+    const std::string parent = ParentFolder(projectFolder);
+    if (!parent.empty()) context.workingDirectory = parent;
+    context.Checkout(std::string());
+    if (!parent.empty()) context.workingDirectory = projectFolder;
+}
+
+} // namespace
+
+SCCRTN OpenProject(ProviderContext& context, HWND hWnd, LPSTR, LPCSTR projectName, LPCSTR localPath,
+                   LPSTR auxPath, LPCSTR, LPTEXTOUTPROC textOut, LONG flags) {
+    context.localProjectPath = TextOf(localPath);
+    context.projectName = TextOf(projectName);
+    context.workingDirectory = context.localProjectPath;
+
+    if (context.cvsRoot.size() < 3) context.cvsRoot = ReadSetting("CVS", "CVSROOT");
+    const std::string ideRoot = AuxPathOf(auxPath);
+    if (!ideRoot.empty())
+        context.cvsRoot = ideRoot;
+    else
+        CopyToAuxPath(context.cvsRoot, auxPath);
+
+    if (textOut != nullptr) context.textOutCallback = textOut;
+
+    // Without a folder there is nothing to look at, and nothing may be deleted or created relative to
+    // wherever the process happens to be.
+    if (context.localProjectPath.empty()) return SCC_E_UNKNOWNPROJECT;
+
+    if (context.localProjectPath.back() != platform::kSeparator)
+        context.localProjectPath += platform::kSeparator;
+    const std::string projectFolder = context.localProjectPath;
+
+    RemoveProjectTempFolders(projectFolder);
+
+    const std::uint32_t attributes = platform::GetAttributes(projectFolder + "CVS");
+    if (attributes != platform::kInvalidAttributes) {
+        constexpr std::uint32_t kWorkingCopy = platform::kAttrDirectory | platform::kAttrHidden;
+        if ((attributes & kWorkingCopy) == kWorkingCopy) return SCC_OK;
+        platform::ui::MessageBox(hWnd, "Please rename the folder named \"CVS\" under the project folder",
+                                 "Error", platform::ui::kMbOk | platform::ui::kMbIconWarning);
+        return SCC_E_INITIALIZEFAILED;
+    }
+    if ((flags & SCC_OP_CREATEIFNEW) == 0) return SCC_E_UNKNOWNPROJECT;
+
+    InitialImport(context, projectFolder);
+    return SCC_OK;
+}
+
+} // namespace corvane

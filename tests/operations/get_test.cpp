@@ -1,0 +1,352 @@
+// Get latest through SccGet, end to end: a project opened on a real repository, files committed by
+// another user's working copy, the real client behind the wrapper; the fake client where a test must see
+// the exact command line or that nothing ran.
+#include "fixtures/ide_support.h"
+#include "fixtures/process_support.h"
+#include "fixtures/test_support.h"
+
+#include "platform/files.h"
+#include "provider/provider_context.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using corvanetest::Exists;
+using corvanetest::IsReadOnly;
+using corvanetest::ReadFile;
+using corvanetest::ShellQuote;
+using corvanetest::WriteFile;
+
+namespace {
+
+bool IsHiddenFolder(const std::string& path) {
+    const std::uint32_t attributes = platform::GetAttributes(path);
+    return attributes != platform::kInvalidAttributes && (attributes & platform::kAttrDirectory) != 0 &&
+           (attributes & platform::kAttrHidden) != 0;
+}
+
+class GetTest : public corvanetest::IdeTest {
+  protected:
+    void SetUp() override {
+        IdeTest::SetUp();
+        if (HasFatalFailure()) return;
+        home_ = workDir_ + "/App";
+        fs::create_directories(home_);
+        ASSERT_EQ(SCC_OK, Open("App", home_));
+        ASSERT_TRUE(IsHiddenFolder(home_ + "/CVS"));
+
+        other_ = OtherCheckout("App");
+        WriteFile(other_ + "/a.cpp", "a1\n");
+        WriteFile(other_ + "/sub/b.h", "b1\n");
+        WriteFile(other_ + "/sub/deep/c.txt", "c1\n");
+        ASSERT_EQ(0, Cvs(other_, "add a.cpp sub"));
+        ASSERT_EQ(0, Cvs(other_ + "/sub", "add b.h deep"));
+        ASSERT_EQ(0, Cvs(other_ + "/sub/deep", "add c.txt"));
+        ASSERT_EQ(0, Cvs(other_, "commit -m first"));
+        // Our working copy catches up through the wrapper, so that its new CVS folders are hidden.
+        ASSERT_EQ(0, corvanetest::Shell("cd " + ShellQuote(home_) + " && " + corvanetest::Wrapper() +
+                                        " -q -d " + ShellQuote(repository_) + " update -d"));
+        ASSERT_EQ("b1\n", ReadFile(home_ + "/sub/b.h"));
+    }
+
+    corvane::ProviderContext& Context() { return *corvane::ContextOf(context_); }
+
+    // SccGet of full paths, checked for descriptors left open.
+    SCCRTN Get(const std::vector<std::string>& paths, LONG options) {
+        std::vector<LPCSTR> names = Names(paths);
+        const int before = CountOpenDescriptors();
+        const SCCRTN result =
+            SccGet(context_, nullptr, static_cast<LONG>(names.size()), names.data(), options, nullptr);
+        EXPECT_EQ(before, CountOpenDescriptors()) << "descriptors left open by SccGet";
+        return result;
+    }
+
+    // Another user changes `file` (relative) to `text` and commits it.
+    void OtherCommits(const std::string& file, const std::string& text) {
+        WriteFile(other_ + "/" + file, text);
+        ASSERT_EQ(0, Cvs(other_, "commit -m change " + ShellQuote(file)));
+    }
+    void OtherAdds(const std::string& file, const std::string& text) {
+        WriteFile(other_ + "/" + file, text);
+        const fs::path path(file);
+        ASSERT_EQ(
+            0, Cvs((fs::path(other_) / path.parent_path()).string(), "add " + ShellQuote(path.filename())));
+        ASSERT_EQ(0, Cvs(other_, "commit -m add " + ShellQuote(file)));
+    }
+
+    // The same project reopened on a context that runs the fake client, recording into the returned file.
+    std::string ReopenWithRecordingFakeClient() {
+        WriteSettings(corvanetest::FakeCvs(), repository_);
+        Initialize();
+        EXPECT_EQ(SCC_OK, Open("App", home_, 0)); // a working copy already: nothing runs
+        const std::string record = scratch_ / "runs.txt";
+        fake_.Set("FAKE_CVS_RECORD", record);
+        return record;
+    }
+
+    std::string home_;  // the working folder, without its separator
+    std::string other_; // another user's working copy of the module
+    FakeCvsEnvironment fake_;
+};
+
+// --- files --------------------------------------------------------------------------------------
+
+TEST_F(GetTest, FileMissingLocallyIsFetched) {
+    fs::remove(home_ + "/a.cpp");
+    EXPECT_EQ(SCC_OK, Get({home_ + "/a.cpp"}, 0));
+    EXPECT_EQ("a1\n", ReadFile(home_ + "/a.cpp"));
+    EXPECT_FALSE(IsReadOnly(home_ + "/a.cpp")); // the context writes files writable at first
+}
+
+TEST_F(GetTest, FilesChangedByAnotherUserReplaceTheLocalCopiesWithoutMerging) {
+    WriteFile(home_ + "/a.cpp", "a1\nlocal edit\n");
+    fs::permissions(home_ + "/sub/b.h",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    OtherCommits("a.cpp", "a2\n");
+    OtherCommits("sub/b.h", "b2\n");
+
+    EXPECT_EQ(SCC_OK, Get({home_ + "/a.cpp", home_ + "/sub/b.h"}, 0));
+
+    EXPECT_EQ("a2\n", ReadFile(home_ + "/a.cpp"));
+    EXPECT_EQ("b2\n", ReadFile(home_ + "/sub/b.h"));
+    EXPECT_FALSE(IsReadOnly(home_ + "/sub/b.h"));
+    EXPECT_EQ("c1\n", ReadFile(home_ + "/sub/deep/c.txt"));
+    EXPECT_EQ(home_ + "/", Context().workingDirectory);
+}
+
+TEST_F(GetTest, FileGetDeletesTheNamedFilesAndRunsOneUpdateWithTheirRelativeNames) {
+    WriteFile(home_ + "/my file.txt", "spaced\n");
+    fs::permissions(home_ + "/a.cpp", fs::perms::owner_read);
+    const std::string record = ReopenWithRecordingFakeClient();
+
+    EXPECT_EQ(SCC_OK, Get({home_ + "/a.cpp", home_ + "/sub/b.h", home_ + "/my file.txt"}, SCC_GET_RECURSIVE));
+
+    const std::vector<RecordedRun> runs = ReadRecordedRuns(record);
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ(home_, runs[0].folder);
+    const std::vector<std::string> expected = {
+        corvanetest::FakeCvs(), "-z", "9", "-q", "-d", repository_, "update", "-d", "a.cpp", "sub/b.h",
+        "my file.txt"};
+    EXPECT_EQ(expected, runs[0].args);
+    // The fake client writes nothing back: what is gone was deleted by the Get, read-only or not.
+    EXPECT_FALSE(Exists(home_ + "/a.cpp"));
+    EXPECT_FALSE(Exists(home_ + "/sub/b.h"));
+    EXPECT_FALSE(Exists(home_ + "/my file.txt"));
+    EXPECT_TRUE(Exists(home_ + "/sub/deep/c.txt"));
+}
+
+// --- folders ------------------------------------------------------------------------------------
+
+struct FolderForm {
+    const char* name;
+    const char* suffix; // appended to the folder's path
+    LONG options;
+};
+
+void PrintTo(const FolderForm& form, std::ostream* out) {
+    *out << form.name;
+}
+
+class GetSubfolder : public GetTest, public ::testing::WithParamInterface<FolderForm> {};
+
+TEST_P(GetSubfolder, IsReplacedByItsFreshCopy) {
+    WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
+    WriteFile(home_ + "/sub/b.h", "b1\nlocal edit\n");
+    WriteFile(home_ + "/a.cpp", "a1\nlocal edit outside the folder\n");
+    OtherCommits("sub/deep/c.txt", "c2\n");
+    OtherAdds("sub/deep/new.txt", "new\n");
+
+    EXPECT_EQ(SCC_OK, Get({home_ + "/sub" + GetParam().suffix}, GetParam().options));
+
+    EXPECT_FALSE(Exists(home_ + "/sub/untracked.txt"));
+    EXPECT_EQ("b1\n", ReadFile(home_ + "/sub/b.h"));
+    EXPECT_EQ("c2\n", ReadFile(home_ + "/sub/deep/c.txt"));
+    EXPECT_EQ("new\n", ReadFile(home_ + "/sub/deep/new.txt"));
+    EXPECT_TRUE(IsHiddenFolder(home_ + "/sub/CVS"));
+    EXPECT_TRUE(IsHiddenFolder(home_ + "/sub/deep/CVS"));
+    EXPECT_EQ("App/sub\n", ReadFile(home_ + "/sub/CVS/Repository"));
+    // Only the folder asked for is replaced.
+    EXPECT_EQ("a1\nlocal edit outside the folder\n", ReadFile(home_ + "/a.cpp"));
+    // The fresh checkout stays until an open, a close or an add clears it.
+    EXPECT_TRUE(fs::is_directory(home_ + "/corvane.tmp/App"));
+    EXPECT_FALSE(Exists(home_ + "/corvane.tmp/App/sub"));
+    EXPECT_EQ(home_ + "/", Context().workingDirectory);
+    EXPECT_TRUE(Context().writableCheckout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, GetSubfolder,
+                         ::testing::Values(FolderForm{"All", "", SCC_GET_ALL},
+                                           FolderForm{"AllRecursiveTrailing", "/",
+                                                      SCC_GET_ALL | SCC_GET_RECURSIVE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class GetWorkingFolder : public GetTest, public ::testing::WithParamInterface<FolderForm> {};
+
+TEST_P(GetWorkingFolder, IsCheckedOutAgainInPlaceAndLaterNamesAreIgnored) {
+    OtherCommits("a.cpp", "a2\n");
+    WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
+
+    EXPECT_EQ(SCC_OK, Get({home_ + GetParam().suffix, home_ + "/sub"}, GetParam().options));
+
+    EXPECT_EQ("a2\n", ReadFile(home_ + "/a.cpp"));
+    // Written read-only, and so is everything fetched after it.
+    EXPECT_TRUE(IsReadOnly(home_ + "/a.cpp"));
+    EXPECT_FALSE(Context().writableCheckout);
+    // sub was not replaced: the second name was not looked at.
+    EXPECT_EQ("not under control\n", ReadFile(home_ + "/sub/untracked.txt"));
+    EXPECT_TRUE(fs::is_directory(home_ + "/corvane.tmp"));
+    EXPECT_FALSE(Exists(workDir_ + "/CVS")); // the parent did not become a working copy
+    EXPECT_EQ(home_ + "/", Context().workingDirectory);
+
+    fs::remove(home_ + "/sub/b.h");
+    EXPECT_EQ(SCC_OK, Get({home_ + "/sub/b.h"}, 0));
+    EXPECT_EQ("b1\n", ReadFile(home_ + "/sub/b.h"));
+    EXPECT_TRUE(IsReadOnly(home_ + "/sub/b.h"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, GetWorkingFolder,
+                         ::testing::Values(FolderForm{"Plain", "", SCC_GET_ALL},
+                                           FolderForm{"Trailing", "/", SCC_GET_ALL | SCC_GET_RECURSIVE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GetTest, LeftoverGetFolderRefusesTheNextFolderGetAndTouchesNothing) {
+    ASSERT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
+    WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
+    WriteFile(home_ + "/a.cpp", "a1\nlocal edit\n");
+    OtherCommits("sub/b.h", "b2\n");
+
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Get({home_ + "/sub"}, SCC_GET_ALL));
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Get({home_}, SCC_GET_ALL));
+
+    EXPECT_EQ("not under control\n", ReadFile(home_ + "/sub/untracked.txt"));
+    EXPECT_EQ("b1\n", ReadFile(home_ + "/sub/b.h"));
+    EXPECT_EQ("a1\nlocal edit\n", ReadFile(home_ + "/a.cpp"));
+    EXPECT_EQ(home_ + "/", Context().workingDirectory);
+    EXPECT_TRUE(Context().writableCheckout);
+
+    // A close clears the get folder, and the next open lets folder Gets run again.
+    ASSERT_EQ(SCC_OK, Close());
+    ASSERT_EQ(SCC_OK, Open("App", home_, 0));
+    EXPECT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
+    EXPECT_EQ("b2\n", ReadFile(home_ + "/sub/b.h"));
+}
+
+TEST_F(GetTest, FolderWithoutFreshCopyStaysInPlace) {
+    WriteFile(home_ + "/local-only/notes.txt", "mine\n");
+    EXPECT_EQ(SCC_OK, Get({home_ + "/local-only", home_ + "/sub"}, SCC_GET_ALL));
+    EXPECT_EQ("mine\n", ReadFile(home_ + "/local-only/notes.txt"));
+    EXPECT_TRUE(IsHiddenFolder(home_ + "/sub/CVS")); // the list went on after it
+}
+
+// --- refused names ------------------------------------------------------------------------------
+
+struct OutsideCase {
+    const char* name;
+    LONG options;
+    // The names, from the working folder (no separator) and a folder outside the project.
+    std::vector<std::string> (*names)(const std::string& home, const std::string& outside);
+};
+
+void PrintTo(const OutsideCase& outsideCase, std::ostream* out) {
+    *out << outsideCase.name;
+}
+
+class GetOutsideProject : public GetTest, public ::testing::WithParamInterface<OutsideCase> {};
+
+TEST_P(GetOutsideProject, IsRefusedBeforeAnythingIsTouchedOrRun) {
+    const std::string outside = scratch_ / "outside";
+    WriteFile(outside + "/x.txt", "outside\n");
+    WriteFile(home_ + "x/y.txt", "sibling with the same prefix\n"); // ".../Appx/y.txt"
+    WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
+    const std::string record = ReopenWithRecordingFakeClient();
+
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Get(GetParam().names(home_, outside), GetParam().options));
+
+    EXPECT_FALSE(Exists(record)) << "the client ran";
+    EXPECT_EQ("outside\n", ReadFile(outside + "/x.txt"));
+    EXPECT_EQ("sibling with the same prefix\n", ReadFile(home_ + "x/y.txt"));
+    EXPECT_EQ("a1\n", ReadFile(home_ + "/a.cpp"));
+    EXPECT_EQ("not under control\n", ReadFile(home_ + "/sub/untracked.txt"));
+    EXPECT_FALSE(Exists(home_ + "/corvane.tmp"));
+    // A folder Get hands back the working folder with its separator on every path; a file Get leaves it.
+    EXPECT_EQ((GetParam().options & SCC_GET_ALL) != 0 ? home_ + "/" : home_, Context().workingDirectory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GetOutsideProject,
+    ::testing::Values(
+        OutsideCase{"FileElsewhere", 0,
+                    [](const std::string& h, const std::string& o) {
+                        return std::vector<std::string>{h + "/a.cpp", o + "/x.txt"};
+                    }},
+        OutsideCase{"FileClimbingOut", 0,
+                    [](const std::string& h, const std::string&) {
+                        return std::vector<std::string>{h + "/a.cpp", h + "/../../outside/x.txt"};
+                    }},
+        OutsideCase{"FileInSiblingWithSamePrefix", 0,
+                    [](const std::string& h, const std::string&) {
+                        return std::vector<std::string>{h + "x/y.txt", h + "/a.cpp"};
+                    }},
+        OutsideCase{"FileThatIsTheWorkingFolder", 0,
+                    [](const std::string& h, const std::string&) {
+                        return std::vector<std::string>{h + "/a.cpp", h};
+                    }},
+        OutsideCase{"FolderElsewhere", SCC_GET_ALL,
+                    [](const std::string& h, const std::string& o) {
+                        return std::vector<std::string>{h + "/sub", o};
+                    }},
+        OutsideCase{"FolderClimbingOut", SCC_GET_ALL,
+                    [](const std::string& h, const std::string&) {
+                        return std::vector<std::string>{h + "/sub/..", h + "/sub"};
+                    }},
+        OutsideCase{"FolderSiblingWithSamePrefix", SCC_GET_ALL,
+                    [](const std::string& h, const std::string&) {
+                        return std::vector<std::string>{h + "x", h + "/sub"};
+                    }},
+        OutsideCase{"FolderParent", SCC_GET_ALL,
+                    [](const std::string& h, const std::string&) {
+                        return std::vector<std::string>{h + "/sub", fs::path(h).parent_path().string()};
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GetTest, NullNameIsRefused) {
+    const std::string record = ReopenWithRecordingFakeClient();
+    for (const LONG options : {LONG{0}, SCC_GET_ALL}) {
+        LPCSTR names[] = {nullptr};
+        EXPECT_EQ(SCC_E_NONSPECIFICERROR, SccGet(context_, nullptr, 1, names, options, nullptr));
+        EXPECT_EQ(SCC_E_NONSPECIFICERROR, SccGet(context_, nullptr, 1, nullptr, options, nullptr));
+    }
+    EXPECT_FALSE(Exists(record));
+    EXPECT_EQ("a1\n", ReadFile(home_ + "/a.cpp"));
+}
+
+TEST_F(GetTest, EmptyListDoesNothing) {
+    const std::string record = ReopenWithRecordingFakeClient();
+    EXPECT_EQ(SCC_OK, Get({}, 0));
+    EXPECT_EQ(SCC_OK, Get({}, SCC_GET_ALL));
+    EXPECT_FALSE(Exists(record));
+    EXPECT_FALSE(Exists(home_ + "/corvane.tmp"));
+}
+
+// --- no client ----------------------------------------------------------------------------------
+
+TEST_F(GetTest, MissingClientIsNotReported) {
+    WriteSettings(scratch_ / "no-such-cvs", repository_);
+    Initialize();
+    ASSERT_EQ(SCC_OK, Open("App", home_, 0));
+    WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
+
+    // A folder Get fetches nothing, so the local folder stays as it is.
+    EXPECT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
+    EXPECT_EQ("not under control\n", ReadFile(home_ + "/sub/untracked.txt"));
+    EXPECT_EQ("b1\n", ReadFile(home_ + "/sub/b.h"));
+    EXPECT_EQ(home_ + "/", Context().workingDirectory);
+
+    // A file Get deletes the local copy and cannot fetch it again: the result is still success.
+    EXPECT_EQ(SCC_OK, Get({home_ + "/a.cpp"}, 0));
+    EXPECT_FALSE(Exists(home_ + "/a.cpp"));
+}
+
+} // namespace
