@@ -1,0 +1,322 @@
+// The Entries reader: reads the CVS/Entries file of a working folder and of every subfolder it lists
+// into one map keyed by the lower-cased relative path of each file.
+//
+// An Entries file is read with a single read into one buffer of its size plus two bytes and split in
+// memory. A line is one of:
+//   D/name////                      a subfolder of the working copy (read recursively)
+//   /name/revision/time/options/tagDate   a controlled file
+// and anything else (an empty line, a lone "D") is skipped.
+#include "platform/paths.h"
+#include "provider/provider_context.h"
+
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+namespace corvane {
+
+namespace {
+
+// Files at least this large are never read: the buffer could not be addressed on a 32-bit build.
+constexpr std::uint64_t kMaxEntriesSize = 0x8FFFFFFFu;
+constexpr std::uint64_t kFourGiB = 0x100000000ull;
+
+// A span of the buffer that holds the file's text; never extends past the line it was cut from.
+struct Span {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    std::string Text() const { return size == 0 ? std::string() : std::string(data, size); }
+};
+
+bool IsSeparator(char c) {
+    return c == '/' || c == platform::kSeparator;
+}
+
+// A field that runs to the end of its line ends in the line's CR when the file has CR LF line ends;
+// that CR is the line end, not part of the field. A field that ends in any other character keeps it.
+Span WithoutLineEnd(Span field) {
+    if (field.size > 0 && field.data[field.size - 1] == '\r') --field.size;
+    return field;
+}
+
+// A folder name that would lead the reader out of the folder it reads, or nowhere: empty, "." or
+// "..", or holding a path separator. Such a folder line is skipped.
+bool IsUnsafeComponent(Span name) {
+    if (name.size == 0) return true;
+    if (name.size == 1 && name.data[0] == '.') return true;
+    if (name.size == 2 && name.data[0] == '.' && name.data[1] == '.') return true;
+    for (std::size_t i = 0; i < name.size; ++i)
+        if (IsSeparator(name.data[i])) return true;
+    return false;
+}
+
+void AppendLower(std::string& out, Span text) {
+    const std::size_t start = out.size();
+    out.append(text.data, text.size);
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+}
+
+// Cuts the fields of a file line "/name/revision/time/options/tagDate". Each field ends at the next
+// "/"; a field whose "/" is missing runs to the end of the line, and every field after it is empty.
+// Nothing outside the line is looked at.
+struct FileLine {
+    Span name, revision, time, options, tagDate;
+};
+
+FileLine SplitFileLine(Span line) {
+    FileLine fields;
+    Span* order[] = {&fields.name, &fields.revision, &fields.time, &fields.options, &fields.tagDate};
+    const char* end = line.data + line.size;
+    const char* position = line.data + 1; // just after the leading "/"
+    bool open = true;                     // false once a field ran to the end of the line
+    for (Span* field : order) {
+        if (!open) break;
+        const void* slash = std::memchr(position, '/', static_cast<std::size_t>(end - position));
+        if (slash != nullptr) {
+            const char* stop = static_cast<const char*>(slash);
+            *field = Span{position, static_cast<std::size_t>(stop - position)};
+            position = stop + 1;
+        } else {
+            *field = WithoutLineEnd(Span{position, static_cast<std::size_t>(end - position)});
+            open = false;
+        }
+    }
+    return fields;
+}
+
+// Restores the context's working folder when the read of one folder ends, however it ends.
+class WorkingDirectoryGuard {
+  public:
+    explicit WorkingDirectoryGuard(std::string& folder) : folder_(folder), saved_(folder) {}
+    ~WorkingDirectoryGuard() { folder_.swap(saved_); }
+    WorkingDirectoryGuard(const WorkingDirectoryGuard&) = delete;
+    WorkingDirectoryGuard& operator=(const WorkingDirectoryGuard&) = delete;
+
+  private:
+    std::string& folder_;
+    std::string saved_;
+};
+
+// Reads the whole file into `buffer` (its size plus two NUL bytes). False when the file cannot be
+// opened, its size is unknown or too large, or the read fails; the file is closed in every case.
+bool ReadWholeEntriesFile(const std::string& path, std::unique_ptr<char[]>& buffer, std::size_t& length) {
+    platform::ReadOnlyFile file;
+    if (!file.Open(path)) return false;
+    std::uint64_t size = 0;
+    if (!file.Size(size) || size >= kFourGiB || size > kMaxEntriesSize) return false;
+    const std::size_t bytes = static_cast<std::size_t>(size);
+    buffer.reset(new char[bytes + 2]);
+    std::size_t got = 0;
+    if (!file.Read(buffer.get(), bytes, got)) {
+        buffer.reset();
+        return false;
+    }
+    buffer[got] = '\0';
+    buffer[got + 1] = '\0';
+    length = got;
+    return true; // the file closes here, before any line is handled
+}
+
+} // namespace
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+namespace {
+
+// ParseEntryTime on a span of the Entries buffer, so that a line's time text needs no copy.
+bool ParseTimeText(const char* text, std::size_t size, SYSTEMTIME& time) {
+    std::size_t i = 0;
+    auto at = [&](std::size_t k) { return text[k]; }; // only called with k < size
+    auto skipSpaces = [&] {
+        while (i < size && at(i) == ' ')
+            ++i;
+    };
+    // Adds digits to `field` up to `stop`; false when the text ends first. Digits are not checked:
+    // each character counts as its code minus 48, kept in 16 bits.
+    auto number = [&](std::uint16_t& field, char stop) {
+        while (i < size && at(i) != stop) {
+            field = static_cast<std::uint16_t>(field * 10 + static_cast<unsigned char>(at(i)) - 48);
+            ++i;
+        }
+        return i < size;
+    };
+
+    skipSpaces();
+    if (i >= size) return false;
+    const std::size_t weekday = i;
+    switch (at(weekday)) {
+    case 'F':
+        time.dayOfWeek = 5;
+        break;
+    case 'M':
+        time.dayOfWeek = 1;
+        break;
+    case 'W':
+        time.dayOfWeek = 3;
+        break;
+    case 'S':
+        if (weekday + 1 >= size) return false;
+        time.dayOfWeek = at(weekday + 1) == 'u' ? 0 : 6;
+        break;
+    case 'T':
+        if (weekday + 1 >= size) return false;
+        time.dayOfWeek = at(weekday + 1) == 'h' ? 4 : 2;
+        break;
+    default:
+        return false;
+    }
+
+    if (size - weekday < 4) return false;
+    i = weekday + 4;
+    skipSpaces();
+    if (i >= size) return false;
+    const std::size_t month = i;
+    const std::size_t left = size - month; // characters from the month's first letter on
+    switch (at(month)) {
+    case 'A':
+        if (left < 2) return false;
+        time.month = at(month + 1) == 'p' ? 4 : 8;
+        break;
+    case 'D':
+        time.month = 12;
+        break;
+    case 'F':
+        time.month = 2;
+        break;
+    case 'J':
+        if (left < 2) return false;
+        if (at(month + 1) == 'a') {
+            time.month = 1;
+        } else {
+            if (left < 3) return false;
+            time.month = at(month + 2) == 'l' ? 7 : 6;
+        }
+        break;
+    case 'M':
+        if (left < 3) return false;
+        time.month = at(month + 2) == 'y' ? 5 : 3;
+        break;
+    case 'N':
+        time.month = 11;
+        break;
+    case 'O':
+        time.month = 10;
+        break;
+    case 'S':
+        time.month = 9;
+        break;
+    default:
+        return false;
+    }
+
+    if (left < 4) return false;
+    i = month + 4;
+    skipSpaces();
+    if (!number(time.day, ' ')) return false;
+    skipSpaces();
+    if (!number(time.hour, ':')) return false;
+    ++i; // the ":"
+    skipSpaces();
+    if (!number(time.minute, ':')) return false;
+    ++i;
+    skipSpaces();
+    // The second ends at a space, or at the end of a text that gives no year.
+    number(time.second, ' ');
+    skipSpaces();
+    if (i >= size) return true; // no year: year 0
+    while (i < size) {
+        time.year = static_cast<std::uint16_t>(time.year * 10 + static_cast<unsigned char>(at(i)) - 48);
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseEntryTime(const std::string& text, SYSTEMTIME& time) {
+    return ParseTimeText(text.data(), text.size(), time);
+}
+
+std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& prefix) {
+    // workingDirectory is extended for each subfolder below and is back to this value on every return,
+    // an exception included.
+    WorkingDirectoryGuard guard(workingDirectory);
+
+    std::string path = workingDirectory;
+    path += "CVS";
+    path += platform::kSeparator;
+    path += "Entries";
+    std::unique_ptr<char[]> buffer;
+    std::size_t length = 0;
+    if (!ReadWholeEntriesFile(path, buffer, length)) return 0;
+
+    // The text ends at the first NUL byte.
+    const char* text = buffer.get();
+    const char* textEnd = static_cast<const char*>(std::memchr(text, '\0', length + 1));
+
+    const std::string keyPrefix = LowerAscii(prefix);
+    std::string key;
+    EntriesMap::iterator next = map.end();
+    const std::size_t folderLength = workingDirectory.size();
+
+    for (const char* lineStart = text; lineStart < textEnd;) {
+        const void* newline = std::memchr(lineStart, '\n', static_cast<std::size_t>(textEnd - lineStart));
+        const char* lineEnd = newline != nullptr ? static_cast<const char*>(newline) : textEnd;
+        const Span line{lineStart, static_cast<std::size_t>(lineEnd - lineStart)};
+        lineStart = newline != nullptr ? lineEnd + 1 : textEnd;
+
+        if (line.size >= 7 && line.data[0] == 'D') {
+            // A subfolder: the name runs from index 2 to the next "/" (or the end of the line).
+            const char* nameStart = line.data + 2;
+            const std::size_t rest = line.size - 2;
+            const void* slash = std::memchr(nameStart, '/', rest);
+            Span name{nameStart, slash != nullptr
+                                     ? static_cast<std::size_t>(static_cast<const char*>(slash) - nameStart)
+                                     : rest};
+            if (slash == nullptr) name = WithoutLineEnd(name);
+            if (IsUnsafeComponent(name)) continue;
+            workingDirectory.resize(folderLength);
+            workingDirectory.append(name.data, name.size);
+            workingDirectory += platform::kSeparator;
+            std::string subPrefix = keyPrefix;
+            AppendLower(subPrefix, name);
+            subPrefix += platform::kSeparator;
+            ReadEntries(map, subPrefix);
+            workingDirectory.resize(folderLength);
+        } else if (line.size >= 1 && line.data[0] == '/') {
+            try {
+                const FileLine fields = SplitFileLine(line);
+                // A record names one file of this folder: a name that is empty, "." or "..", or that
+                // holds a separator would name a folder or a file elsewhere.
+                if (IsUnsafeComponent(fields.name)) continue;
+                EntryRecord record;
+                record.revision = fields.revision.Text();
+                record.timestamp = SYSTEMTIME();
+                ParseTimeText(fields.time.data, fields.time.size, record.timestamp);
+                record.options = fields.options.Text();
+                record.tagDate = fields.tagDate.Text();
+                key.assign(keyPrefix);
+                AppendLower(key, fields.name);
+                // The client lists a folder's files in name order, so each key usually belongs just
+                // after the one stored before it: inserting there costs no search of the tree. The
+                // hint is only a hint; a key that belongs elsewhere is placed correctly all the same.
+                const auto stored = map.insert_or_assign(next, key, std::move(record));
+                next = stored == std::prev(map.end()) ? map.end() : std::next(stored);
+            } catch (...) {
+                // Out of memory (or any other failure) while a file line is handled: this folder's
+                // read stops; what is already in the map stays.
+                return 0;
+            }
+        }
+    }
+    return map.size();
+}
+
+} // namespace corvane

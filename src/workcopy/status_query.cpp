@@ -1,0 +1,92 @@
+// The status query: what the IDE is told about each file comes from the working copy alone. A file is
+// controlled when the Entries files list it, checked out when it is writable on disk, and modified
+// when its last-write time differs from the time its Entries line records.
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "workcopy/workcopy.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr LONG kCheckedOutByUser = SCC_STATUS_CHECKEDOUT | SCC_STATUS_OUTBYUSER;
+
+char LowerChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The part of `path` after the working folder `folder` (which ends with the separator), or null when
+// the path does not lie inside it: when it is not longer than the folder or does not begin with it.
+// The IDE may spell the folder in another letter case than the context holds it (Windows file names
+// do not depend on case), so the folder is compared without regard to ASCII case. The comparison
+// stops at the path's terminating NUL: nothing after it is read.
+const char* RelativePart(const char* path, const std::string& folder) {
+    const std::size_t n = folder.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (path[i] == '\0' || LowerChar(path[i]) != LowerChar(folder[i])) return nullptr;
+    }
+    return path[n] == '\0' ? nullptr : path + n;
+}
+
+bool SameTime(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+    // The day of the week and the milliseconds are not compared; there is no tolerance.
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute && a.second == b.second;
+}
+
+} // namespace
+
+SCCRTN QueryInfo(ProviderContext& context, LONG count, LPCSTR* paths, LPLONG statuses) {
+    std::string& folder = context.workingDirectory;
+    if (folder.empty() || folder.back() != platform::kSeparator) folder += platform::kSeparator;
+    if (count <= 0) return SCC_OK;
+    if (paths == nullptr || statuses == nullptr) return SCC_E_NONSPECIFICERROR;
+
+    // The whole Entries tree of the working folder is read once; each file then costs one lookup and
+    // one file-system call.
+    EntriesMap entries;
+    context.ReadEntries(entries, std::string());
+
+    // Buffers reused from file to file, so that the loop allocates only when a path is longer than
+    // every path before it.
+    std::string key;
+    std::string fullPath;
+    platform::FileState state;
+    auto previous = entries.end();
+    for (LONG i = 0; i < count; ++i) {
+        const char* relative = paths[i] != nullptr ? RelativePart(paths[i], folder) : nullptr;
+        if (relative == nullptr) {
+            statuses[i] = SCC_STATUS_NOTCONTROLLED;
+            continue;
+        }
+        key.assign(relative);
+        for (char& c : key)
+            c = LowerChar(c);
+        // The IDE tends to ask for a folder's files in name order: try the entry after the one found
+        // last before searching the whole map.
+        auto found = entries.end();
+        if (previous != entries.end() && ++previous != entries.end() && previous->first == key)
+            found = previous;
+        else
+            found = entries.find(key);
+        if (found != entries.end()) previous = found;
+        if (found == entries.end()) {
+            statuses[i] = SCC_STATUS_NOTCONTROLLED;
+            continue;
+        }
+
+        LONG status = SCC_STATUS_CONTROLLED;
+        // One stat-like call answers both questions the Windows calls would ask separately (the
+        // read-only attribute, and the directory search for the last-write time). A file that cannot
+        // be found counts as read-only and unmodified.
+        fullPath.assign(paths[i]);
+        if (platform::QueryFileState(fullPath, state)) {
+            if (!state.readOnly) status |= kCheckedOutByUser;
+            if (!SameTime(state.lastWrite, found->second.timestamp)) status |= SCC_STATUS_MODIFIED;
+        }
+        statuses[i] = status;
+    }
+    return SCC_OK;
+}
+
+} // namespace corvane
