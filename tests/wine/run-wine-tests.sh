@@ -1,0 +1,442 @@
+#!/usr/bin/env bash
+# Runs the real corvane.dll under Wine: a fresh 32-bit prefix, the DLL with scc-host.exe and the
+# cvs.exe stand-in (which runs Debian's cvs through the client wrapper) in C:\Corvane, a config.ini
+# beside the DLL naming a fresh local repository, then scc-host sessions whose output is checked line
+# by line, and the provider's registry keys imported and read back.
+#
+#   bash tests/wine/run-wine-tests.sh              # cross-builds into build-wine first
+#   bash tests/wine/run-wine-tests.sh <build dir>  # takes an existing cross-build as it is
+#
+# CORVANE_WINE_KEEP=1 keeps the work folder (prefix, repository, session outputs) for a look.
+# CORVANE_WINE_VERBOSE=1 prints every session's whole output.
+#
+# Wine sessions run one at a time with the server waited for in between, and every check reads output:
+# a broken Wine can run nothing and still exit 0, so a session whose end marker is missing fails.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+started=$(date +%s)
+
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/wine-setup.sh"
+
+if [ $# -ge 1 ]; then
+  build=$(cd "$1" && pwd)
+else
+  build=$root/build-wine
+  echo "== cross-build into $build"
+  if ! cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null ||
+    ! cmake --build "$build" -j"$(nproc)" --target corvane scc-host cvs-run cvs-standin >/dev/null; then
+    echo "FAIL: the cross-build failed"
+    exit 1
+  fi
+fi
+dll=$build/corvane.dll
+host=$build/tools/scc-host/scc-host.exe
+runner=$build/tools/cvs-run/cvs-run.exe
+standin=$build/tests/wine/cvs-standin.exe
+for f in "$dll" "$host" "$runner" "$standin"; do
+  [ -f "$f" ] || { echo "FAIL: $f is missing (build it first)"; exit 1; }
+done
+
+# The DLL must run with nothing beside it but config.ini: its imports are Windows system DLLs and
+# msvcrt only (no MinGW run-time DLL), and it exports the 31 interface names.
+bash "$root/scripts/check-exports.sh" dll "$dll"
+system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|shlwapi|ole32|oleaut32|comctl32|comdlg32|msvcrt)\.dll$'
+for imported in $(i686-w64-mingw32-objdump -p "$dll" | awk '/DLL Name:/ {print $3}'); do
+  if ! tr '[:upper:]' '[:lower:]' <<<"$imported" | grep -qE "$system_dlls"; then
+    echo "FAIL: corvane.dll imports $imported, which is neither a Windows system DLL nor msvcrt"
+    exit 1
+  fi
+done
+
+work=$(mktemp -d /tmp/corvane-wine-XXXXXX)
+cleanup() {
+  WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
+  if [ "${CORVANE_WINE_KEEP:-0}" = 1 ]; then echo "== kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+# Headless: no message box or dialog can wait for a person (they return at once without a display).
+unset DISPLAY WAYLAND_DISPLAY
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+bash "$root/scripts/wine-setup.sh" "$WINEPREFIX" >/dev/null
+drive=$WINEPREFIX/drive_c
+# Installed where a user would put it; the space in the path also goes through the client's command line.
+install=$drive/Program\ Files/Corvane
+win_install='C:\Program Files\Corvane'
+repo=$work/repository
+mkdir -p "$install" "$drive/sessions" "$drive/work"
+cp "$dll" "$host" "$runner" "$install/"
+cp "$standin" "$install/cvs.exe"
+cvs -d "$repo" init
+printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"$install/config.ini"
+# The stand-in's client: the wrapper that gives Debian's cvs the contract the provider expects.
+export CORVANE_UNIX_CVS=$root/tests/fixtures/cvs-wrapper.sh
+
+failures=0
+checks=0
+out=
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# wine_run <name> <windows program> <args...>: one Wine program, its merged output in $work/<name>.out,
+# then the server is waited for so that the next program finds it gone.
+wine_run() {
+  local name=$1
+  shift
+  out=$work/$name.out
+  local status=0
+  # A program that waits for a person (there is none) is stopped after two minutes.
+  timeout -k 10 120 wine "$@" >"$out" 2>&1 </dev/null || status=$?
+  wineserver -w
+  echo "$status" >"$work/$name.status"
+  if [ "${CORVANE_WINE_VERBOSE:-0}" = 1 ]; then
+    echo "---- $name (exit $status)"
+    cat "$out"
+  fi
+}
+
+# session <name>: an scc-host script from standard input, run against the DLL. The script's last line
+# prints an end marker; without it the session did not run to its end.
+session() {
+  local name=$1
+  { cat; echo "echo end of session $name"; } >"$drive/sessions/$name.txt"
+  wine_run "$name" "$win_install\\scc-host.exe" "$win_install\\corvane.dll" --script "C:\\sessions\\$name.txt"
+  checks=$((checks + 1))
+  if ! tr -d '\r' <"$out" | grep -qx "end of session $name"; then
+    fail "session $name did not run to its end (Wine ran nothing or scc-host stopped); its output:"
+    sed 's/^/    /' "$out"
+    return 0
+  fi
+  echo "== session $name ran"
+}
+
+# step <name>: the output lines of one step of the last session, from "echo -- <name>" to the next
+# "-- " marker.
+step() {
+  tr -d '\r' <"$out" | awk -v want="-- $1" '$0 == want {on = 1; next} /^-- / {on = 0} on'
+}
+
+# expect <step> <line>...: each line must appear, as a whole line without its leading spaces, in the
+# output of that step.
+expect() {
+  local name=$1
+  shift
+  local text
+  text=$(step "$name" | sed 's/^ *//')
+  for line in "$@"; do
+    checks=$((checks + 1))
+    if ! grep -qxF -- "$line" <<<"$text"; then
+      fail "step '$name' lacks the line: $line"
+      echo "    its output was:"
+      sed 's/^/    | /' <<<"$text"
+    fi
+  done
+}
+
+# expect_not <step> <text>: the text must not appear in the output of that step.
+expect_not() {
+  checks=$((checks + 1))
+  if step "$1" | grep -qF -- "$2"; then fail "step '$1' shows what it must not: $2"; fi
+}
+
+# Files and revisions as the repository and the working copy hold them.
+head_revision() { sed -n 's/^head[[:space:]]*\([0-9.]*\);.*/\1/p' "$repo/$1,v" | head -1; }
+expect_head() {
+  checks=$((checks + 1))
+  local got=
+  [ -f "$repo/$1,v" ] && got=$(head_revision "$1")
+  [ "$got" = "$2" ] || fail "repository file $1,v: head revision '${got:-none}', expected $2"
+}
+expect_file() {
+  checks=$((checks + 1))
+  [ -e "$1" ] || fail "missing: $1"
+}
+# Hidden the way Wine keeps DOS attributes: the hex text in user.DOSATTRIB has the 0x2 bit.
+is_hidden() {
+  local value
+  value=$(getfattr --only-values -n user.DOSATTRIB "$1" 2>/dev/null | tr -d '\0') || return 1
+  [[ $value =~ ^0x[0-9a-fA-F]+$ ]] && (((value & 2) != 0))
+}
+expect_no_file() {
+  checks=$((checks + 1))
+  [ ! -e "$1" ] || fail "still there: $1"
+}
+
+echo "== Wine $(wine --version), prefix $WINEPREFIX"
+
+# ---------------------------------------------------------------------------------------------------
+# The stand-in and the pipes, through cvs-run.exe: a repository made by the Windows side, then listed.
+wine_run cvs-run-init "$win_install\\cvs-run.exe" "$win_install\\cvs.exe" "$work/second" 'C:\work' init
+checks=$((checks + 1))
+if grep -qx 'exit code: 0' <(tr -d '\r' <"$out") && [ -f "$work/second/CVSROOT/history" ]; then
+  echo "== cvs-run init made a repository"
+else
+  fail "cvs-run init did not make a repository in $work/second; its output:"
+  sed 's/^/    /' "$out"
+fi
+wine_run cvs-run-ls "$win_install\\cvs-run.exe" "$win_install\\cvs.exe" "$work/second" 'C:\work' ls
+checks=$((checks + 1))
+if tr -d '\r' <"$out" | grep -qx 'exit code: 0' && tr -d '\r' <"$out" | grep -qx 'Modules in the repository:' &&
+  tr -d '\r' <"$out" | grep -qx 'CVSROOT'; then
+  echo "== cvs-run ls listed the repository through the stand-in"
+else
+  fail "cvs-run ls did not list the repository; its output:"
+  sed 's/^/    /' "$out"
+fi
+# A failing client run: its exit code and its message both reach the provider's side.
+wine_run cvs-run-fail "$win_install\\cvs-run.exe" "$win_install\\cvs.exe" "$work/second" 'C:\work' \
+  'checkout -N no-such-module'
+checks=$((checks + 1))
+if tr -d '\r' <"$out" | grep -qx 'exit code: 1' && grep -q "cannot find module .no-such-module'" "$out"; then
+  echo "== cvs-run passed a failing run's exit code and message"
+else
+  fail "cvs-run of a failing checkout; its output:"
+  sed 's/^/    /' "$out"
+fi
+
+# ---------------------------------------------------------------------------------------------------
+session identity <<'EOF'
+echo -- version
+version
+echo -- init
+init
+echo -- uninit
+uninit
+EOF
+expect version 'SccGetVersion: 1.2 (0x00010002)'
+expect init 'SccInitialize: SCC_OK (0)' 'provider name: Corvane' 'capabilities: 0xDFF096FD'
+expect uninit 'SccUninitialize: SCC_OK (0)'
+
+# ---------------------------------------------------------------------------------------------------
+# A new project: created in the repository by the open, files added, checked out and in.
+proj=$drive/work/app
+mkdir -p "$proj/sub"
+printf 'int main() { return 0; }\n' >"$proj/main.cpp"
+printf 'notes\n' >"$proj/sub/readme.txt"
+printf '\x00\x01\x02binary\xff' >"$proj/logo.bin"
+# A folder whose CVS folder is not hidden belongs to something else.
+mkdir -p "$drive/work/foreign/CVS"
+session project <<'EOF'
+echo -- open foreign
+open foreign C:\work\foreign
+echo -- open unknown
+open app C:\work\app
+echo -- open create
+open app C:\work\app create
+echo -- status before add
+status C:\work\app\main.cpp C:\work\app\sub\readme.txt
+echo -- add
+add -m "first files" C:\work\app\main.cpp:text C:\work\app\sub\readme.txt:text C:\work\app\logo.bin:binary
+echo -- status after add
+status C:\work\app\main.cpp C:\work\app\sub\readme.txt C:\work\app\logo.bin C:\work\app\nothere.cpp
+echo -- checkout
+checkout C:\work\app\main.cpp
+echo -- status checked out
+status C:\work\app\main.cpp
+echo -- edit
+write C:\work\app\main.cpp int main() { return 1; }\n
+echo -- status modified
+status C:\work\app\main.cpp
+echo -- checkin
+checkin -m "return one" C:\work\app\main.cpp
+echo -- status checked in
+status C:\work\app\main.cpp
+echo -- close
+close
+EOF
+expect "open foreign" 'SccOpenProject: SCC_E_INITIALIZEFAILED (-1)'
+expect "open unknown" 'SccOpenProject: SCC_E_UNKNOWNPROJECT (-2)'
+expect "open create" 'SccOpenProject: SCC_OK (0)' "auxiliary path: $repo"
+expect "status before add" 'SccQueryInfo: SCC_OK (0)' '0x0000 NOTCONTROLLED  C:\work\app\main.cpp'
+expect add 'SccAdd: SCC_OK (0)'
+expect "status after add" 'SccQueryInfo: SCC_OK (0)' '0x0001 CONTROLLED  C:\work\app\main.cpp' \
+  '0x0001 CONTROLLED  C:\work\app\sub\readme.txt' '0x0001 CONTROLLED  C:\work\app\logo.bin' \
+  '0x0000 NOTCONTROLLED  C:\work\app\nothere.cpp'
+expect checkout 'SccCheckout: SCC_OK (0)'
+expect "status checked out" '0x1003 CONTROLLED|CHECKEDOUT|OUTBYUSER  C:\work\app\main.cpp'
+expect "status modified" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\app\main.cpp'
+expect checkin 'SccCheckin: SCC_OK (0)'
+expect "status checked in" '0x0001 CONTROLLED  C:\work\app\main.cpp'
+expect close 'SccCloseProject: SCC_OK (0)'
+expect_file "$proj/CVS/Entries"
+checks=$((checks + 1))
+is_hidden "$proj/CVS" || fail "the project's CVS folder is not hidden after the open"
+expect_head app/main.cpp 1.2
+expect_head app/sub/readme.txt 1.1
+expect_head app/logo.bin 1.1
+checks=$((checks + 1))
+grep -q '^expand[[:space:]]*@b@;' "$repo/app/logo.bin,v" 2>/dev/null || fail "app/logo.bin,v is not stored as binary (-kb)"
+checks=$((checks + 1))
+[ ! -w "$proj/main.cpp" ] || fail "main.cpp is still writable after the check-in"
+
+# ---------------------------------------------------------------------------------------------------
+# An existing module, checked out by the Linux client through the wrapper (which marks the CVS folders
+# hidden the way Wine reads them), then driven through the DLL.
+mkdir -p "$work/import/sub"
+printf 'line 1\nline 2\nline 3\nline 4\nline 5\n' >"$work/import/a.c"
+printf 'first line\n' >"$work/import/notes.txt"
+printf '#pragma once\n' >"$work/import/sub/c.h"
+printf '\x89PNG\x00\x01' >"$work/import/img.bin"
+(cd "$work/import" && cvs -Q -d "$repo" import -W "*.bin -k 'b'" -m "lib start" lib vendor start)
+(cd "$drive/work" && "$CORVANE_UNIX_CVS" -Q -r -d "$repo" checkout lib)
+lib=$drive/work/lib
+printf 'not controlled\n' >"$lib/sub/local.txt"
+
+session workcopy <<'EOF'
+echo -- open
+open lib C:\work\lib
+echo -- status
+status C:\work\lib\a.c C:\work\lib\notes.txt C:\work\lib\sub\c.h C:\work\lib\img.bin C:\work\lib\SUB\C.H C:\work\lib\sub\local.txt C:\work\lib\sub
+echo -- populate
+populate dir C:\work\lib
+echo -- checkout
+checkout C:\work\lib\a.c
+echo -- status out
+status C:\work\lib\a.c
+echo -- undo
+undo C:\work\lib\a.c
+echo -- status undone
+status C:\work\lib\a.c
+echo -- checkout notes
+checkout C:\work\lib\notes.txt
+write C:\work\lib\notes.txt first line\nsecond line\n
+echo -- diff changed
+diff contents C:\work\lib\notes.txt
+echo -- diff same
+diff contents C:\work\lib\sub\c.h
+echo -- diff uncontrolled
+diff contents C:\work\lib\sub\local.txt
+echo -- checkin notes
+checkin -m "notes: a second line, path a\b kept" C:\work\lib\notes.txt
+echo -- status notes
+status C:\work\lib\notes.txt
+echo -- history
+history C:\work\lib\notes.txt
+echo -- remove
+remove C:\work\lib\img.bin
+echo -- status removed
+status C:\work\lib\img.bin
+echo -- checkin removed
+checkin -m "image dropped" C:\work\lib\img.bin
+echo -- edit for conflict
+checkout C:\work\lib\a.c
+write C:\work\lib\a.c line 1\nline 2\nline 3\nline 4\nline 5 changed here\n
+echo -- close
+close
+EOF
+expect open 'SccOpenProject: SCC_OK (0)'
+expect status 'SccQueryInfo: SCC_OK (0)' '0x0001 CONTROLLED  C:\work\lib\a.c' \
+  '0x0001 CONTROLLED  C:\work\lib\notes.txt' '0x0001 CONTROLLED  C:\work\lib\sub\c.h' \
+  '0x0001 CONTROLLED  C:\work\lib\img.bin' '0x0001 CONTROLLED  C:\work\lib\SUB\C.H' \
+  '0x0000 NOTCONTROLLED  C:\work\lib\sub\local.txt' '0x0000 NOTCONTROLLED  C:\work\lib\sub'
+expect populate 'SccPopulateList: SCC_OK (0)' 'populate: add C:\work\lib\a.c [0x0001 CONTROLLED]' \
+  'populate: add C:\work\lib\sub\c.h [0x0001 CONTROLLED]'
+expect_not populate 'local.txt'
+expect checkout 'SccCheckout: SCC_OK (0)'
+expect "status out" '0x1003 CONTROLLED|CHECKEDOUT|OUTBYUSER  C:\work\lib\a.c'
+expect undo 'SccUncheckout: SCC_OK (0)'
+expect "status undone" '0x0001 CONTROLLED  C:\work\lib\a.c'
+expect "diff changed" 'SccDiff: SCC_I_FILEDIFFERS (6)'
+expect "diff same" 'SccDiff: SCC_OK (0)'
+expect "diff uncontrolled" 'SccDiff: SCC_E_FILENOTEXIST (-28)'
+expect "checkin notes" 'SccCheckin: SCC_OK (0)'
+expect "status notes" '0x0001 CONTROLLED  C:\work\lib\notes.txt'
+expect history 'SccHistory: SCC_OK (0)'
+expect remove 'SccRemove: SCC_OK (0)'
+expect "status removed" '0x0001 CONTROLLED  C:\work\lib\img.bin'
+expect "checkin removed" 'SccCheckin: SCC_OK (0)'
+expect close 'SccCloseProject: SCC_OK (0)'
+expect_head lib/notes.txt 1.2
+checks=$((checks + 1))
+grep -qF 'notes: a second line, path a\b kept' "$repo/lib/notes.txt,v" 2>/dev/null ||
+  fail "the check-in comment did not reach lib/notes.txt,v unchanged"
+expect_file "$repo/lib/Attic/img.bin,v"
+expect_no_file "$lib/img.bin"
+expect_file "$lib/sub/local.txt"
+checks=$((checks + 1))
+[ -w "$lib/a.c" ] || fail "a.c is not writable after its check-out"
+
+# Another user changes the first line of a.c and commits it.
+(cd "$work" && cvs -Q -d "$repo" checkout -d other lib &&
+  printf 'line 1 by the other user\nline 2\nline 3\nline 4\nline 5\n' >other/a.c &&
+  cvs -Q -d "$repo" commit -m "other user" other/a.c)
+
+session conflict <<'EOF'
+open lib C:\work\lib
+echo -- checkin conflict
+checkin -m "line five" C:\work\lib\a.c
+echo -- status after conflict
+status C:\work\lib\a.c
+echo -- get
+get C:\work\lib\a.c
+echo -- status after get
+status C:\work\lib\a.c
+echo -- get folder
+get dir C:\work\lib\sub
+echo -- projpath taken
+projpath lib C:\work\lib2 new
+echo -- projpath free
+projpath brandnew C:\work\brandnew new
+echo -- fetch
+projpath "" ""
+echo -- close
+close
+EOF
+expect "checkin conflict" 'SccCheckin: SCC_E_CHECKINCONFLICT (-9)'
+checks=$((checks + 1))
+step "checkin conflict" | grep -q 'Up-to-date check failed' ||
+  fail "the failed check-in's client output did not reach the text-out callback"
+expect "status after conflict" '0x0801 CONTROLLED|MODIFIED  C:\work\lib\a.c'
+expect get 'SccGet: SCC_OK (0)'
+# A get writes the file anew, as the repository has it; a context's first runs write files writable.
+expect "status after get" '0x1003 CONTROLLED|CHECKEDOUT|OUTBYUSER  C:\work\lib\a.c'
+expect "get folder" 'SccGet: SCC_OK (0)'
+expect "projpath taken" 'SccGetProjPath: SCC_E_UNKNOWNERROR (-30)'
+expect "projpath free" 'SccGetProjPath: SCC_OK (0)'
+# Without a display the Select a Project dialog cannot be shown: a listing that worked gives -30 (the
+# dialog did not end with OK), a listing that failed -15.
+expect fetch 'SccGetProjPath: SCC_E_UNKNOWNERROR (-30)'
+expect close 'SccCloseProject: SCC_OK (0)'
+expect_head lib/a.c 1.2
+checks=$((checks + 1))
+head -1 "$lib/a.c" | grep -qx 'line 1 by the other user' || fail "a.c is not the repository's revision after the get"
+expect_file "$lib/sub/c.h"
+checks=$((checks + 1))
+is_hidden "$lib/sub/CVS" || fail "sub/CVS is not hidden after the folder get"
+
+# ---------------------------------------------------------------------------------------------------
+# Installation: the registry entries of corvane.reg, imported the way an installer would and read back.
+regfile=$build/corvane.reg
+checks=$((checks + 1))
+if [ ! -f "$regfile" ]; then
+  fail "$regfile is missing (the build writes it)"
+else
+  cp "$regfile" "$drive/corvane.reg"
+  # /reg:32: the 32-bit view, which a 32-bit IDE reads on 64-bit Windows (the only view in this prefix).
+  wine_run reg-import reg import 'C:\corvane.reg' /reg:32
+  wine_run reg-provider reg query 'HKLM\SOFTWARE\Corvane\Corvane' /reg:32
+  reg_out=$(tr -d '\r' <"$out")
+  wine_run reg-default reg query 'HKLM\SOFTWARE\SourceCodeControlProvider' /v ProviderRegKey /reg:32
+  reg_out+=$'\n'$(tr -d '\r' <"$out")
+  wine_run reg-installed reg query 'HKLM\SOFTWARE\SourceCodeControlProvider\InstalledSCCProviders' /v Corvane /reg:32
+  reg_out+=$'\n'$(tr -d '\r' <"$out")
+  for want in 'SCCServerName +REG_SZ +Corvane' \
+    'SCCServerPath +REG_SZ +C:\\Program Files\\Corvane\\corvane\.dll' \
+    'ProviderRegKey +REG_SZ +SOFTWARE\\Corvane\\Corvane' 'Corvane +REG_SZ +SOFTWARE\\Corvane\\Corvane'; do
+    checks=$((checks + 1))
+    grep -qE "^ +$want\$" <<<"$reg_out" || fail "registry lacks: $want"
+  done
+  # The path the IDE will load must name the DLL that ran above.
+  checks=$((checks + 1))
+  [ -f "$install/corvane.dll" ] || fail "SCCServerPath names no file"
+  echo "== registry entries imported and read back"
+fi
+
+# ---------------------------------------------------------------------------------------------------
+echo "== $checks checks, $failures failed, $(($(date +%s) - started)) s"
+[ "$failures" -eq 0 ] || exit 1
+echo "== Wine tests passed"
