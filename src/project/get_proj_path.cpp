@@ -1,0 +1,143 @@
+// SccGetProjPath: fetches a project from the repository into a folder the user picks, or makes sure
+// that the repository has no module of a new local project's name yet.
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "project/project.h"
+#include "project/select_project.h"
+#include "project/temp_folders.h"
+#include "provider/lifecycle.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+namespace {
+
+// The caller buffer of the "ls" run.
+constexpr std::uint32_t kListingBuffer = 10240;
+
+// The IDE's buffers, the terminating zero included.
+constexpr std::size_t kProjectNameBuffer = SCC_PRJPATH_LEN;
+constexpr std::size_t kAuxPathBuffer = SCC_PRJPATH_LEN;
+constexpr std::size_t kLocalPathBuffer = SCC_MAX_PATH;
+
+const char* const kChoosePrompt = "Please choose an project to checkout.";
+const char* const kPlaceTitle = "Where do you want the project to be placed?";
+const char* const kNameTaken = "There is a project with the same name in the repository.";
+
+// An IDE text, read no further than its buffer.
+std::string IdeText(LPCSTR text, std::size_t buffer) {
+    if (text == nullptr) return std::string();
+    return std::string(text, strnlen(text, buffer));
+}
+
+// Copies `text` into an IDE buffer of `buffer` bytes, cut to fit and always zero-terminated.
+void CopyToIde(const std::string& text, LPSTR target, std::size_t buffer) {
+    if (target == nullptr) return;
+    const std::size_t length = text.size() < buffer ? text.size() : buffer - 1;
+    std::memcpy(target, text.data(), length);
+    target[length] = '\0';
+}
+
+void SetNotNew(LPBOOL isNew) {
+    if (isNew != nullptr) *isNew = 0;
+}
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != platform::kSeparator) folder += platform::kSeparator;
+    return folder;
+}
+
+SCCRTN FetchProject(ProviderContext& context, HWND hWnd, LPSTR projectName, LPSTR localPath, LPSTR auxPath,
+                    BOOL allowChangePath, LPBOOL isNew) {
+    if (!allowChangePath) {
+        SetNotNew(isNew);
+        return SCC_OK;
+    }
+    if (context.workingDirectory.empty()) context.workingDirectory = platform::CurrentFolder();
+
+    std::vector<char> listing(kListingBuffer, '\0');
+    std::uint32_t exitCode = 1;
+    if (context.RunCvs("ls", exitCode, listing.data(), kListingBuffer) != kRunOk)
+        return SCC_E_NONSPECIFICERROR;
+    if (exitCode != 0) return SCC_E_NONSPECIFICERROR;
+    // A result other than "buffer full" leaves at least one zero byte at the end.
+    const std::vector<std::string> modules =
+        ModuleListOf(std::string(listing.data(), strnlen(listing.data(), listing.size())));
+
+    CDlgSelProj dialog(modules, hWnd);
+    dialog.prompt = kChoosePrompt;
+    if (dialog.DoModal() != platform::ui::kIdOk) {
+        SetNotNew(isNew);
+        return SCC_E_UNKNOWNERROR;
+    }
+    context.projectName = dialog.selectedModule;
+
+    const std::string chosen = platform::ui::BrowseForFolder(nullptr, kPlaceTitle);
+    if (chosen.empty()) {
+        SetNotNew(isNew);
+        return SCC_OK;
+    }
+    const std::string destination = WithSeparator(chosen);
+    context.workingDirectory = destination;
+    // The working copy lands in destination + module; whether the checkout worked shows later, when
+    // the IDE opens the project and finds (or misses) its administrative folder.
+    context.Checkout(std::string());
+    context.localProjectPath = destination + context.projectName + platform::kSeparator;
+
+    CopyToIde(context.localProjectPath, localPath, kLocalPathBuffer);
+    CopyToIde(context.projectName, projectName, kProjectNameBuffer);
+    CopyToIde(context.cvsRoot, auxPath, kAuxPathBuffer);
+    SetNotNew(isNew);
+    return SCC_OK;
+}
+
+SCCRTN CheckNewProjectName(ProviderContext& context, HWND hWnd, LPCSTR projectName, LPCSTR localPath,
+                           LPCSTR auxPath, LPBOOL isNew) {
+    context.localProjectPath = IdeText(localPath, kLocalPathBuffer);
+    context.workingDirectory = context.localProjectPath;
+    const std::string name = IdeText(projectName, kProjectNameBuffer);
+    if (!name.empty()) context.projectName = name;
+    const std::string root = IdeText(auxPath, kAuxPathBuffer);
+    if (!root.empty()) context.cvsRoot = root;
+    context.localProjectPath = WithSeparator(context.localProjectPath);
+
+    // A trial checkout into a temporary folder tells whether the module exists.
+    const std::string folder = WithSeparator(context.workingDirectory);
+    const std::string trial = folder + kNameTestFolderName;
+    DeleteTree(trial);
+    context.workingDirectory = trial;
+    platform::CreateFolder(trial);
+
+    if (context.Checkout(std::string()) == 0) {
+        // The trial checkout stays until the next check of a name in this folder removes it.
+        platform::ui::MessageBox(hWnd, kNameTaken, kProviderName, platform::ui::kMbOk);
+        SetNotNew(isNew);
+        return SCC_E_UNKNOWNERROR;
+    }
+    DeleteTree(trial);
+    context.workingDirectory = folder;
+    SetNotNew(isNew);
+    return SCC_OK;
+}
+
+} // namespace
+
+SCCRTN GetProjPath(ProviderContext& context, HWND hWnd, LPSTR, LPSTR projectName, LPSTR localPath,
+                   LPSTR auxPath, BOOL allowChangePath, LPBOOL isNew) {
+    try {
+        if (localPath == nullptr || localPath[0] == '\0')
+            return FetchProject(context, hWnd, projectName, localPath, auxPath, allowChangePath, isNew);
+        return CheckNewProjectName(context, hWnd, projectName, localPath, auxPath, isNew);
+    } catch (...) {
+        SetNotNew(isNew);
+        return SCC_OK;
+    }
+}
+
+} // namespace corvane

@@ -1,0 +1,441 @@
+// SccGetProjPath end to end: fetching a project through the Select a Project dialog and the folder
+// browser (answered headlessly), and the check that a new local project's name is still free, against
+// a real repository through the client wrapper. The fake client forces the listing's failures.
+#include "fixtures/ide_support.h"
+#include "fixtures/process_support.h"
+#include "fixtures/test_support.h"
+
+#include "platform/dialogs.h"
+#include "platform/ui.h"
+#include "project/select_project.h"
+#include "provider/provider_context.h"
+#include "resources/resource.h"
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using corvane::CDlgSelProj;
+using corvanetest::Exists;
+using platform::ui::DialogOf;
+using platform::ui::Headless;
+using platform::ui::kIdCancel;
+using platform::ui::kIdOk;
+using platform::ui::Request;
+
+namespace {
+
+HWND const kIdeWindow = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x5150));
+
+const char* const kPrompt = "Please choose an project to checkout.";
+const char* const kPlaceTitle = "Where do you want the project to be placed?";
+const char* const kNoSelection = "Please select a project first.";
+const char* const kNameTaken = "There is a project with the same name in the repository.";
+
+// ---------------------------------------------------------------------------------------------------
+// The module list read from an "ls" listing.
+
+struct ListingCase {
+    const char* name;
+    std::string listing;
+    std::vector<std::string> modules;
+};
+
+class ModuleListTest : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(ModuleListTest, ReadsTheNamesAfterTheHeader) {
+    EXPECT_EQ(GetParam().modules, corvane::ModuleListOf(GetParam().listing));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, ModuleListTest,
+    ::testing::Values(
+        ListingCase{
+            "HeaderEmptyLineAndCvsroot", "Modules:\r\n\r\nCVSROOT\r\nAlpha\r\nbeta\r\n", {"Alpha", "beta"}},
+        ListingCase{"HeaderOnly", "Modules:\r\n", {}}, ListingCase{"HeaderWithoutLineEnd", "Modules:", {}},
+        ListingCase{"Nothing", "", {}},
+        // A last line without its line end still names a module.
+        ListingCase{"LastLineUnended", "Modules:\r\nApp\r\nLib\r", {"App", "Lib"}},
+        // Bare line feeds: no character of a name is lost.
+        ListingCase{"BareLineFeeds", "Modules:\nApp\nLib\n", {"App", "Lib"}},
+        // Only the exact name CVSROOT is the administrative module.
+        ListingCase{"CvsrootCase", "Modules:\r\ncvsroot\r\nCVSROOT2\r\n", {"cvsroot", "CVSROOT2"}}),
+    [](const ::testing::TestParamInfo<ListingCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------------
+// The IDE's buffers: filled with a pattern, so that any byte written shows.
+
+struct IdeBuffers {
+    // Room past the published sizes, so that a write beyond them is seen.
+    char user[SCC_USER_SIZE + 64];
+    char projectName[SCC_PRJPATH_SIZE + 64];
+    char localPath[SCC_MAX_PATH + 64];
+    char auxPath[SCC_PRJPATH_SIZE + 64];
+    BOOL isNew = 1;
+
+    IdeBuffers() {
+        Fill(user, "tester");
+        Fill(projectName, "");
+        Fill(localPath, "");
+        Fill(auxPath, "");
+    }
+    template <std::size_t N> static void Fill(char (&buffer)[N], const std::string& text) {
+        std::memset(buffer, '#', N);
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
+    }
+};
+
+class GetProjPathTest : public corvanetest::IdeTest {
+  protected:
+    corvane::ProviderContext& Context() { return *corvane::ContextOf(context_); }
+
+    // Imports an empty module into the repository with the real client.
+    void MakeModule(const std::string& module) {
+        const std::string source = scratch_ / ("import-" + module);
+        fs::create_directories(source);
+        corvanetest::WriteFile(source + "/readme.txt", "module " + module + "\n");
+        ASSERT_EQ(0, Cvs(source, "import -m imported " + corvanetest::ShellQuote(module) + " vendor start"));
+    }
+
+    // SccGetProjPath with the buffers, checked for descriptors left open.
+    SCCRTN GetProjPath(IdeBuffers& ide, BOOL allowChangePath = 1) {
+        const int before = CountOpenDescriptors();
+        const SCCRTN result = SccGetProjPath(context_, kIdeWindow, ide.user, ide.projectName, ide.localPath,
+                                             ide.auxPath, allowChangePath, &ide.isNew);
+        EXPECT_EQ(before, CountOpenDescriptors()) << "descriptors left open by SccGetProjPath";
+        return result;
+    }
+
+    // A responder that checks the Select a Project dialog as it opened and picks `module` by selecting
+    // it and pressing Open.
+    static void PickModule(const std::string& module, std::vector<std::string>* shown = nullptr) {
+        Headless::Instance().PushResponder([module, shown](Request& request) {
+            auto* dialog = DialogOf<CDlgSelProj>(request);
+            EXPECT_NE(nullptr, dialog);
+            if (dialog == nullptr) return kIdCancel;
+            const std::vector<std::string>& items = dialog->Get(IDC_SELPROJ_LIST).items;
+            if (shown != nullptr) *shown = items;
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (items[i] == module) dialog->Select(IDC_SELPROJ_LIST, static_cast<int>(i));
+            dialog->Press(kIdOk);
+            EXPECT_FALSE(dialog->IsOpen());
+            return kIdOk;
+        });
+    }
+
+    static void PickFolder(const std::string& folder) {
+        Headless::Instance().PushResponder([folder](Request& request) {
+            EXPECT_EQ(Request::Kind::FolderBrowser, request.kind);
+            request.folder = folder;
+            return kIdOk;
+        });
+    }
+
+    std::vector<Request> Requests(Request::Kind kind) const {
+        std::vector<Request> found;
+        for (const Request& r : Headless::Instance().History())
+            if (r.kind == kind) found.push_back(r);
+        return found;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Fetching a project
+
+TEST_F(GetProjPathTest, FetchChecksOutTheChosenModuleAndFillsTheIdeBuffers) {
+    MakeModule("beta");
+    MakeModule("Alpha");
+    const std::string destination = scratch_ / "Src";
+    fs::create_directories(destination);
+
+    std::vector<std::string> shown;
+    PickModule("beta", &shown);
+    PickFolder(destination);
+    IdeBuffers ide;
+    EXPECT_EQ(SCC_OK, GetProjPath(ide));
+
+    // The list box sorts the names; the administrative module is not offered.
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "beta"}), shown);
+    const std::vector<Request> dialogs = Requests(Request::Kind::Dialog);
+    ASSERT_EQ(1u, dialogs.size());
+    EXPECT_EQ(IDD_SELPROJ, dialogs[0].templateId);
+    EXPECT_EQ("Select a Project", dialogs[0].caption);
+    EXPECT_EQ(kIdeWindow, dialogs[0].owner);
+    EXPECT_NE(std::string::npos, dialogs[0].text.find(kPrompt)) << dialogs[0].text;
+    const std::vector<Request> browsers = Requests(Request::Kind::FolderBrowser);
+    ASSERT_EQ(1u, browsers.size());
+    EXPECT_EQ(kPlaceTitle, browsers[0].text);
+    EXPECT_EQ(nullptr, browsers[0].owner);
+
+    const std::string local = destination + "/beta/";
+    EXPECT_STREQ(local.c_str(), ide.localPath);
+    EXPECT_STREQ("beta", ide.projectName);
+    EXPECT_EQ(repository_, std::string(ide.auxPath));
+    EXPECT_EQ(0, ide.isNew);
+    EXPECT_TRUE(Exists(local + "readme.txt"));
+    EXPECT_TRUE(Exists(local + "CVS/Entries"));
+    EXPECT_EQ(destination + "/", Context().workingDirectory);
+    EXPECT_EQ(local, Context().localProjectPath);
+    EXPECT_EQ("beta", Context().projectName);
+
+    // The IDE opens what it was given.
+    EXPECT_EQ(SCC_OK, Open(ide.projectName, ide.localPath, 0));
+}
+
+TEST_F(GetProjPathTest, DoubleClickOpensTheModuleAtOnce) {
+    MakeModule("Alpha");
+    MakeModule("beta");
+    const std::string destination = scratch_ / "dest";
+    fs::create_directories(destination);
+    Headless::Instance().PushResponder([](Request& request) {
+        auto* dialog = DialogOf<CDlgSelProj>(request);
+        if (dialog == nullptr) return kIdCancel;
+        EXPECT_TRUE(dialog->DoubleClick(IDC_SELPROJ_LIST, 0));
+        EXPECT_FALSE(dialog->IsOpen());
+        // Had the double click left the dialog open, this answer would cancel it.
+        return kIdCancel;
+    });
+    PickFolder(destination);
+    IdeBuffers ide;
+    EXPECT_EQ(SCC_OK, GetProjPath(ide));
+    EXPECT_STREQ("Alpha", ide.projectName);
+    EXPECT_TRUE(Exists(destination + "/Alpha/readme.txt"));
+}
+
+TEST_F(GetProjPathTest, OpenWithoutSelectionWarnsAndCancelGivesUnknownError) {
+    MakeModule("Alpha");
+    Context().projectName = "before";
+    Headless::Instance().PushResponder([](Request& request) {
+        auto* dialog = DialogOf<CDlgSelProj>(request);
+        if (dialog == nullptr) return kIdOk;
+        dialog->Press(kIdOk);
+        EXPECT_TRUE(dialog->IsOpen());
+        // Double clicking empty space selects nothing and keeps the dialog open too.
+        dialog->DoubleClick(IDC_SELPROJ_LIST);
+        EXPECT_TRUE(dialog->IsOpen());
+        dialog->Press(kIdCancel);
+        return kIdCancel;
+    });
+    Headless::Instance().PushAnswer(kIdOk); // the warning
+    IdeBuffers ide;
+    const IdeBuffers untouched = ide;
+    EXPECT_EQ(SCC_E_UNKNOWNERROR, GetProjPath(ide));
+
+    const std::vector<Request> boxes = Requests(Request::Kind::MessageBox);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(kNoSelection, boxes[0].text);
+    EXPECT_EQ(platform::ui::kMbOk, boxes[0].type & platform::ui::kMbButtonMask);
+    EXPECT_NE(nullptr, boxes[0].owner);
+    EXPECT_EQ(0u, Headless::Instance().Pending());
+    EXPECT_EQ(0, ide.isNew);
+    EXPECT_EQ("before", Context().projectName);
+    EXPECT_EQ(0, std::memcmp(untouched.projectName, ide.projectName, sizeof ide.projectName));
+    EXPECT_EQ(0, std::memcmp(untouched.localPath, ide.localPath, sizeof ide.localPath));
+    EXPECT_TRUE(Requests(Request::Kind::FolderBrowser).empty());
+}
+
+TEST_F(GetProjPathTest, AnEmptyRepositoryOffersAnEmptyList) {
+    std::vector<std::string> shown{"not looked at"};
+    Headless::Instance().PushResponder([&shown](Request& request) {
+        auto* dialog = DialogOf<CDlgSelProj>(request);
+        if (dialog == nullptr) return kIdCancel;
+        shown = dialog->Get(IDC_SELPROJ_LIST).items;
+        return kIdCancel;
+    });
+    IdeBuffers ide;
+    EXPECT_EQ(SCC_E_UNKNOWNERROR, GetProjPath(ide));
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(GetProjPathTest, CancelInTheFolderBrowserKeepsTheIdeBuffers) {
+    MakeModule("Alpha");
+    PickModule("Alpha");
+    Headless::Instance().PushAnswer(kIdCancel); // the folder browser
+    IdeBuffers ide;
+    IdeBuffers::Fill(ide.auxPath, ":pserver:keep@host:/cvs");
+    const IdeBuffers untouched = ide;
+    const std::string workingBefore = Context().workingDirectory;
+    EXPECT_EQ(SCC_OK, GetProjPath(ide));
+    EXPECT_EQ(0, std::memcmp(untouched.projectName, ide.projectName, sizeof ide.projectName));
+    EXPECT_EQ(0, std::memcmp(untouched.localPath, ide.localPath, sizeof ide.localPath));
+    EXPECT_EQ(0, std::memcmp(untouched.auxPath, ide.auxPath, sizeof ide.auxPath));
+    EXPECT_EQ(0, ide.isNew);
+    EXPECT_EQ("Alpha", Context().projectName);
+    EXPECT_TRUE(Context().localProjectPath.empty());
+    // The working folder is where the listing ran (the process's folder), not a destination.
+    EXPECT_EQ(fs::current_path().string(), Context().workingDirectory);
+    EXPECT_TRUE(workingBefore.empty());
+}
+
+TEST_F(GetProjPathTest, WithoutLeaveToChangeThePathNothingIsDone) {
+    IdeBuffers ide;
+    const IdeBuffers untouched = ide;
+    EXPECT_EQ(SCC_OK, GetProjPath(ide, 0));
+    EXPECT_EQ(0, ide.isNew);
+    EXPECT_TRUE(Headless::Instance().History().empty());
+    EXPECT_TRUE(Context().workingDirectory.empty());
+    EXPECT_EQ(0, std::memcmp(untouched.localPath, ide.localPath, sizeof ide.localPath));
+}
+
+TEST_F(GetProjPathTest, LongValuesAreCutToTheIdeBuffers) {
+    MakeModule("App");
+    // A destination whose working-copy path is longer than the local-path buffer.
+    std::string destination = scratch_.path();
+    while (destination.size() < SCC_MAX_PATH + 20)
+        destination += "/deep-folder-name";
+    fs::create_directories(destination);
+    PickModule("App");
+    PickFolder(destination);
+    IdeBuffers ide;
+    EXPECT_EQ(SCC_OK, GetProjPath(ide));
+
+    const std::string local = destination + "/App/";
+    EXPECT_EQ(local, Context().localProjectPath);
+    EXPECT_EQ(static_cast<std::size_t>(SCC_MAX_PATH - 1), strnlen(ide.localPath, sizeof ide.localPath));
+    EXPECT_EQ(0, local.compare(0, SCC_MAX_PATH - 1, ide.localPath));
+    for (std::size_t i = SCC_MAX_PATH; i < sizeof ide.localPath; ++i)
+        ASSERT_EQ('#', ide.localPath[i]) << "byte " << i << " written past the buffer";
+    EXPECT_TRUE(Exists(local + "readme.txt"));
+}
+
+TEST_F(GetProjPathTest, AFetchAfterACloseStillListsTheModules) {
+    MakeModule("Alpha");
+    const std::string project = workDir_ + "/Alpha";
+    fs::create_directories(workDir_);
+    // The wrapper marks the administrative folders hidden, as the open looks for.
+    ASSERT_EQ(0,
+              corvanetest::Shell("cd " + corvanetest::ShellQuote(workDir_) + " && " + corvanetest::Wrapper() +
+                                 " -q -d " + corvanetest::ShellQuote(repository_) + " checkout Alpha"));
+    ASSERT_EQ(SCC_OK, Open("Alpha", project, 0));
+    ASSERT_EQ(SCC_OK, Close());
+
+    std::vector<std::string> shown;
+    Headless::Instance().PushResponder([&shown](Request& request) {
+        if (auto* dialog = DialogOf<CDlgSelProj>(request)) shown = dialog->Get(IDC_SELPROJ_LIST).items;
+        return kIdCancel;
+    });
+    IdeBuffers ide;
+    EXPECT_EQ(SCC_E_UNKNOWNERROR, GetProjPath(ide));
+    EXPECT_EQ(std::vector<std::string>{"Alpha"}, shown);
+}
+
+// The listing's failures: the client cannot run, fails, or prints more than the buffer holds. None of
+// them shows a dialog or touches the new-project flag.
+struct ListingFailure {
+    const char* name;
+    bool missingClient;
+    const char* exitCode;
+    const char* printBytes;
+};
+
+class ListingFailureTest : public corvanetest::IdeTest,
+                           public ::testing::WithParamInterface<ListingFailure> {};
+
+TEST_P(ListingFailureTest, GivesNonSpecificError) {
+    FakeCvsEnvironment fake;
+    const ListingFailure& failure = GetParam();
+    WriteSettings(failure.missingClient ? scratch_ / "no-such-client" : corvanetest::FakeCvs(), repository_);
+    Initialize();
+    if (failure.exitCode != nullptr) fake.Set("FAKE_CVS_EXIT", failure.exitCode);
+    if (failure.printBytes != nullptr) fake.Set("FAKE_CVS_PRINT_BYTES", failure.printBytes);
+    if (!failure.missingClient && failure.printBytes == nullptr)
+        fake.Set("FAKE_CVS_OUTPUT", "Modules:\nApp\n");
+
+    IdeBuffers ide;
+    const IdeBuffers untouched = ide;
+    const int before = CountOpenDescriptors();
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, SccGetProjPath(context_, kIdeWindow, ide.user, ide.projectName,
+                                                     ide.localPath, ide.auxPath, 1, &ide.isNew));
+    EXPECT_EQ(before, CountOpenDescriptors());
+    EXPECT_EQ(1, ide.isNew);
+    EXPECT_TRUE(Headless::Instance().History().empty());
+    EXPECT_EQ(0, std::memcmp(untouched.projectName, ide.projectName, sizeof ide.projectName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ListingFailureTest,
+                         ::testing::Values(ListingFailure{"ClientMissing", true, nullptr, nullptr},
+                                           ListingFailure{"ExitCodeNotZero", false, "1", nullptr},
+                                           ListingFailure{"OutputFillsTheBuffer", false, nullptr, "10240"},
+                                           ListingFailure{"OutputBeyondTheBuffer", false, nullptr, "50000"}),
+                         [](const ::testing::TestParamInfo<ListingFailure>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---------------------------------------------------------------------------------------------------
+// The name check of a new local project
+
+TEST_F(GetProjPathTest, AFreeNameLeavesNoTrialFolder) {
+    MakeModule("Other");
+    const std::string project = workDir_ + "/App";
+    fs::create_directories(project);
+    IdeBuffers ide;
+    IdeBuffers::Fill(ide.projectName, "App");
+    IdeBuffers::Fill(ide.localPath, project);
+    const IdeBuffers untouched = ide;
+    EXPECT_EQ(SCC_OK, GetProjPath(ide));
+
+    EXPECT_EQ(0, ide.isNew);
+    EXPECT_FALSE(Exists(project + "/Tarnwick.tmp"));
+    EXPECT_TRUE(Headless::Instance().History().empty());
+    EXPECT_EQ(project + "/", Context().localProjectPath);
+    EXPECT_EQ(project + "/", Context().workingDirectory);
+    EXPECT_EQ("App", Context().projectName);
+    EXPECT_EQ(repository_, Context().cvsRoot);
+    // Nothing is written back to the IDE in this case.
+    EXPECT_EQ(0, std::memcmp(untouched.projectName, ide.projectName, sizeof ide.projectName));
+    EXPECT_EQ(0, std::memcmp(untouched.localPath, ide.localPath, sizeof ide.localPath));
+    EXPECT_EQ(0, std::memcmp(untouched.auxPath, ide.auxPath, sizeof ide.auxPath));
+}
+
+TEST_F(GetProjPathTest, ATakenNameWarnsAndKeepsTheTrialCheckoutUntilTheNextCheck) {
+    MakeModule("App");
+    const std::string project = workDir_ + "/App";
+    fs::create_directories(project);
+    IdeBuffers ide;
+    IdeBuffers::Fill(ide.projectName, "App");
+    IdeBuffers::Fill(ide.localPath, project + "/");
+    EXPECT_EQ(SCC_E_UNKNOWNERROR, GetProjPath(ide));
+
+    const std::vector<Request> boxes = Requests(Request::Kind::MessageBox);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(kNameTaken, boxes[0].text);
+    EXPECT_EQ(kIdeWindow, boxes[0].owner);
+    EXPECT_EQ(platform::ui::kMbOk, boxes[0].type & platform::ui::kMbButtonMask);
+    EXPECT_EQ(0, ide.isNew);
+    const std::string trial = project + "/Tarnwick.tmp";
+    EXPECT_TRUE(Exists(trial + "/App/readme.txt"));
+    EXPECT_EQ(trial, Context().workingDirectory);
+
+    // The next check removes the leftover; a free name then leaves nothing behind.
+    IdeBuffers::Fill(ide.projectName, "Free");
+    EXPECT_EQ(SCC_OK, GetProjPath(ide));
+    EXPECT_FALSE(Exists(trial));
+    EXPECT_EQ(project + "/", Context().workingDirectory);
+}
+
+TEST_F(GetProjPathTest, TheIdeRootIsUsedForTheCheck) {
+    // A second repository that has the module; the context's own root does not.
+    const std::string other = scratch_ / "other-repository";
+    ASSERT_EQ(0,
+              corvanetest::Shell(corvanetest::RealCvs() + " -d " + corvanetest::ShellQuote(other) + " init"));
+    const std::string source = scratch_ / "import-App";
+    fs::create_directories(source);
+    corvanetest::WriteFile(source + "/a.txt", "a\n");
+    ASSERT_EQ(0,
+              corvanetest::Shell("cd " + corvanetest::ShellQuote(source) + " && " + corvanetest::RealCvs() +
+                                 " -d " + corvanetest::ShellQuote(other) + " import -m x App v s"));
+    const std::string project = workDir_ + "/App";
+    fs::create_directories(project);
+    IdeBuffers ide;
+    IdeBuffers::Fill(ide.projectName, "App");
+    IdeBuffers::Fill(ide.localPath, project);
+    IdeBuffers::Fill(ide.auxPath, other);
+    Headless::Instance().PushAnswer(kIdOk);
+    EXPECT_EQ(SCC_E_UNKNOWNERROR, GetProjPath(ide));
+    EXPECT_EQ(other, Context().cvsRoot);
+}
+
+} // namespace
