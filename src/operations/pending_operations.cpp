@@ -3,6 +3,4 @@
 
 namespace corvane {
 
-SCCRTN AddFiles(ProviderContext&, HWND, LONG, LPCSTR*, LPCSTR, LONG*) { return SCC_E_OPNOTSUPPORTED; }
-
 } // namespace corvane

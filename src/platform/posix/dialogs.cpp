@@ -27,15 +27,16 @@ int Dialog::DoModal(void* owner) {
         return result_;
     }
     Request request = DialogRequest(owner, templateId_, caption_, *this);
+    const bool answered = Headless::Instance().Pending() > 0;
     const int answer = Headless::Instance().Answer(request);
-    if (open_ && answer == 0) { // nobody answered: as a dialog that could not be shown
+    if (!answered) { // nobody to answer: as a dialog that could not be shown
         Finish();
         result_ = -1;
         return result_;
     }
     // A plain answer is the button the user pressed; a dialog that is still open after it (or after a
     // responder that left it open) is closed as by its Cancel button.
-    if (open_) Dispatch(answer, Notify::Clicked);
+    if (open_ && answer != 0) Dispatch(answer, Notify::Clicked);
     if (open_) Dispatch(kIdCancel, Notify::Clicked);
     if (open_) {
         result_ = kIdCancel;
@@ -56,12 +57,13 @@ int PropertySheet::DoModal() {
     window_ = this;
     ShowPage(0);
     Request request = DialogRequest(owner_, 0, caption_, *this);
+    const bool answered = Headless::Instance().Pending() > 0;
     const int answer = Headless::Instance().Answer(request);
-    if (open_ && answer == 0) {
+    if (!answered) {
         open_ = false;
         result_ = -1;
     }
-    if (open_) Press(answer);
+    if (open_ && answer != 0) Press(answer);
     if (open_) Press(kIdCancel);
     for (PropertyPage* page : pages_)
         if (page->created_) page->Finish();

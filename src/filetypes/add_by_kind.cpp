@@ -1,0 +1,73 @@
+#include "filetypes/add_by_kind.h"
+
+#include "cvs/quoting.h"
+#include "filetypes/file_type_table.h"
+#include "filetypes/specify_ext.h"
+#include "operations/relative_names.h"
+#include "platform/paths.h"
+
+#include <set>
+#include <vector>
+
+namespace corvane {
+
+const char* const kSpecifyFileTypePrompt = "Double click an item to change it.You couldn't choose the "
+                                           "\"Igore\".\n Files which is \"Igore\" will treat as binary";
+
+SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const LPCSTR* paths,
+                      const std::string& comment, const LONG* options) {
+    // Every name is cut and checked before anything is shown or run.
+    std::vector<std::string> names;
+    if (count > 0) {
+        if (paths == nullptr) return SCC_E_NONSPECIFICERROR;
+        names.resize(static_cast<std::size_t>(count));
+        for (LONG i = 0; i < count; ++i)
+            if (!CutRelativeName(context.workingDirectory, paths[i], names[static_cast<std::size_t>(i)]))
+                return SCC_E_NONSPECIFICERROR;
+    }
+
+    std::set<std::string> folders;
+    std::string textList, binaryList, unicodeList;
+    FileKindMap kinds;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        for (std::size_t at = name.find(platform::kSeparator); at != std::string::npos;
+             at = name.find(platform::kSeparator, at + 1))
+            folders.insert(name.substr(0, at));
+        const LONG flags = options != nullptr ? options[i] : 0;
+        if (flags & SCC_FILETYPE_TEXT) {
+            AppendToFileList(textList, name);
+        } else if (flags & SCC_FILETYPE_BINARY) {
+            AppendToFileList(binaryList, name);
+        } else {
+            const std::optional<std::string> extension = FileExtensionOf(name);
+            kinds[name] = extension ? LookupFileKind(*extension) : std::string(kKindBinary);
+        }
+    }
+
+    if (!kinds.empty()) {
+        CSpecifyExt dialog(kSpecifyFileTypePrompt, &kinds);
+        if (dialog.DoModal(window) != platform::ui::kIdOk) return SCC_I_OPERATIONCANCELED;
+    }
+
+    for (const auto& [name, kind] : kinds) {
+        if (kind == kKindText)
+            AppendToFileList(textList, name);
+        else if (kind == kKindUnicode)
+            AppendToFileList(unicodeList, name);
+        else
+            AppendToFileList(binaryList, name);
+    }
+
+    std::string firstList;
+    for (const std::string& folder : folders)
+        AppendToFileList(firstList, folder);
+    firstList += textList;
+
+    if (!firstList.empty()) context.Add(firstList, comment);
+    if (!unicodeList.empty()) context.Add(" -ku " + unicodeList, comment);
+    if (!binaryList.empty()) context.Add(" -kB " + binaryList, comment);
+    return SCC_OK;
+}
+
+} // namespace corvane

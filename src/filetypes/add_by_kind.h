@@ -1,0 +1,25 @@
+// The first half of an add: the files are sorted by kind, the user may correct the kinds in the
+// Specify file type dialog, and the client's add command runs once per kind with its keyword option.
+#pragma once
+
+#include "provider/provider_context.h"
+
+#include <string>
+
+namespace corvane {
+
+// The prompt of the Specify file type dialog.
+extern const char* const kSpecifyFileTypePrompt;
+
+// Adds `count` files (full paths inside the working directory) and every folder between the working
+// directory and them. `options` holds the IDE's per-file flags (may be null: no flags); of them only
+// SCC_FILETYPE_TEXT and SCC_FILETYPE_BINARY are read. Files with neither flag are shown in the
+// dialog, owned by `window`, with the kind the extension table gives them.
+// Returns SCC_OK after running the add commands (their results are not examined),
+// SCC_I_OPERATIONCANCELED when the user cancelled the dialog (nothing was run), and
+// SCC_E_NONSPECIFICERROR, before any dialog or command, when the names are missing or a path does
+// not lie inside the working directory.
+SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const LPCSTR* paths,
+                      const std::string& comment, const LONG* options);
+
+} // namespace corvane
