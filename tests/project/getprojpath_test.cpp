@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct ListingCase {
     std::string listing;
     std::vector<std::string> modules;
 };
+
+void PrintTo(const ListingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ModuleListTest : public ::testing::TestWithParam<ListingCase> {};
 
@@ -330,6 +335,10 @@ struct ListingFailure {
     const char* exitCode;
     const char* printBytes;
 };
+
+void PrintTo(const ListingFailure& f, std::ostream* out) {
+    *out << f.name;
+}
 
 class ListingFailureTest : public corvanetest::IdeTest,
                            public ::testing::WithParamInterface<ListingFailure> {};
