@@ -44,17 +44,39 @@ bool IsWorkingFolder(const std::string& home, LPCSTR path) {
     return false;
 }
 
+// Where a file waits while the client writes its fresh copy.
+std::string AsideName(LPCSTR path) { return std::string(path) + ".corvane-get"; }
+
 SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
     std::string fileList;
     if (!BuildRelativeFileList(context.workingDirectory, count, paths, fileList))
         return SCC_E_NONSPECIFICERROR;
+    // Each local copy is moved aside rather than deleted, so that a file the client does not write
+    // afresh (a client that fails, a file the repository does not have) is put back instead of lost.
+    std::vector<std::uint32_t> attributes(static_cast<std::size_t>(count), platform::kInvalidAttributes);
     for (LONG i = 0; i < count; ++i) {
-        // Failures are ignored: a file missing from disk is still fetched by the update.
+        const std::uint32_t found = platform::GetAttributes(paths[i]);
+        if (found == platform::kInvalidAttributes || (found & platform::kAttrDirectory) != 0) continue;
+        const std::string aside = AsideName(paths[i]);
+        platform::SetAttributes(aside, 0);
+        platform::DeleteFileAt(aside);
         platform::SetAttributes(paths[i], 0);
-        platform::DeleteFileAt(paths[i]);
+        if (platform::MoveFileTo(paths[i], aside)) attributes[static_cast<std::size_t>(i)] = found;
     }
-    context.Update(fileList);
-    return SCC_OK;
+    const int result = context.Update(fileList);
+    bool allFetched = true;
+    for (LONG i = 0; i < count; ++i) {
+        const std::uint32_t original = attributes[static_cast<std::size_t>(i)];
+        if (original == platform::kInvalidAttributes) continue;
+        const std::string aside = AsideName(paths[i]);
+        if (platform::GetAttributes(paths[i]) != platform::kInvalidAttributes) {
+            platform::DeleteFileAt(aside);
+        } else if (platform::MoveFileTo(aside, paths[i])) {
+            platform::SetAttributes(paths[i], original);
+            allFetched = false;
+        }
+    }
+    return result == 0 && allFetched ? SCC_OK : SCC_E_NONSPECIFICERROR;
 }
 
 SCCRTN GetFolders(ProviderContext& context, LONG count, LPCSTR* paths) {

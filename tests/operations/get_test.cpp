@@ -121,7 +121,9 @@ TEST_F(GetTest, FileGetDeletesTheNamedFilesAndRunsOneUpdateWithTheirRelativeName
     fs::permissions(home_ + "/a.cpp", fs::perms::owner_read);
     const std::string record = ReopenWithRecordingFakeClient();
 
-    EXPECT_EQ(SCC_OK, Get({home_ + "/a.cpp", home_ + "/sub/b.h", home_ + "/my file.txt"}, SCC_GET_RECURSIVE));
+    // The fake client writes nothing back, so the Get reports a failure.
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR,
+              Get({home_ + "/a.cpp", home_ + "/sub/b.h", home_ + "/my file.txt"}, SCC_GET_RECURSIVE));
 
     const std::vector<RecordedRun> runs = ReadRecordedRuns(record);
     ASSERT_EQ(1u, runs.size());
@@ -130,10 +132,12 @@ TEST_F(GetTest, FileGetDeletesTheNamedFilesAndRunsOneUpdateWithTheirRelativeName
         corvanetest::FakeCvs(), "-z", "9", "-q", "-d", repository_, "update", "-d", "a.cpp", "sub/b.h",
         "my file.txt"};
     EXPECT_EQ(expected, runs[0].args);
-    // The fake client writes nothing back: what is gone was deleted by the Get, read-only or not.
-    EXPECT_FALSE(Exists(home_ + "/a.cpp"));
-    EXPECT_FALSE(Exists(home_ + "/sub/b.h"));
-    EXPECT_FALSE(Exists(home_ + "/my file.txt"));
+    // What the client did not write afresh is put back as it was, read-only or not.
+    EXPECT_EQ("a1\n", ReadFile(home_ + "/a.cpp"));
+    EXPECT_TRUE(IsReadOnly(home_ + "/a.cpp"));
+    EXPECT_EQ("b1\n", ReadFile(home_ + "/sub/b.h"));
+    EXPECT_EQ("spaced\n", ReadFile(home_ + "/my file.txt"));
+    EXPECT_FALSE(Exists(home_ + "/a.cpp.corvane-get"));
     EXPECT_TRUE(Exists(home_ + "/sub/deep/c.txt"));
 }
 
@@ -332,7 +336,7 @@ TEST_F(GetTest, EmptyListDoesNothing) {
 
 // --- no client ----------------------------------------------------------------------------------
 
-TEST_F(GetTest, MissingClientIsNotReported) {
+TEST_F(GetTest, MissingClientLosesNoFile) {
     WriteSettings(scratch_ / "no-such-cvs", repository_);
     Initialize();
     ASSERT_EQ(SCC_OK, Open("App", home_, 0));
@@ -344,9 +348,23 @@ TEST_F(GetTest, MissingClientIsNotReported) {
     EXPECT_EQ("b1\n", ReadFile(home_ + "/sub/b.h"));
     EXPECT_EQ(home_ + "/", Context().workingDirectory);
 
-    // A file Get deletes the local copy and cannot fetch it again: the result is still success.
-    EXPECT_EQ(SCC_OK, Get({home_ + "/a.cpp"}, 0));
-    EXPECT_FALSE(Exists(home_ + "/a.cpp"));
+    // A file Get that cannot fetch a fresh copy puts the local one back, attributes and all, and says
+    // that it failed.
+    WriteFile(home_ + "/a.cpp", "local edit\n");
+    ASSERT_TRUE(platform::SetAttributes(home_ + "/a.cpp", platform::kAttrReadOnly));
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Get({home_ + "/a.cpp"}, 0));
+    EXPECT_EQ("local edit\n", ReadFile(home_ + "/a.cpp"));
+    EXPECT_TRUE(IsReadOnly(home_ + "/a.cpp"));
+    EXPECT_FALSE(Exists(home_ + "/a.cpp.corvane-get"));
+}
+
+TEST_F(GetTest, FileTheRepositoryLacksIsKeptAndReported) {
+    WriteFile(home_ + "/mine.txt", "never added\n");
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Get({home_ + "/mine.txt", home_ + "/a.cpp"}, 0));
+    EXPECT_EQ("never added\n", ReadFile(home_ + "/mine.txt"));
+    EXPECT_EQ("a1\n", ReadFile(home_ + "/a.cpp"));
+    EXPECT_FALSE(Exists(home_ + "/mine.txt.corvane-get"));
+    EXPECT_FALSE(Exists(home_ + "/a.cpp.corvane-get"));
 }
 
 } // namespace
