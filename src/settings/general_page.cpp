@@ -1,0 +1,170 @@
+#include "settings/general_page.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "provider/lifecycle.h"
+#include "resources/resource.h"
+#include "settings/settings_file.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace corvane {
+
+namespace {
+
+const char* const kSection = "Cvs";
+constexpr std::uint32_t kListingBuffer = 10240;
+constexpr std::size_t kRepositoryMost = 512;
+constexpr int kLowestLevel = 1;
+constexpr int kHighestLevel = 9;
+
+const char* const kBrowseTitle = "Please select the location of the Repository.";
+const char* const kNoRepository = "You must specify an Repository";
+const char* const kWillInitialise = "Corvane will initial this folder";
+const char* const kInitFailed = "Initial fails.you must init this repository manually";
+
+// Puts the context's root back however the run ends.
+class RootRestorer {
+  public:
+    explicit RootRestorer(ProviderContext& context) : context_(context), saved_(context.cvsRoot) {}
+    ~RootRestorer() { context_.cvsRoot = saved_; }
+    RootRestorer(const RootRestorer&) = delete;
+    RootRestorer& operator=(const RootRestorer&) = delete;
+
+  private:
+    ProviderContext& context_;
+    std::string saved_;
+};
+
+} // namespace
+
+std::vector<std::string> ProtocolListOf(const std::string& listing) {
+    std::vector<std::string> protocols;
+    std::size_t start = 0;
+    for (int skipped = 0; skipped < 2 && start != std::string::npos; ++skipped) {
+        start = listing.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    while (start != std::string::npos && start < listing.size()) {
+        const std::size_t end = listing.find('\n', start);
+        std::string line = listing.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        // Only a carriage return is dropped, so that a line ended by a bare line feed keeps its text.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string name = line.substr(0, line.find(' '));
+        if (!name.empty()) protocols.push_back(name);
+        start = end == std::string::npos ? end : end + 1;
+    }
+    return protocols;
+}
+
+CCfgGeneral::CCfgGeneral(ProviderContext* providerContext)
+    : PropertyPage(IDD_CFGGENERAL, "General"), context(providerContext) {
+    Add(IDC_CFGGENERAL_GROUP, ControlKind::GroupBox);
+    Add(IDC_CFGGENERAL_PROTOCOL_LABEL, ControlKind::Static, "Protocols");
+    Add(IDC_CFGGENERAL_PROTOCOL, ControlKind::DropDownList);
+    Add(IDC_CFGGENERAL_ENCRYPT, ControlKind::CheckBox, "Encrypt communication");
+    Add(IDC_CFGGENERAL_LEVEL_LABEL, ControlKind::Static, "Zip level");
+    Add(IDC_CFGGENERAL_LEVEL, ControlKind::Edit);
+    Add(IDC_CFGGENERAL_LEVEL_SPIN, ControlKind::UpDown).buddy = IDC_CFGGENERAL_LEVEL;
+    Add(IDC_CFGGENERAL_REPOSITORY_LABEL, ControlKind::Static, "Please specify the Repository");
+    Add(IDC_CFGGENERAL_REPOSITORY, ControlKind::Edit);
+    Add(IDC_CFGGENERAL_BROWSE, ControlKind::Button, "...");
+}
+
+void CCfgGeneral::DoDataExchange(platform::ui::DataExchange& dx) {
+    dx.ComboText(IDC_CFGGENERAL_PROTOCOL, protocol);
+    dx.Check(IDC_CFGGENERAL_ENCRYPT, encrypt);
+    dx.Text(IDC_CFGGENERAL_LEVEL, compressionLevel);
+    dx.MinMax(IDC_CFGGENERAL_LEVEL, compressionLevel, kLowestLevel, kHighestLevel);
+    dx.Text(IDC_CFGGENERAL_REPOSITORY, repository);
+    dx.MaxChars(IDC_CFGGENERAL_REPOSITORY, repository, kRepositoryMost);
+}
+
+bool CCfgGeneral::OnInitDialog() {
+    PropertyPage::OnInitDialog();
+    SetRange(IDC_CFGGENERAL_LEVEL_SPIN, kLowestLevel, kHighestLevel);
+    FillProtocols();
+    return true;
+}
+
+void CCfgGeneral::FillProtocols() {
+    if (context == nullptr) return;
+    std::vector<char> listing(kListingBuffer, '\0');
+    std::uint32_t exitCode = 1;
+    int result;
+    {
+        // The client lists its protocols without a repository option.
+        RootRestorer restorer(*context);
+        context->cvsRoot.clear();
+        result = context->RunCvs("info", exitCode, listing.data(), kListingBuffer);
+    }
+    if (result != kRunOk || exitCode != 0) return;
+
+    for (const std::string& name :
+         ProtocolListOf(std::string(listing.data(), strnlen(listing.data(), listing.size()))))
+        AddItem(IDC_CFGGENERAL_PROTOCOL, name);
+    SetSelection(IDC_CFGGENERAL_PROTOCOL, 0);
+
+    repository = ReadSetting(kSection, "Cvsroot");
+    protocol = ReadSetting(kSection, "Protocol");
+    compressionLevel = ReadSettingInt(kSection, "Compressionlevel", 5);
+    encrypt = ReadSettingInt(kSection, "IsEncryptCommun", 0);
+    // A saved protocol selects the first item it begins, letter case ignored; otherwise the first
+    // item stays selected.
+    UpdateData(false);
+}
+
+void CCfgGeneral::OnCommand(int id, Notify what) {
+    if (id == IDC_CFGGENERAL_BROWSE && what == Notify::Clicked) {
+        Browse();
+        return;
+    }
+    PropertyPage::OnCommand(id, what);
+}
+
+void CCfgGeneral::Browse() {
+    const std::string folder = platform::ui::BrowseForFolder(Window(), kBrowseTitle);
+    if (folder.empty()) return;
+    SetText(IDC_CFGGENERAL_REPOSITORY, folder);
+    SetModified(true);
+}
+
+void CCfgGeneral::WriteSettings() const {
+    WriteSetting(kSection, "Cvsroot", repository);
+    WriteSetting(kSection, "Protocol", protocol);
+    WriteSettingInt(kSection, "Compressionlevel", compressionLevel);
+    WriteSettingInt(kSection, "IsEncryptCommun", encrypt);
+}
+
+bool CCfgGeneral::OnApply() {
+    if (!UpdateData(true)) return false;
+    if (repository.empty()) {
+        platform::ui::MessageBox(Window(), kNoRepository, kProviderName, platform::ui::kMbOk);
+        return false;
+    }
+    WriteSettings();
+    SetModified(false);
+    AcceptSettings();
+    return true;
+}
+
+void CCfgGeneral::AcceptSettings() {
+    UpdateData(true);
+    const std::string rootEntry = repository + platform::kSeparator + "CVSROOT";
+    if (context != nullptr && protocol == "local" &&
+        platform::GetAttributes(rootEntry) == platform::kInvalidAttributes) {
+        platform::ui::MessageBox(Window(), kWillInitialise, kProviderName, platform::ui::kMbOk);
+        context->cvsRoot = repository;
+        std::uint32_t exitCode = 1;
+        if (context->RunCvs("init", exitCode) != kRunOk || exitCode != 0)
+            platform::ui::MessageBox(Window(), kInitFailed, kProviderName, platform::ui::kMbOk);
+    }
+    WriteSettings();
+    // The context runs the client with the level and the switch just saved.
+    if (context != nullptr) LoadConnectionOptions(*context);
+}
+
+} // namespace corvane

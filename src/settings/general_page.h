@@ -1,0 +1,41 @@
+// The General page of the options sheet: repository, protocol, compression level and encryption,
+// stored in the Cvs section of the settings file; a new local repository is initialised on OK.
+#pragma once
+
+#include "platform/dialogs.h"
+#include "provider/provider_context.h"
+
+#include <string>
+
+namespace corvane {
+
+// The protocol names of an "info" listing, in its order: two header lines, then one protocol per line
+// (the text before its first space; a line's carriage return is dropped).
+std::vector<std::string> ProtocolListOf(const std::string& listing);
+
+class CCfgGeneral : public platform::ui::PropertyPage {
+  public:
+    explicit CCfgGeneral(ProviderContext* context);
+
+    ProviderContext* context;
+    std::string protocol;
+    std::string repository;
+    int encrypt = 0;
+    int compressionLevel = 5;
+
+  protected:
+    void DoDataExchange(platform::ui::DataExchange& dx) override;
+    bool OnInitDialog() override;
+    void OnCommand(int id, Notify what) override;
+    bool OnApply() override;
+
+  private:
+    void FillProtocols();
+    void Browse();
+    void WriteSettings() const;
+    // The OK step of an accepted apply: a local repository that lacks its CVSROOT is initialised,
+    // and the settings are written again.
+    void AcceptSettings();
+};
+
+} // namespace corvane

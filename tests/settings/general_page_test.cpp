@@ -1,0 +1,392 @@
+// The General page and the options sheet, driven headlessly through SccRunScc: the protocol list read
+// from the client's "info", the saved settings, the validations, local repository creation with the
+// real client, and what the context runs with afterwards. The fake client shows exact command lines.
+#include "fixtures/ide_support.h"
+#include "fixtures/process_support.h"
+#include "fixtures/test_support.h"
+
+#include "platform/dialogs.h"
+#include "platform/ui.h"
+#include "provider/provider_context.h"
+#include "resources/resource.h"
+#include "settings/general_page.h"
+#include "settings/settings_file.h"
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using corvane::CCfgGeneral;
+using corvanetest::Exists;
+using platform::ui::DialogOf;
+using platform::ui::Headless;
+using platform::ui::kIdApply;
+using platform::ui::kIdCancel;
+using platform::ui::kIdOk;
+using platform::ui::PropertySheet;
+using platform::ui::Request;
+
+namespace {
+
+const std::vector<std::string> kWrapperProtocols = {"local", "ext", "pserver", "server", "fork"};
+
+// ---------------------------------------------------------------------------------------------------
+// The protocol list read from an "info" listing.
+
+struct InfoCase {
+    const char* name;
+    std::string listing;
+    std::vector<std::string> protocols;
+};
+
+void PrintTo(const InfoCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProtocolListTest : public ::testing::TestWithParam<InfoCase> {};
+
+TEST_P(ProtocolListTest, ReadsTheNamesAfterTwoHeaderLines) {
+    EXPECT_EQ(GetParam().protocols, corvane::ProtocolListOf(GetParam().listing));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, ProtocolListTest,
+    ::testing::Values(
+        InfoCase{"Typical", "CVS\r\nProtocols:\r\nlocal  here\r\next remote\r\n", {"local", "ext"}},
+        InfoCase{"FewerThanThreeLines", "CVS\r\nProtocols:\r\n", {}}, InfoCase{"OneLine", "CVS only", {}},
+        InfoCase{"LeadingSpaceAddsNothing", "a\r\nb\r\n  indented\r\nfork\r\n", {"fork"}},
+        InfoCase{"EmptyLinesSkipped", "a\r\nb\r\n\r\n\r\ngserver x\r\n", {"gserver"}},
+        InfoCase{"NameWithoutDescription", "a\r\nb\r\nkserver\r\n", {"kserver"}},
+        InfoCase{"LastLineUnended", "a\r\nb\r\npserver", {"pserver"}},
+        // Bare line feeds: no character of a name is lost.
+        InfoCase{"BareLineFeeds", "a\nb\nlocal x\nfork\n", {"local", "fork"}}),
+    [](const ::testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------------
+// The sheet
+
+class GeneralPageTest : public corvanetest::IdeTest {
+  protected:
+    using Body = std::function<void(PropertySheet&, CCfgGeneral&)>;
+
+    corvane::ProviderContext& Context() { return *corvane::ContextOf(context_); }
+
+    // SccRunScc with a responder that runs `body` on the General page; a sheet still open afterwards
+    // is closed with `close`. Checked for descriptors left open.
+    void RunSheet(const Body& body, int close = kIdOk) {
+        bool ran = false;
+        Headless::Instance().PushResponder([&](Request& request) {
+            auto* sheet = DialogOf<PropertySheet>(request);
+            EXPECT_NE(nullptr, sheet);
+            if (sheet == nullptr) return kIdCancel;
+            EXPECT_EQ("", sheet->Caption());
+            EXPECT_EQ(nullptr, request.owner);
+            EXPECT_EQ(2u, sheet->PageCount());
+            auto* page = dynamic_cast<CCfgGeneral*>(&sheet->Page(0));
+            EXPECT_NE(nullptr, page);
+            if (page == nullptr) return kIdCancel;
+            body(*sheet, *page);
+            ran = true;
+            return close;
+        });
+        const int before = CountOpenDescriptors();
+        EXPECT_EQ(SCC_OK, SccRunScc(context_, reinterpret_cast<HWND>(0x77), 0, nullptr));
+        EXPECT_EQ(before, CountOpenDescriptors()) << "descriptors left open by SccRunScc";
+        EXPECT_TRUE(ran);
+    }
+
+    std::string Settings() const { return corvanetest::ReadFile(libraryDir_ + "config.ini"); }
+    static std::string Saved(const char* key) { return corvane::ReadSetting("Cvs", key, "<missing>"); }
+
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const Request& r : Headless::Instance().History())
+            if (r.kind == Request::Kind::MessageBox) texts.push_back(r.text);
+        return texts;
+    }
+
+    static int ItemOf(const CCfgGeneral& page, const std::string& protocol) {
+        const auto& items = page.Get(IDC_CFGGENERAL_PROTOCOL).items;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i] == protocol) return static_cast<int>(i);
+        return -1;
+    }
+
+    // Writes the four General keys (in the same section as the provider's CVSROOT).
+    void SaveGeneral(const std::string& root, const std::string& protocol, const std::string& level,
+                     const std::string& encrypt) {
+        corvanetest::WriteFile(libraryDir_ + "config.ini",
+                               "[CVS]\nCVSCMD=" + corvanetest::Wrapper() + "\nCVSROOT=" + root +
+                                   "\nProtocol=" + protocol + "\nCompressionlevel=" + level +
+                                   "\nIsEncryptCommun=" + encrypt + "\n");
+    }
+};
+
+TEST_F(GeneralPageTest, OpensWithTheClientsProtocolsAndTheSavedSettings) {
+    SaveGeneral(repository_, "SERV", "3", "1");
+    RunSheet(
+        [&](PropertySheet&, CCfgGeneral& page) {
+            EXPECT_EQ(IDD_CFGGENERAL, page.TemplateId());
+            EXPECT_EQ("General", page.Caption());
+            EXPECT_EQ(kWrapperProtocols, page.Get(IDC_CFGGENERAL_PROTOCOL).items);
+            // The saved protocol is a prefix of "server", letter case ignored.
+            EXPECT_EQ(3, page.Selection(IDC_CFGGENERAL_PROTOCOL));
+            EXPECT_EQ(repository_, page.Text(IDC_CFGGENERAL_REPOSITORY));
+            EXPECT_EQ("3", page.Text(IDC_CFGGENERAL_LEVEL));
+            EXPECT_TRUE(page.Checked(IDC_CFGGENERAL_ENCRYPT));
+            const platform::ui::Control& spin = page.Get(IDC_CFGGENERAL_LEVEL_SPIN);
+            EXPECT_EQ(1, spin.low);
+            EXPECT_EQ(9, spin.high);
+            EXPECT_EQ(IDC_CFGGENERAL_LEVEL, spin.buddy);
+            EXPECT_EQ(512u, page.Get(IDC_CFGGENERAL_REPOSITORY).limit);
+        },
+        kIdCancel);
+    // The "info" run went without the repository option, and the root came back.
+    EXPECT_EQ(repository_, Context().cvsRoot);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(GeneralPageTest, WithoutSavedSettingsTheFirstProtocolAndTheDefaultsShow) {
+    WriteSettings(corvanetest::Wrapper(), "");
+    Initialize();
+    RunSheet(
+        [&](PropertySheet& sheet, CCfgGeneral& page) {
+            EXPECT_EQ(0, page.Selection(IDC_CFGGENERAL_PROTOCOL));
+            EXPECT_EQ("", page.Text(IDC_CFGGENERAL_REPOSITORY));
+            EXPECT_EQ("5", page.Text(IDC_CFGGENERAL_LEVEL));
+            EXPECT_FALSE(page.Checked(IDC_CFGGENERAL_ENCRYPT));
+            // An empty repository refuses the apply, and nothing is written.
+            const std::string before = Settings();
+            EXPECT_TRUE(sheet.Press(kIdOk));
+            EXPECT_TRUE(sheet.IsOpen());
+            EXPECT_EQ(before, Settings());
+        },
+        kIdCancel);
+    EXPECT_EQ(std::vector<std::string>{"You must specify an Repository"}, Messages());
+}
+
+TEST_F(GeneralPageTest, ASavedProtocolNoLongerOfferedSelectsAndSavesTheFirst) {
+    SaveGeneral(repository_, "gserver", "7", "0");
+    RunSheet(
+        [&](PropertySheet&, CCfgGeneral& page) { EXPECT_EQ(0, page.Selection(IDC_CFGGENERAL_PROTOCOL)); });
+    EXPECT_EQ("local", Saved("Protocol"));
+    EXPECT_EQ("7", Saved("Compressionlevel"));
+    EXPECT_EQ("0", Saved("IsEncryptCommun"));
+    EXPECT_EQ(repository_, Saved("Cvsroot"));
+}
+
+// What the level and repository boxes refuse, with the platform's own messages.
+struct Refusal {
+    const char* name;
+    std::string level;
+    std::string savedRoot; // empty: the test's repository
+    const char* message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* out) {
+    *out << r.name;
+}
+
+class RefusalTest : public GeneralPageTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusalTest, KeepsTheSheetOpenAndWritesNothing) {
+    const Refusal& refusal = GetParam();
+    // A root longer than the box takes can only come from the settings file (or the browser).
+    SaveGeneral(refusal.savedRoot.empty() ? repository_ : refusal.savedRoot, "ext", "4", "0");
+    const std::string before = Settings();
+    RunSheet(
+        [&](PropertySheet& sheet, CCfgGeneral& page) {
+            page.Type(IDC_CFGGENERAL_LEVEL, refusal.level);
+            EXPECT_TRUE(sheet.Press(kIdOk));
+            EXPECT_TRUE(sheet.IsOpen());
+            EXPECT_EQ(0u, sheet.ActivePage());
+            // Nor can the user leave the page for the other one.
+            EXPECT_FALSE(sheet.Activate(1));
+        },
+        kIdCancel);
+    EXPECT_EQ(before, Settings());
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(2u, messages.size());
+    EXPECT_EQ(refusal.message, messages[0]);
+    EXPECT_EQ(refusal.message, messages[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RefusalTest,
+    ::testing::Values(Refusal{"LevelZero", "0", "", "Please enter an integer between 1 and 9."},
+                      Refusal{"LevelTen", "10", "", "Please enter an integer between 1 and 9."},
+                      Refusal{"LevelNotANumber", "fast", "", "Please enter an integer."},
+                      Refusal{"RepositoryTooLong", "5", std::string(513, 'r'),
+                              "Please enter no more than 512 characters."}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST_F(GeneralPageTest, AppliedLevelAndEncryptionTakeEffectInTheContext) {
+    FakeCvsEnvironment fake;
+    const std::string record = scratch_ / "runs";
+    fake.Set("FAKE_CVS_RECORD", record);
+    fake.Set("FAKE_CVS_OUTPUT", "Fake client\r\nProtocols:\r\nlocal here\r\next remote\r\n");
+    WriteSettings(corvanetest::FakeCvs(), repository_);
+    Initialize();
+    EXPECT_EQ(9, Context().compressionLevel);
+    EXPECT_FALSE(Context().encryptCommunication);
+
+    RunSheet([&](PropertySheet&, CCfgGeneral& page) {
+        EXPECT_EQ((std::vector<std::string>{"local", "ext"}), page.Get(IDC_CFGGENERAL_PROTOCOL).items);
+        page.Select(IDC_CFGGENERAL_PROTOCOL, 1);
+        page.Type(IDC_CFGGENERAL_LEVEL, "5");
+        page.Spin(IDC_CFGGENERAL_LEVEL_SPIN, -2);
+        EXPECT_EQ("3", page.Text(IDC_CFGGENERAL_LEVEL));
+        page.Press(IDC_CFGGENERAL_ENCRYPT);
+    });
+    EXPECT_EQ("3", Saved("Compressionlevel"));
+    EXPECT_EQ("1", Saved("IsEncryptCommun"));
+    EXPECT_EQ("ext", Saved("Protocol"));
+    EXPECT_EQ(3, Context().compressionLevel);
+    EXPECT_TRUE(Context().encryptCommunication);
+
+    // The "info" run had no repository option; the next run has the new options.
+    std::uint32_t exitCode = 1;
+    EXPECT_EQ(0, Context().RunCvs(" update -d ", exitCode));
+    const std::vector<RecordedRun> runs = ReadRecordedRuns(record);
+    ASSERT_EQ(2u, runs.size());
+    EXPECT_EQ((std::vector<std::string>{"-z", "9", "-q", "info"}),
+              std::vector<std::string>(runs[0].args.begin() + 1, runs[0].args.end()));
+    EXPECT_EQ((std::vector<std::string>{"-z", "3", "-x", "-q", "-d", repository_, "update", "-d"}),
+              std::vector<std::string>(runs[1].args.begin() + 1, runs[1].args.end()));
+    // A context created later reads them too.
+    Initialize();
+    EXPECT_EQ(3, Context().compressionLevel);
+    EXPECT_TRUE(Context().encryptCommunication);
+}
+
+TEST_F(GeneralPageTest, AFailedInfoShowsNoListAndNoSavedSettings) {
+    FakeCvsEnvironment fake;
+    fake.Set("FAKE_CVS_OUTPUT", "a\r\nb\r\nlocal here\r\n");
+    fake.Set("FAKE_CVS_EXIT", "1");
+    WriteSettings(corvanetest::FakeCvs(), repository_);
+    Initialize();
+    RunSheet(
+        [&](PropertySheet&, CCfgGeneral& page) {
+            EXPECT_TRUE(page.Get(IDC_CFGGENERAL_PROTOCOL).items.empty());
+            EXPECT_EQ(-1, page.Selection(IDC_CFGGENERAL_PROTOCOL));
+            EXPECT_EQ("", page.Text(IDC_CFGGENERAL_REPOSITORY));
+            EXPECT_EQ("5", page.Text(IDC_CFGGENERAL_LEVEL));
+        },
+        kIdCancel);
+    EXPECT_EQ(repository_, Context().cvsRoot);
+}
+
+TEST_F(GeneralPageTest, LocalCreatesAMissingRepositoryWithTheRealClient) {
+    const std::string fresh = scratch_ / "fresh-repository";
+    RunSheet([&](PropertySheet&, CCfgGeneral& page) {
+        page.Select(IDC_CFGGENERAL_PROTOCOL, ItemOf(page, "local"));
+        page.Type(IDC_CFGGENERAL_REPOSITORY, fresh);
+    });
+    EXPECT_EQ(std::vector<std::string>{"Corvane will initial this folder"}, Messages());
+    EXPECT_TRUE(Exists(fresh + "/CVSROOT/modules"));
+    EXPECT_EQ(fresh, Context().cvsRoot);
+    EXPECT_EQ(fresh, Saved("Cvsroot"));
+    EXPECT_EQ(fresh, corvane::ReadSetting("CVS", "CVSROOT"));
+    EXPECT_EQ("local", Saved("Protocol"));
+
+    // The new repository works: a project can be imported into it and listed.
+    std::uint32_t exitCode = 1;
+    std::vector<char> listing(10240, '\0');
+    EXPECT_EQ(0, Context().RunCvs("ls", exitCode, listing.data(), 10240));
+    EXPECT_EQ(0u, exitCode);
+    EXPECT_NE(std::string::npos, std::string(listing.data()).find("CVSROOT"));
+}
+
+TEST_F(GeneralPageTest, LocalWithAnExistingRepositoryAndOtherProtocolsRunNoInit) {
+    FakeCvsEnvironment fake;
+    const std::string record = scratch_ / "runs";
+    fake.Set("FAKE_CVS_RECORD", record);
+    // The client names its protocols in its own letter case; only "local" exactly triggers the check.
+    fake.Set("FAKE_CVS_OUTPUT", "Fake client\r\nProtocols:\r\nlocal here\r\nLocal other\r\n");
+    WriteSettings(corvanetest::FakeCvs(), repository_);
+    Initialize();
+    const std::string missing = scratch_ / "not-a-repository";
+    for (const std::string& choice : {std::string("local"), std::string("Local")}) {
+        RunSheet([&](PropertySheet&, CCfgGeneral& page) {
+            page.Select(IDC_CFGGENERAL_PROTOCOL, ItemOf(page, choice));
+            page.Type(IDC_CFGGENERAL_REPOSITORY, choice == "local" ? repository_ : missing);
+        });
+        EXPECT_EQ(choice, Saved("Protocol"));
+    }
+    EXPECT_TRUE(Messages().empty());
+    for (const RecordedRun& run : ReadRecordedRuns(record))
+        EXPECT_EQ("info", run.args.back()) << "a run other than info";
+    EXPECT_FALSE(Exists(missing));
+}
+
+TEST_F(GeneralPageTest, AFailedInitIsReportedAndTheSettingsAreWrittenAllTheSame) {
+    // A folder below a file cannot be made.
+    corvanetest::WriteFile(scratch_ / "plain-file", "not a folder\n");
+    const std::string impossible = scratch_ / "plain-file/repository";
+    RunSheet([&](PropertySheet&, CCfgGeneral& page) {
+        page.Select(IDC_CFGGENERAL_PROTOCOL, ItemOf(page, "local"));
+        page.Type(IDC_CFGGENERAL_REPOSITORY, impossible);
+    });
+    EXPECT_EQ((std::vector<std::string>{"Corvane will initial this folder",
+                                        "Initial fails.you must init this repository manually"}),
+              Messages());
+    EXPECT_EQ(impossible, Saved("Cvsroot"));
+    EXPECT_EQ(impossible, Context().cvsRoot);
+}
+
+TEST_F(GeneralPageTest, BrowsePutsTheFolderIntoTheRepositoryBox) {
+    const std::string folder = scratch_ / "picked";
+    RunSheet(
+        [&](PropertySheet& sheet, CCfgGeneral& page) {
+            page.Select(IDC_CFGGENERAL_PROTOCOL, ItemOf(page, "ext"));
+            // Cancelled: nothing changes.
+            Headless::Instance().PushAnswer(kIdCancel);
+            page.Press(IDC_CFGGENERAL_BROWSE);
+            EXPECT_EQ(repository_, page.Text(IDC_CFGGENERAL_REPOSITORY));
+            EXPECT_FALSE(sheet.ApplyEnabled());
+
+            Headless::Instance().PushResponder([&](Request& request) {
+                EXPECT_EQ(Request::Kind::FolderBrowser, request.kind);
+                EXPECT_EQ("Please select the location of the Repository.", request.text);
+                EXPECT_EQ(page.Window(), request.owner);
+                request.folder = folder;
+                return kIdOk;
+            });
+            page.Press(IDC_CFGGENERAL_BROWSE);
+            EXPECT_EQ(folder, page.Text(IDC_CFGGENERAL_REPOSITORY));
+            EXPECT_TRUE(page.IsModified());
+            EXPECT_TRUE(sheet.Press(kIdApply));
+            EXPECT_FALSE(sheet.ApplyEnabled());
+            EXPECT_EQ(folder, Saved("Cvsroot"));
+        },
+        kIdCancel);
+    // Cancel after an Apply keeps what was applied.
+    EXPECT_EQ(folder, Saved("Cvsroot"));
+    EXPECT_EQ("ext", Saved("Protocol"));
+}
+
+TEST_F(GeneralPageTest, TheSheetFillsAnEmptyWorkingFolderAndCancelWritesNothing) {
+    ASSERT_TRUE(Context().workingDirectory.empty());
+    const std::string before = Settings();
+    RunSheet([&](PropertySheet&, CCfgGeneral& page) { page.Type(IDC_CFGGENERAL_LEVEL, "2"); }, kIdCancel);
+    EXPECT_EQ(before, Settings());
+    EXPECT_EQ(fs::current_path().string(), Context().workingDirectory);
+    EXPECT_EQ(9, Context().compressionLevel);
+
+    // A working folder that is set stays.
+    Context().workingDirectory = scratch_.path();
+    Headless::Instance().PushAnswer(kIdCancel);
+    EXPECT_EQ(SCC_OK, SccRunScc(context_, nullptr, 0, nullptr));
+    EXPECT_EQ(scratch_.path(), Context().workingDirectory);
+}
+
+TEST_F(GeneralPageTest, ASheetThatCannotBeShownStillReturnsOk) {
+    // Nothing queued: the sheet is shown to nobody.
+    EXPECT_EQ(SCC_OK, SccRunScc(context_, nullptr, 0, nullptr));
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, SccRunScc(nullptr, nullptr, 0, nullptr));
+}
+
+} // namespace
