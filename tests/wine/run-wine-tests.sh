@@ -155,6 +155,9 @@ expect_file() {
   checks=$((checks + 1))
   [ -e "$1" ] || fail "missing: $1"
 }
+# Writable by its mode bits (the tests may run as root, who can write any file): how Wine shows a
+# file without the read-only attribute.
+has_write_bits() { [ -n "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }
 # Hidden the way Wine keeps DOS attributes: the hex text in user.DOSATTRIB has the 0x2 bit.
 is_hidden() {
   local value
@@ -263,6 +266,11 @@ expect checkin 'SccCheckin: SCC_OK (0)'
 expect "status checked in" '0x0001 CONTROLLED  C:\work\app\main.cpp'
 expect close 'SccCloseProject: SCC_OK (0)'
 expect_file "$proj/CVS/Entries"
+expect_file "$repo/app"
+# The initial import ignores every file with "-I *": had the "*" been expanded into the folder's file
+# names on its way to the client, the import would have brought the files in on its vendor branch.
+checks=$((checks + 1))
+! grep -rlq InitialImport "$repo/app" 2>/dev/null || fail "the initial import brought files into the repository"
 checks=$((checks + 1))
 is_hidden "$proj/CVS" || fail "the project's CVS folder is not hidden after the open"
 expect_head app/main.cpp 1.2
@@ -271,7 +279,7 @@ expect_head app/logo.bin 1.1
 checks=$((checks + 1))
 grep -q '^expand[[:space:]]*@b@;' "$repo/app/logo.bin,v" 2>/dev/null || fail "app/logo.bin,v is not stored as binary (-kb)"
 checks=$((checks + 1))
-[ ! -w "$proj/main.cpp" ] || fail "main.cpp is still writable after the check-in"
+! has_write_bits "$proj/main.cpp" || fail "main.cpp is still writable after the check-in"
 
 # ---------------------------------------------------------------------------------------------------
 # An existing module, checked out by the Linux client through the wrapper (which marks the CVS folders
@@ -358,13 +366,15 @@ expect_file "$repo/lib/Attic/img.bin,v"
 expect_no_file "$lib/img.bin"
 expect_file "$lib/sub/local.txt"
 checks=$((checks + 1))
-[ -w "$lib/a.c" ] || fail "a.c is not writable after its check-out"
+has_write_bits "$lib/a.c" || fail "a.c is not writable after its check-out"
 
 # Another user changes the first line of a.c and commits it.
 (cd "$work" && cvs -Q -d "$repo" checkout -d other lib &&
   printf 'line 1 by the other user\nline 2\nline 3\nline 4\nline 5\n' >other/a.c &&
   cvs -Q -d "$repo" commit -m "other user" other/a.c)
 
+# The folders of two new projects, one named like a module that exists.
+mkdir -p "$drive/work/lib2" "$drive/work/brandnew"
 session conflict <<'EOF'
 open lib C:\work\lib
 echo -- checkin conflict
@@ -397,6 +407,7 @@ expect "status after get" '0x1003 CONTROLLED|CHECKEDOUT|OUTBYUSER  C:\work\lib\a
 expect "get folder" 'SccGet: SCC_OK (0)'
 expect "projpath taken" 'SccGetProjPath: SCC_E_UNKNOWNERROR (-30)'
 expect "projpath free" 'SccGetProjPath: SCC_OK (0)'
+expect_no_file "$drive/work/brandnew/Tarnwick.tmp"
 # Without a display the Select a Project dialog cannot be shown: a listing that worked gives -30 (the
 # dialog did not end with OK), a listing that failed -15.
 expect fetch 'SccGetProjPath: SCC_E_UNKNOWNERROR (-30)'
@@ -418,21 +429,29 @@ else
   cp "$regfile" "$drive/corvane.reg"
   # /reg:32: the 32-bit view, which a 32-bit IDE reads on 64-bit Windows (the only view in this prefix).
   wine_run reg-import reg import 'C:\corvane.reg' /reg:32
-  wine_run reg-provider reg query 'HKLM\SOFTWARE\Corvane\Corvane' /reg:32
-  reg_out=$(tr -d '\r' <"$out")
-  wine_run reg-default reg query 'HKLM\SOFTWARE\SourceCodeControlProvider' /v ProviderRegKey /reg:32
-  reg_out+=$'\n'$(tr -d '\r' <"$out")
-  wine_run reg-installed reg query 'HKLM\SOFTWARE\SourceCodeControlProvider\InstalledSCCProviders' /v Corvane /reg:32
-  reg_out+=$'\n'$(tr -d '\r' <"$out")
-  for want in 'SCCServerName +REG_SZ +Corvane' \
-    'SCCServerPath +REG_SZ +C:\\Program Files\\Corvane\\corvane\.dll' \
-    'ProviderRegKey +REG_SZ +SOFTWARE\\Corvane\\Corvane' 'Corvane +REG_SZ +SOFTWARE\\Corvane\\Corvane'; do
+  # Read back by a later Wine session, so from what the server saved.
+  wine_run reg-query cmd /c 'reg query HKLM\SOFTWARE\Corvane /s /reg:32 & reg query HKLM\SOFTWARE\SourceCodeControlProvider /s /reg:32'
+  # "key\value=data" lines from the listings: a key line, then its values indented by four spaces with
+  # name, type and data four spaces apart.
+  registry=$(tr -d '\r' <"$out" | awk '
+    /^HKEY_/ { key = $0; next }
+    /^    [^ ]/ { line = substr($0, 5); n = split(line, part, /    /)
+                  data = part[3]; for (i = 4; i <= n; i++) data = data "    " part[i]
+                  print key "\\" part[1] "=" part[2] " " data }')
+  for want in 'HKEY_LOCAL_MACHINE\SOFTWARE\Corvane\Corvane\SCCServerName=REG_SZ Corvane' \
+    'HKEY_LOCAL_MACHINE\SOFTWARE\Corvane\Corvane\SCCServerPath=REG_SZ C:\Program Files\Corvane\corvane.dll' \
+    'HKEY_LOCAL_MACHINE\SOFTWARE\SourceCodeControlProvider\ProviderRegKey=REG_SZ SOFTWARE\Corvane\Corvane' \
+    'HKEY_LOCAL_MACHINE\SOFTWARE\SourceCodeControlProvider\InstalledSCCProviders\Corvane=REG_SZ SOFTWARE\Corvane\Corvane'; do
     checks=$((checks + 1))
-    grep -qE "^ +$want\$" <<<"$reg_out" || fail "registry lacks: $want"
+    grep -qxF -- "$want" <<<"$registry" || fail "registry lacks: $want"
   done
-  # The path the IDE will load must name the DLL that ran above.
+  # The path the IDE will load names the DLL that ran above.
+  server_path=$(sed -n 's/^HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\Corvane\\SCCServerPath=REG_SZ C:\\//p' <<<"$registry")
   checks=$((checks + 1))
-  [ -f "$install/corvane.dll" ] || fail "SCCServerPath names no file"
+  if [ -z "$server_path" ] || ! cmp -s "$drive/${server_path//\\//}" "$dll"; then
+    fail "SCCServerPath does not name the installed corvane.dll; the registry read:"
+    sed 's/^/    /' <<<"$registry"
+  fi
   echo "== registry entries imported and read back"
 fi
 
