@@ -285,8 +285,8 @@ std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& pre
             workingDirectory.resize(folderLength);
             workingDirectory.append(name.data, name.size);
             workingDirectory += platform::kSeparator;
-            std::string subPrefix = keyPrefix;
-            AppendLower(subPrefix, name);
+            std::string subPrefix = prefix;
+            subPrefix.append(name.data, name.size);
             subPrefix += platform::kSeparator;
             ReadEntries(map, subPrefix);
             workingDirectory.resize(folderLength);
@@ -302,6 +302,9 @@ std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& pre
                 ParseTimeText(fields.time.data, fields.time.size, record.timestamp);
                 record.options = fields.options.Text();
                 record.tagDate = fields.tagDate.Text();
+                record.path.reserve(prefix.size() + fields.name.size);
+                record.path.assign(prefix);
+                record.path.append(fields.name.data, fields.name.size);
                 key.assign(keyPrefix);
                 AppendLower(key, fields.name);
                 // The client lists a folder's files in name order, so each key usually belongs just

@@ -15,6 +15,9 @@ struct EntryRecord {
     SYSTEMTIME timestamp;
     std::string options;
     std::string tagDate;
+    // The file's relative path as the Entries files write it (the key is its lower-cased form), so that
+    // a file system that tells letter case apart finds the file under its own name.
+    std::string path;
 };
 
 // Key: the file's path relative to the folder the read started in, folders joined by the platform

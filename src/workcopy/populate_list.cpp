@@ -56,7 +56,7 @@ SCCRTN PopulateList(ProviderContext& context, LONG /*command*/, LONG count, LPCS
         context.ReadEntries(entries, std::string());
         for (const auto& entry : entries) {
             path.assign(folder);
-            path.append(entry.first);
+            path.append(entry.second.path);
             if (!Report(populate, callerData, 1, path)) return SCC_E_NONSPECIFICERROR;
         }
     }

@@ -80,8 +80,8 @@ class PopulateList : public ::testing::Test {
 TEST_F(PopulateList, FolderIsReplacedByItsFilesInKeyOrder) {
     EXPECT_EQ(SCC_OK, Populate({project_}));
     EXPECT_EQ((std::vector<Call>{{false, 1, project_},
-                                 {true, 1, project_ + "/main.cpp"},
-                                 {true, 1, project_ + "/sub/util.h"}}),
+                                 {true, 1, project_ + "/Main.cpp"},
+                                 {true, 1, project_ + "/Sub/Util.h"}}),
               recorder_.calls);
 }
 
@@ -129,10 +129,10 @@ TEST_F(PopulateList, TwoFoldersEachHandledCompletelyInOrder) {
     EXPECT_EQ(SCC_OK, Populate({other, project_}));
     EXPECT_EQ((std::vector<Call>{{false, 1, other},
                                  {true, 1, other + "/a.txt"},
-                                 {true, 1, other + "/b.txt"},
+                                 {true, 1, other + "/B.txt"},
                                  {false, 1, project_},
-                                 {true, 1, project_ + "/main.cpp"},
-                                 {true, 1, project_ + "/sub/util.h"}}),
+                                 {true, 1, project_ + "/Main.cpp"},
+                                 {true, 1, project_ + "/Sub/Util.h"}}),
               recorder_.calls);
 }
 
@@ -146,8 +146,8 @@ TEST_F(PopulateList, FolderWithoutEntriesIsOnlyDropped) {
 TEST_F(PopulateList, FolderWithTrailingSeparatorIsJoinedWithOne) {
     EXPECT_EQ(SCC_OK, Populate({project_ + "/"}));
     EXPECT_EQ((std::vector<Call>{{false, 1, project_ + "/"},
-                                 {true, 1, project_ + "/main.cpp"},
-                                 {true, 1, project_ + "/sub/util.h"}}),
+                                 {true, 1, project_ + "/Main.cpp"},
+                                 {true, 1, project_ + "/Sub/Util.h"}}),
               recorder_.calls);
 }
 

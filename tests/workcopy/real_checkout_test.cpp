@@ -95,8 +95,9 @@ TEST_F(RealCheckout, PopulateListGivesEveryControlledFile) {
     ASSERT_EQ(5u, calls.size());
     EXPECT_FALSE(calls[0].add);
     EXPECT_EQ(wc, calls[0].path);
-    const std::vector<std::string> expected = {wc + "/main.cpp", wc + "/new.txt", wc + "/sub/deep/notes.txt",
-                                               wc + "/sub/util.h"};
+    // In key order, each under its own name: a file system that tells letter case apart finds them.
+    const std::vector<std::string> expected = {wc + "/Main.cpp", wc + "/New.txt", wc + "/Sub/Deep/Notes.txt",
+                                               wc + "/Sub/Util.h"};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_TRUE(calls[i + 1].add);
         EXPECT_EQ(expected[i], calls[i + 1].path);
