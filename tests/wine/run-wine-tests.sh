@@ -201,6 +201,33 @@ else
   sed 's/^/    /' "$out"
 fi
 
+# A remote repository, reached through the client/server protocol over a "remote shell" that runs the
+# server command here: CVS_RSH must reach the Linux client, and -z compression is used on this path.
+cat >"$work/rsh" <<'RSH'
+#!/bin/sh
+# Called as: rsh [-l user] host command...; runs the command here.
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -l) shift 2 ;;
+    -*) shift ;;
+    *) break ;;
+  esac
+done
+shift
+exec sh -c "$*"
+RSH
+chmod +x "$work/rsh"
+CVS_RSH=$work/rsh wine_run cvs-run-remote "$win_install\\cvs-run.exe" "$win_install\\cvs.exe" \
+  ":ext:localhost:$work/second" 'C:\work' ls
+checks=$((checks + 1))
+if tr -d '\r' <"$out" | grep -qx 'exit code: 0' && tr -d '\r' <"$out" | grep -qx 'CVSROOT' &&
+  grep -q -- '-z 9' "$out"; then
+  echo "== cvs-run ls listed a remote repository (CVS_RSH, -z 9)"
+else
+  fail "cvs-run ls of :ext:localhost:$work/second; its output:"
+  sed 's/^/    /' "$out"
+fi
+
 # ---------------------------------------------------------------------------------------------------
 session identity <<'EOF'
 echo -- version
@@ -220,6 +247,7 @@ proj=$drive/work/app
 mkdir -p "$proj/sub"
 printf 'int main() { return 0; }\n' >"$proj/main.cpp"
 printf 'notes\n' >"$proj/sub/readme.txt"
+printf 'int extra;\n' >"$proj/extra.cpp"
 printf '\x00\x01\x02binary\xff' >"$proj/logo.bin"
 # A folder whose CVS folder is not hidden belongs to something else.
 mkdir -p "$drive/work/foreign/CVS"
@@ -234,8 +262,10 @@ echo -- status before add
 status C:\work\app\main.cpp C:\work\app\sub\readme.txt
 echo -- add
 add -m "first files" C:\work\app\main.cpp:text C:\work\app\sub\readme.txt:text C:\work\app\logo.bin:binary
+echo -- add needing the file type dialog
+add C:\work\app\extra.cpp
 echo -- status after add
-status C:\work\app\main.cpp C:\work\app\sub\readme.txt C:\work\app\logo.bin C:\work\app\nothere.cpp
+status C:\work\app\main.cpp C:\work\app\sub\readme.txt C:\work\app\logo.bin C:\work\app\nothere.cpp C:\work\app\extra.cpp
 echo -- checkout
 checkout C:\work\app\main.cpp
 echo -- status checked out
@@ -256,7 +286,10 @@ expect "open unknown" 'SccOpenProject: SCC_E_UNKNOWNPROJECT (-2)'
 expect "open create" 'SccOpenProject: SCC_OK (0)' "auxiliary path: $repo"
 expect "status before add" 'SccQueryInfo: SCC_OK (0)' '0x0000 NOTCONTROLLED  C:\work\app\main.cpp'
 expect add 'SccAdd: SCC_OK (0)'
+# Without a display the Specify file type dialog cannot end with OK: the add stops before it runs.
+expect "add needing the file type dialog" 'SccAdd: SCC_I_OPERATIONCANCELED (2)'
 expect "status after add" 'SccQueryInfo: SCC_OK (0)' '0x0001 CONTROLLED  C:\work\app\main.cpp' \
+  '0x0000 NOTCONTROLLED  C:\work\app\extra.cpp' \
   '0x0001 CONTROLLED  C:\work\app\sub\readme.txt' '0x0001 CONTROLLED  C:\work\app\logo.bin' \
   '0x0000 NOTCONTROLLED  C:\work\app\nothere.cpp'
 expect checkout 'SccCheckout: SCC_OK (0)'
@@ -276,6 +309,7 @@ is_hidden "$proj/CVS" || fail "the project's CVS folder is not hidden after the 
 expect_head app/main.cpp 1.2
 expect_head app/sub/readme.txt 1.1
 expect_head app/logo.bin 1.1
+expect_no_file "$repo/app/extra.cpp,v"
 checks=$((checks + 1))
 grep -q '^expand[[:space:]]*@b@;' "$repo/app/logo.bin,v" 2>/dev/null || fail "app/logo.bin,v is not stored as binary (-kb)"
 checks=$((checks + 1))
