@@ -70,8 +70,11 @@ class AddTest : public OperationsTest {
     Rows rows_;
 };
 
-const std::string kBinaryBytes("GIF89a\0\x01\x02\xff\xfe\r\n\x1a", 14);
-const std::string kUtf16Bytes("\xff\xfe<\0?\0x\0m\0l\0\r\0\n\0", 18);
+// File contents with zero bytes, CR LF and a DOS end-of-file mark: what a text mode would spoil.
+const char kBinaryLiteral[] = "GIF89a\0\x01\x02\xff\xfe\r\n\x1a";
+const char kUtf16Literal[] = "\xff\xfe<\0?\0x\0m\0l\0\r\0\n\0";
+const std::string kBinaryBytes(kBinaryLiteral, sizeof kBinaryLiteral - 1);
+const std::string kUtf16Bytes(kUtf16Literal, sizeof kUtf16Literal - 1);
 
 TEST_F(AddTest, AddsEveryKindWithItsFoldersAndCommitsIt) {
     MakeProject({{"keep.txt", "kept\n"}});
