@@ -45,7 +45,7 @@ if [ $# -ge 1 ]; then
   rm -rf "$prefix"
   mkdir -p "$prefix"
   # No Mono or Gecko installers, no dialogs, no debug chatter.
-  WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= \
+  WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY='' \
     wineboot -i >/dev/null 2>&1
   WINEPREFIX=$prefix wineserver -w
   if [ ! -f "$prefix/system.reg" ] || [ ! -d "$prefix/drive_c/windows/system32" ]; then
