@@ -385,7 +385,8 @@ void Dialog::SetRange(int id, int low, int high) {
     Control& c = ControlAt(id);
     c.low = low;
     c.high = high;
-    c.position = std::clamp(c.position, std::min(low, high), std::max(low, high));
+    // As on Windows, a new range moves neither the position nor the buddy's text: a position moved
+    // here would be written to the real control, which sets its buddy to it.
 }
 
 void Dialog::ClearItems(int id) {
