@@ -14,7 +14,7 @@ if [ "$kind" = so ]; then
 else
   dump=$(i686-w64-mingw32-objdump -p "$lib")
   # The export table: lines of "[ordinal] name" after "[Ordinal/Name Pointer] Table".
-  got=$(echo "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep -E '^\s*\[' | awk '{print $NF}' | sort)
+  got=$(echo "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep -E '^\s+\[' | awk '{print $NF}' | sort)
   imports=$(echo "$dump" | awk '/DLL Name:/ {print $3}' | sort -u)
   echo "imports: $(echo $imports)"
   if echo "$imports" | grep -qiE 'libgcc|libstdc|libwinpthread|mingw'; then
