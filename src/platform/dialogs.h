@@ -60,7 +60,8 @@
 // A responder may also just return a button (Headless::PushAnswer(kIdOk)): when the dialog is still
 // open after the responder, that button is pressed; when it is open even then (a validation refused),
 // it is closed as by its Cancel button. With nothing queued a dialog is shown to nobody and DoModal
-// returns -1, as DialogBox does when it cannot show a dialog. A nested dialog opened by the logic takes
+// returns -1, as DialogBox does when it cannot show a dialog (a responder that returns 0 and leaves the
+// dialog open has it closed as by Cancel). A nested dialog opened by the logic takes
 // the next answer of the queue, so a test queues the answers in the order the dialogs open.
 //
 // Property sheets follow the platform's rules: the first page is created when the sheet opens, any
@@ -151,9 +152,10 @@ class DataExchange {
     void Check(int id, int& value);                    // check box: 0 or 1
     void Radio(int groupId, int& index);               // radio group: -1 for none
     // Drop-down list: saving takes the selected item's text (empty for none); loading selects the
-    // first item that begins with the value, letter case ignored, and keeps the selection otherwise.
+    // first item that begins with the value, letter case ignored, and keeps the selection when none
+    // does or the value is empty.
     void ComboText(int id, std::string& value);
-    // List box: the selected item's text (empty for none); loading selects the exact item if present.
+    // List box: the same as ComboText.
     void ListBoxText(int id, std::string& value);
 
     // Shows `message`, puts the focus on `id` and fails the exchange (for a dialog's own checks).
@@ -197,7 +199,8 @@ class Dialog : public Modal {
     // The user's actions. Each returns false, doing nothing, for an unknown, disabled or unsuitable
     // control or an index out of range; otherwise it changes the control and notifies the dialog.
     bool Press(int id);                         // push button; a check box toggles
-    bool Choose(int groupId, int index);        // radio group: checks button `index`
+    bool Choose(int groupId, int index);        // radio group: checks button `index`, which notifies
+                                                // with its own id (groupId + index)
     bool Select(int id, int index);             // drop-down, list box, list view; -1 clears
     bool DoubleClick(int id, int row = -1);     // list box or list view; selects `row` first when >= 0
     bool Type(int id, const std::string& text); // replaces an edit's text, cut to its limit
