@@ -4,6 +4,7 @@
 // discards local edits, which is its purpose. A check-out leaves a file that is already writable alone
 // (it is already checked out, and fetching it again would throw its edits away).
 #include "cvs/quoting.h"
+#include "operations/fresh_copies.h"
 #include "operations/operations.h"
 #include "operations/relative_names.h"
 #include "platform/files.h"
@@ -42,24 +43,26 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
     std::vector<std::string> names;
     if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
 
+    if (names.empty()) return SCC_OK; // nothing named: an update would cover the whole folder
     std::string fileList;
     bool leftAlone = false;
+    FreshCopies copies;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string path = paths[i];
         if (writable && IsWritableFile(path)) {
             leftAlone = true;
             continue;
         }
-        platform::SetAttributes(path, 0);
-        platform::DeleteFileAt(path);
+        copies.SetAside(path);
         AppendToFileList(fileList, names[i]);
     }
     // Every named file was already checked out: an update without names would cover the whole folder.
     if (leftAlone && fileList.empty()) return SCC_OK;
 
     ScopedWritable forced(context, writable);
-    context.Update(fileList);
-    return SCC_OK;
+    const int result = context.Update(fileList);
+    // A file the client did not write afresh is put back as it was, and the call reports the failure.
+    return copies.Settle() && result == 0 ? SCC_OK : SCC_E_NONSPECIFICERROR;
 }
 
 } // namespace

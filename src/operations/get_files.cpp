@@ -1,6 +1,7 @@
 // SccGet: replaces local copies with the repository's current ones, without merging. Files are deleted
 // and updated afresh; folders are replaced by their copies from a fresh checkout of the whole module;
 // the working folder itself is checked out again over the existing working copy.
+#include "operations/fresh_copies.h"
 #include "operations/operations.h"
 #include "operations/relative_names.h"
 #include "platform/file_compare.h"
@@ -44,39 +45,14 @@ bool IsWorkingFolder(const std::string& home, LPCSTR path) {
     return false;
 }
 
-// Where a file waits while the client writes its fresh copy.
-std::string AsideName(LPCSTR path) { return std::string(path) + ".corvane-get"; }
-
 SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
     std::string fileList;
     if (!BuildRelativeFileList(context.workingDirectory, count, paths, fileList))
         return SCC_E_NONSPECIFICERROR;
-    // Each local copy is moved aside rather than deleted, so that a file the client does not write
-    // afresh (a client that fails, a file the repository does not have) is put back instead of lost.
-    std::vector<std::uint32_t> attributes(static_cast<std::size_t>(count), platform::kInvalidAttributes);
-    for (LONG i = 0; i < count; ++i) {
-        const std::uint32_t found = platform::GetAttributes(paths[i]);
-        if (found == platform::kInvalidAttributes || (found & platform::kAttrDirectory) != 0) continue;
-        const std::string aside = AsideName(paths[i]);
-        platform::SetAttributes(aside, 0);
-        platform::DeleteFileAt(aside);
-        platform::SetAttributes(paths[i], 0);
-        if (platform::MoveFileTo(paths[i], aside)) attributes[static_cast<std::size_t>(i)] = found;
-    }
+    FreshCopies copies;
+    for (LONG i = 0; i < count; ++i) copies.SetAside(paths[i]);
     const int result = context.Update(fileList);
-    bool allFetched = true;
-    for (LONG i = 0; i < count; ++i) {
-        const std::uint32_t original = attributes[static_cast<std::size_t>(i)];
-        if (original == platform::kInvalidAttributes) continue;
-        const std::string aside = AsideName(paths[i]);
-        if (platform::GetAttributes(paths[i]) != platform::kInvalidAttributes) {
-            platform::DeleteFileAt(aside);
-        } else if (platform::MoveFileTo(aside, paths[i])) {
-            platform::SetAttributes(paths[i], original);
-            allFetched = false;
-        }
-    }
-    return result == 0 && allFetched ? SCC_OK : SCC_E_NONSPECIFICERROR;
+    return copies.Settle() && result == 0 ? SCC_OK : SCC_E_NONSPECIFICERROR;
 }
 
 SCCRTN GetFolders(ProviderContext& context, LONG count, LPCSTR* paths) {

@@ -75,7 +75,8 @@ TEST_P(CheckoutFlagTest, UpdateNamesTheRelativePathsWithTheForcedFlag) {
     UseFakeClient();
     Context().writableCheckout = GetParam().before;
     const std::vector<std::string> paths = {Path("a.txt"), Path("sub dir/b c.txt")};
-    EXPECT_EQ(SCC_OK, GetParam().undo ? Uncheckout(paths) : Checkout(paths));
+    // The fake client writes nothing back, so the call reports a failure.
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, GetParam().undo ? Uncheckout(paths) : Checkout(paths));
     EXPECT_EQ(GetParam().before, Context().writableCheckout);
 
     const std::vector<RecordedRun> runs = Runs();
@@ -86,22 +87,24 @@ TEST_P(CheckoutFlagTest, UpdateNamesTheRelativePathsWithTheForcedFlag) {
     const bool readOnlyOption =
         std::find(runs[0].args.begin(), runs[0].args.end(), "-r") != runs[0].args.end();
     EXPECT_EQ(GetParam().undo, readOnlyOption);
-    // The files were deleted for the client to write again (the fake client writes nothing).
-    EXPECT_FALSE(Exists(paths[0]));
-    EXPECT_FALSE(Exists(paths[1]));
+    // What the client did not write again is put back as it was.
+    EXPECT_EQ("one\n", ReadFile(paths[0]));
+    EXPECT_EQ("two\n", ReadFile(paths[1]));
+    EXPECT_TRUE(IsReadOnly(paths[0]));
+    EXPECT_FALSE(Exists(paths[0] + ".corvane-get"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, CheckoutFlagTest,
                          ::testing::Values(FlagCase{false, false}, FlagCase{false, true},
                                            FlagCase{true, true}, FlagCase{true, false}));
 
-TEST_F(CheckoutTest, AnEmptyListUpdatesTheWorkingFolder) {
+TEST_F(CheckoutTest, AnEmptyListRunsNothing) {
+    // An update without names would cover the whole working folder, which nobody asked for.
     MakeProject({{"a.txt", "one\n"}});
     UseFakeClient();
     EXPECT_EQ(SCC_OK, Checkout({}));
-    const std::vector<RecordedRun> runs = Runs();
-    ASSERT_EQ(1u, runs.size());
-    EXPECT_EQ((std::vector<std::string>{"update", "-d"}), CommandOf(runs[0]));
+    EXPECT_EQ(SCC_OK, Uncheckout({}));
+    EXPECT_TRUE(Runs().empty());
 }
 
 } // namespace

@@ -119,11 +119,16 @@ TEST_F(OperationsTest, AMissingClient) {
     EXPECT_EQ(1u, Boxes().size());
     ASSERT_EQ(1u, textOut_.texts.size());
     EXPECT_EQ("", textOut_.texts[0]) << "the client wrote nothing";
-    // The check-out deletes and cannot fetch again: the file is then missing (no edits were lost, the
-    // file was checked in).
-    EXPECT_EQ(SCC_OK, Checkout({a}));
-    EXPECT_FALSE(Exists(a));
+    // A check-out or undo that cannot fetch a fresh copy puts the local one back and says so.
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Checkout({a}));
+    EXPECT_TRUE(Exists(a));
+    EXPECT_TRUE(IsReadOnly(a));
     EXPECT_TRUE(Context().writableCheckout);
+    ASSERT_TRUE(platform::SetAttributes(a, 0));
+    WriteFile(a, "edited\n");
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Uncheckout({a}));
+    EXPECT_EQ("edited\n", ReadFile(a));
+    EXPECT_FALSE(IsReadOnly(a));
 }
 
 // The relative-name rule on its own, with the platform's separator.
