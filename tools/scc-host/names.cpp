@@ -88,6 +88,7 @@ std::string CapabilityNames(std::uint32_t caps) {
 }
 
 std::string StatusNames(std::int32_t status) {
+    if (status == SCC_STATUS_INVALID) return "-1 (not written)";
     std::string text = Hex(static_cast<std::uint32_t>(status), 4);
     if (status == SCC_STATUS_NOTCONTROLLED) return text + " NOTCONTROLLED";
     std::string names;

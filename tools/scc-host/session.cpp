@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -32,6 +33,9 @@ using AddFromSccFn = SCCRTN (*)(LPVOID, HWND, LPLONG, LPCSTR**);
 using PushAnswerFn = void (*)(int);
 using ShownCountFn = int (*)(void);
 using ShownFn = int (*)(int, const char**, const char**, unsigned*, int*);
+using ShownKindFn = int (*)(int, int*, int*);
+using PushScriptFn = int (*)(const char*);
+using ScriptErrorFn = const char* (*)(void);
 
 std::ostream* textOutStream = nullptr;
 
@@ -159,6 +163,23 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                    const std::string& a = args[i];
                    int id = a == "ok" ? 1 : a == "cancel" ? 2 : a == "yes" ? 6 : a == "no" ? 7 : std::atoi(a.c_str());
                    push(id);
+               }
+               return args.size() > 1;
+           });
+
+    Define("dialog", "dialog \"<script>\"...  - answers the next dialogs, boxes or folder browsers by script",
+           [this](const std::vector<std::string>& args) {
+               auto push = library_.Get<PushScriptFn>("CorvaneHostPushScript");
+               if (push == nullptr) {
+                   out_ << "  (this provider shows real dialogs; answers cannot be scripted)\n";
+                   return true;
+               }
+               for (std::size_t i = 1; i < args.size(); ++i) {
+                   if (push(args[i].c_str()) == 0) {
+                       auto error = library_.Get<ScriptErrorFn>("CorvaneHostScriptError");
+                       out_ << "  script refused: " << (error ? error() : "") << '\n';
+                       return false;
+                   }
                }
                return args.size() > 1;
            });
@@ -351,6 +372,11 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                        expanded += text[i];
                    }
                }
+               const std::size_t slash = args[1].find_last_of("/\\");
+               if (slash != std::string::npos && slash > 0) {
+                   std::error_code ignored;
+                   std::filesystem::create_directories(args[1].substr(0, slash), ignored);
+               }
                std::ofstream file(args[1], std::ios::binary | std::ios::trunc);
                file << expanded;
                file.close();
@@ -449,6 +475,7 @@ std::size_t Session::ShownCount() const {
 void Session::PrintUi(std::size_t from) {
     auto shown = library_.Get<ShownFn>("CorvaneHostShown");
     if (shown == nullptr) return;
+    auto shownKind = library_.Get<ShownKindFn>("CorvaneHostShownKind");
     const std::size_t to = ShownCount();
     for (std::size_t i = from; i < to; ++i) {
         const char* text = nullptr;
@@ -456,8 +483,28 @@ void Session::PrintUi(std::size_t from) {
         unsigned type = 0;
         int answer = 0;
         if (shown(static_cast<int>(i), &text, &caption, &type, &answer) == 0) continue;
-        out_ << "  message box \"" << (caption ? caption : "") << "\" (type 0x" << std::hex << type << std::dec
-             << "): " << (text ? text : "") << "  -> answered " << answer << '\n';
+        int kind = 0, templateId = 0;
+        if (shownKind != nullptr) shownKind(static_cast<int>(i), &kind, &templateId);
+        if (kind == 1) {
+            out_ << "  dialog " << templateId << " \"" << (caption ? caption : "") << "\" -> closed with "
+                 << answer << '\n';
+            std::string line;
+            for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
+                if (*p == '\n') {
+                    out_ << "    | " << line << '\n';
+                    line.clear();
+                } else {
+                    line += *p;
+                }
+            }
+            if (!line.empty()) out_ << "    | " << line << '\n';
+        } else if (kind == 2) {
+            out_ << "  folder browser \"" << (caption ? caption : "") << "\" -> " << (text ? text : "")
+                 << " (answered " << answer << ")\n";
+        } else {
+            out_ << "  message box \"" << (caption ? caption : "") << "\" (type 0x" << std::hex << type << std::dec
+                 << "): " << (text ? text : "") << "  -> answered " << answer << '\n';
+        }
     }
 }
 
