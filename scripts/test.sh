@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # The whole test run: the native build and its suites, the export checks of libcorvane.so and of the
-# cross-built corvane.dll, and the suites again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# cross-built corvane.dll, corvane.dll under Wine, and the suites again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 jobs=$(nproc)
+# The end-to-end tests mostly wait for the client (which waits for the clock to pass a second after it
+# writes files), so more tests run at once than there are cores.
+tests_at_once=$((jobs * 4))
 
 echo "== native build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$tests_at_once"
 
 echo "== exports of libcorvane.so"
 bash scripts/check-exports.sh so build/libcorvane.so
@@ -21,10 +25,13 @@ cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BU
 cmake --build build-win -j"$jobs"
 bash scripts/check-exports.sh dll build-win/corvane.dll
 
+echo "== corvane.dll under Wine: IDE sessions through scc-host.exe with the real client"
+bash tests/wine/run-wine-tests.sh build-win
+
 echo "== sanitizer build (address, undefined)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  ctest --test-dir build-asan --output-on-failure -j"$tests_at_once"
 
 echo "== all tests passed"
