@@ -24,6 +24,7 @@ cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BU
   -DCORVANE_TESTS=OFF >/dev/null
 cmake --build build-win -j"$jobs"
 bash scripts/check-exports.sh dll build-win/corvane.dll
+python3 scripts/check-resources.py build-win/corvane.dll 106 4001 4002 4003 4005 4009
 
 echo "== corvane.dll under Wine: IDE sessions through scc-host.exe with the real client"
 bash tests/wine/run-wine-tests.sh build-win
