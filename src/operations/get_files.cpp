@@ -1,6 +1,7 @@
 // SccGet: replaces local copies with the repository's current ones, without merging. Files are deleted
-// and updated afresh; folders are replaced by their copies from a fresh checkout of the whole module;
-// the working folder itself is checked out again over the existing working copy.
+// and updated afresh; folders are replaced by their copies from a fresh checkout of the whole module,
+// keeping the files and folders in them that are not under control; the working folder itself is
+// checked out again over the existing working copy.
 #include "operations/fresh_copies.h"
 #include "operations/operations.h"
 #include "operations/relative_names.h"
@@ -34,6 +35,78 @@ class WorkingDirectoryRestore {
 
 bool IsSeparator(char c) {
     return c == platform::kSeparator || c == '/';
+}
+
+// The name beside a local folder that a folder Get moves it to while the fresh copy takes its place.
+std::string OldFolderName(const std::string& folder) {
+    return folder + ".corvane-old";
+}
+
+// Whether anything stands at `path`; a link counts as itself, wherever it points (or if it points
+// nowhere).
+bool Exists(const std::string& path) {
+    return platform::IsLink(path) || platform::GetAttributes(path) != platform::kInvalidAttributes;
+}
+
+// A folder that is not a link.
+bool IsRealFolder(const std::string& path) {
+    if (platform::IsLink(path)) return false;
+    const std::uint32_t attributes = platform::GetAttributes(path);
+    return attributes != platform::kInvalidAttributes && (attributes & platform::kAttrDirectory) != 0;
+}
+
+// The names in `folder`, without "." and "..". Read whole before anything in the folder is moved.
+std::vector<std::string> EntriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    platform::FileSearch search(folder + platform::kSeparator + "*");
+    platform::FoundFile found;
+    while (search.Next(found))
+        if (found.name != "." && found.name != "..") names.push_back(found.name);
+    return names;
+}
+
+// Moves every entry of the old folder `old` that the fresh folder `fresh` does not have into `fresh`, at
+// the same relative place; a folder both have is gone through the same way. What the fresh copy has
+// (the controlled files) is taken from it, and so are its CVS administrative folders: the old ones stay
+// behind. Links are moved as links, never followed. True when everything that had to move did.
+bool MoveBackWhatTheFreshCopyLacks(const std::string& old, const std::string& fresh) {
+    bool allMoved = true;
+    for (const std::string& name : EntriesOf(old)) {
+        const std::string from = old + platform::kSeparator + name;
+        const std::string to = fresh + platform::kSeparator + name;
+        if (name == "CVS" && IsRealFolder(from)) continue;
+        if (!Exists(to)) {
+            if (!platform::MoveFileTo(from, to)) allMoved = false;
+        } else if (IsRealFolder(from) && IsRealFolder(to)) {
+            if (!MoveBackWhatTheFreshCopyLacks(from, to)) allMoved = false;
+        }
+    }
+    return allMoved;
+}
+
+// Puts the fresh copy of a folder in place of the local folder `local`. The local folder is moved aside
+// first; once the fresh copy is in, what the local folder held that the fresh copy does not have (files
+// and folders not under control) is moved back into it, and the rest of the old folder is removed. If
+// the fresh copy cannot be moved in, the local folder is moved back. Nothing of the user's is removed
+// on the way: an old folder that still holds something that could not be moved back stays beside the
+// folder, and one left over from an earlier Get keeps this folder from being replaced.
+void ReplaceFolder(const std::string& fresh, const std::string& local) {
+    if (!Exists(local)) {
+        platform::MoveFileTo(fresh, local);
+        return;
+    }
+    // A file in the folder's place is not replaced by a folder.
+    if (!platform::IsLink(local) && !IsRealFolder(local)) return;
+    const std::string old = OldFolderName(local);
+    if (Exists(old)) return;
+    if (!platform::MoveFileTo(local, old)) return;
+    if (!platform::MoveFileTo(fresh, local)) {
+        platform::MoveFileTo(old, local);
+        return;
+    }
+    // A link in the folder's place goes as a link: nothing it points at is looked at.
+    if (IsRealFolder(old) && !MoveBackWhatTheFreshCopyLacks(old, local)) return;
+    DeleteTree(old);
 }
 
 // True when `path` names the folder `home` (which ends with its separator) itself, with or without the
@@ -96,9 +169,7 @@ SCCRTN GetFolders(ProviderContext& context, LONG count, LPCSTR* paths) {
         if (freshAttributes == platform::kInvalidAttributes ||
             (freshAttributes & platform::kAttrDirectory) == 0 || platform::IsLink(fresh))
             continue;
-        const std::string local = home + relative;
-        DeleteTree(local);
-        platform::MoveFileTo(fresh, local);
+        ReplaceFolder(fresh, home + relative);
     }
     return SCC_OK;
 }

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "provider/provider_context.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ bool IsHiddenFolder(const std::string& path) {
     const std::uint32_t attributes = platform::GetAttributes(path);
     return attributes != platform::kInvalidAttributes && (attributes & platform::kAttrDirectory) != 0 &&
            (attributes & platform::kAttrHidden) != 0;
+}
+
+// The names in `folder`, sorted.
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class GetTest : public corvanetest::IdeTest {
@@ -155,8 +165,9 @@ void PrintTo(const FolderForm& form, std::ostream* out) {
 
 class GetSubfolder : public GetTest, public ::testing::WithParamInterface<FolderForm> {};
 
-TEST_P(GetSubfolder, IsReplacedByItsFreshCopy) {
+TEST_P(GetSubfolder, IsReplacedByItsFreshCopyKeepingWhatIsNotUnderControl) {
     WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
+    WriteFile(home_ + "/sub/deep/untracked-deep.txt", "not under control either\n");
     WriteFile(home_ + "/sub/b.h", "b1\nlocal edit\n");
     WriteFile(home_ + "/a.cpp", "a1\nlocal edit outside the folder\n");
     OtherCommits("sub/deep/c.txt", "c2\n");
@@ -164,7 +175,11 @@ TEST_P(GetSubfolder, IsReplacedByItsFreshCopy) {
 
     EXPECT_EQ(SCC_OK, Get({home_ + "/sub" + GetParam().suffix}, GetParam().options));
 
-    EXPECT_FALSE(Exists(home_ + "/sub/untracked.txt"));
+    // The files that are not under control stay where they were ...
+    EXPECT_EQ("not under control\n", ReadFile(home_ + "/sub/untracked.txt"));
+    EXPECT_EQ("not under control either\n", ReadFile(home_ + "/sub/deep/untracked-deep.txt"));
+    EXPECT_FALSE(Exists(home_ + "/sub.corvane-old"));
+    // ... and the controlled ones are the repository's.
     EXPECT_EQ("b1\n", ReadFile(home_ + "/sub/b.h"));
     EXPECT_EQ("c2\n", ReadFile(home_ + "/sub/deep/c.txt"));
     EXPECT_EQ("new\n", ReadFile(home_ + "/sub/deep/new.txt"));
@@ -235,6 +250,74 @@ TEST_F(GetTest, LeftoverGetFolderRefusesTheNextFolderGetAndTouchesNothing) {
     ASSERT_EQ(SCC_OK, Open("App", home_, 0));
     EXPECT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
     EXPECT_EQ("b2\n", ReadFile(home_ + "/sub/b.h"));
+}
+
+TEST_F(GetTest, FolderGetMovesBackUnversionedFoldersAndLinksAsTheyWere) {
+    const std::string outside = scratch_ / "outside";
+    WriteFile(outside + "/target.txt", "outside the project\n");
+    WriteFile(home_ + "/sub/notes/todo.txt", "a folder of my own\n");
+    WriteFile(home_ + "/sub/deep/more/x.txt", "a folder of my own in a controlled one\n");
+    fs::create_symlink(outside, home_ + "/sub/to-outside");
+    fs::create_symlink(scratch_ / "nowhere", home_ + "/sub/deep/dangling");
+    // Something of the old administrative folder that the fresh one has no counterpart for.
+    WriteFile(home_ + "/sub/CVS/Entries.Log", "A D/stale////\n");
+    OtherCommits("sub/b.h", "b2\n");
+
+    EXPECT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
+
+    EXPECT_EQ("b2\n", ReadFile(home_ + "/sub/b.h"));
+    EXPECT_EQ("a folder of my own\n", ReadFile(home_ + "/sub/notes/todo.txt"));
+    EXPECT_EQ("a folder of my own in a controlled one\n", ReadFile(home_ + "/sub/deep/more/x.txt"));
+    EXPECT_EQ("c1\n", ReadFile(home_ + "/sub/deep/c.txt"));
+    // The links came back as links; what they point at was not touched.
+    ASSERT_TRUE(fs::is_symlink(home_ + "/sub/to-outside"));
+    EXPECT_EQ(fs::path(outside), fs::read_symlink(home_ + "/sub/to-outside"));
+    ASSERT_TRUE(fs::is_symlink(home_ + "/sub/deep/dangling"));
+    EXPECT_EQ(fs::path(scratch_ / "nowhere"), fs::read_symlink(home_ + "/sub/deep/dangling"));
+    EXPECT_EQ("outside the project\n", ReadFile(outside + "/target.txt"));
+    EXPECT_EQ(std::vector<std::string>{"target.txt"}, Listing(outside));
+    // The administrative folder is the fresh copy's alone.
+    EXPECT_FALSE(Exists(home_ + "/sub/CVS/Entries.Log"));
+    EXPECT_TRUE(IsHiddenFolder(home_ + "/sub/CVS"));
+    EXPECT_FALSE(Exists(home_ + "/sub.corvane-old"));
+}
+
+// A folder Get whose fresh copy cannot be moved into place: the client used here checks the module out
+// and then makes the fresh copy of sub immutable, so that even root cannot move it.
+TEST_F(GetTest, FolderWhoseFreshCopyCannotMoveInIsPutBackAsItWas) {
+    const std::string probe = scratch_ / "probe";
+    fs::create_directories(probe);
+    if (corvanetest::Shell("chattr +i " + ShellQuote(probe) + " 2>/dev/null") != 0)
+        GTEST_SKIP() << "the file system here keeps no immutable flag";
+    corvanetest::Shell("chattr -i " + ShellQuote(probe));
+
+    const std::string client = scratch_ / "cvs-then-freeze";
+    WriteFile(client, "#!/bin/sh\n" + ShellQuote(corvanetest::Wrapper()) +
+                          " \"$@\"\ncode=$?\n"
+                          "[ -d App/sub ] && chattr +i App/sub\nexit $code\n");
+    fs::permissions(client, fs::perms::owner_all);
+    const std::string frozen = home_ + "/corvane.tmp/App/sub";
+    struct Thaw {
+        std::string path;
+        ~Thaw() { corvanetest::Shell("chattr -i " + ShellQuote(path) + " 2>/dev/null"); }
+    } thaw{frozen};
+
+    WriteSettings(client, repository_);
+    Initialize();
+    ASSERT_EQ(SCC_OK, Open("App", home_, 0));
+    WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
+    WriteFile(home_ + "/sub/b.h", "b1\nlocal edit\n");
+    OtherCommits("sub/b.h", "b2\n");
+
+    EXPECT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
+
+    ASSERT_TRUE(fs::is_directory(frozen)) << "the fresh copy was not fetched";
+    EXPECT_EQ("not under control\n", ReadFile(home_ + "/sub/untracked.txt"));
+    EXPECT_EQ("b1\nlocal edit\n", ReadFile(home_ + "/sub/b.h"));
+    EXPECT_EQ("c1\n", ReadFile(home_ + "/sub/deep/c.txt"));
+    EXPECT_TRUE(IsHiddenFolder(home_ + "/sub/CVS"));
+    EXPECT_FALSE(Exists(home_ + "/sub.corvane-old"));
+    EXPECT_EQ(home_ + "/", Context().workingDirectory);
 }
 
 TEST_F(GetTest, FolderWithoutFreshCopyStaysInPlace) {
