@@ -85,9 +85,9 @@ SCCRTN FetchProject(ProviderContext& context, HWND hWnd, LPSTR projectName, LPST
     }
     const std::string destination = WithSeparator(chosen);
     context.workingDirectory = destination;
-    // The working copy lands in destination + module; whether the checkout worked shows later, when
-    // the IDE opens the project and finds (or misses) its administrative folder.
-    context.Checkout(std::string());
+    // The working copy lands in destination + module. A checkout that failed gives the IDE nothing to
+    // open: it is told so, and its buffers keep what they held.
+    if (context.Checkout(std::string()) != 0) return SCC_E_NONSPECIFICERROR;
     context.localProjectPath = destination + context.projectName + platform::kSeparator;
 
     CopyToIde(context.localProjectPath, localPath, kLocalPathBuffer);
@@ -95,6 +95,30 @@ SCCRTN FetchProject(ProviderContext& context, HWND hWnd, LPSTR projectName, LPST
     CopyToIde(context.cvsRoot, auxPath, kAuxPathBuffer);
     SetNotNew(isNew);
     return SCC_OK;
+}
+
+bool IsSeparator(char c) {
+    return c == platform::kSeparator || c == '/';
+}
+
+// Creates the folders of `folder` (which ends with a separator) that do not exist yet, outermost first,
+// and returns the ones it created in that order. A folder that cannot be created is passed over: the
+// first part of a network path is no folder of its own, and a folder below one that failed fails too.
+std::vector<std::string> CreateMissingFolders(const std::string& folder) {
+    std::vector<std::string> created;
+    for (std::size_t i = 1; i < folder.size(); ++i) {
+        if (!IsSeparator(folder[i]) || IsSeparator(folder[i - 1])) continue;
+        const std::string path = folder.substr(0, i);
+        if (platform::GetAttributes(path) != platform::kInvalidAttributes || platform::IsLink(path)) continue;
+        if (platform::CreateFolder(path)) created.push_back(path);
+    }
+    return created;
+}
+
+// Removes the folders CreateMissingFolders made, innermost first; a folder that is no longer empty stays.
+void RemoveCreatedFolders(const std::vector<std::string>& created) {
+    for (auto folder = created.rbegin(); folder != created.rend(); ++folder)
+        platform::RemoveFolder(*folder);
 }
 
 SCCRTN CheckNewProjectName(ProviderContext& context, HWND hWnd, LPCSTR projectName, LPCSTR localPath,
@@ -107,20 +131,28 @@ SCCRTN CheckNewProjectName(ProviderContext& context, HWND hWnd, LPCSTR projectNa
     if (!root.empty()) context.cvsRoot = root;
     context.localProjectPath = WithSeparator(context.localProjectPath);
 
-    // A trial checkout into a temporary folder tells whether the module exists.
+    // A trial checkout into a temporary folder tells whether the module exists. The IDE may name a
+    // folder it has not created yet: the check makes the folders it needs and removes them afterwards.
     const std::string folder = WithSeparator(context.workingDirectory);
     const std::string trial = folder + kNameTestFolderName;
     DeleteTree(trial);
+    const std::vector<std::string> created = CreateMissingFolders(folder);
     context.workingDirectory = trial;
     platform::CreateFolder(trial);
 
     if (context.Checkout(std::string()) == 0) {
-        // The trial checkout stays until the next check of a name in this folder removes it.
+        // In a folder that was there before, the trial checkout stays until the next check of a name
+        // in this folder removes it; folders the check made are removed with it.
+        if (!created.empty()) {
+            DeleteTree(trial);
+            RemoveCreatedFolders(created);
+        }
         platform::ui::MessageBox(hWnd, kNameTaken, kProviderName, platform::ui::kMbOk);
         SetNotNew(isNew);
         return SCC_E_UNKNOWNERROR;
     }
     DeleteTree(trial);
+    RemoveCreatedFolders(created);
     context.workingDirectory = folder;
     SetNotNew(isNew);
     return SCC_OK;

@@ -306,6 +306,68 @@ TEST_F(GetProjPathTest, LongValuesAreCutToTheIdeBuffers) {
     EXPECT_TRUE(Exists(local + "readme.txt"));
 }
 
+// A checkout of the chosen module that fails: the IDE is told, and gets no paths to open.
+struct FetchFailure {
+    const char* name;
+    // The fake client lists "App" and fails its checkout; otherwise the real client lists the module,
+    // which is then removed from the repository while the dialog is open.
+    bool fakeClient;
+};
+
+void PrintTo(const FetchFailure& f, std::ostream* out) {
+    *out << f.name;
+}
+
+class FetchFailureTest : public GetProjPathTest, public ::testing::WithParamInterface<FetchFailure> {};
+
+TEST_P(FetchFailureTest, GivesNonSpecificErrorAndLeavesTheIdeBuffers) {
+    FakeCvsEnvironment fake;
+    if (GetParam().fakeClient) {
+        WriteSettings(corvanetest::FakeCvs(), repository_);
+        Initialize();
+        fake.Set("FAKE_CVS_OUTPUT", "Modules:\nApp\n");
+        fake.Set("FAKE_CVS_EXIT_FOR", "checkout:1");
+    } else {
+        MakeModule("App");
+    }
+    const std::string module = repository_ + "/App";
+    const bool removeModule = !GetParam().fakeClient;
+    Headless::Instance().PushResponder([module, removeModule](Request& request) {
+        auto* dialog = DialogOf<CDlgSelProj>(request);
+        EXPECT_NE(nullptr, dialog);
+        if (dialog == nullptr) return kIdCancel;
+        EXPECT_EQ(std::vector<std::string>{"App"}, dialog->Get(IDC_SELPROJ_LIST).items);
+        if (removeModule) fs::remove_all(module);
+        dialog->Select(IDC_SELPROJ_LIST, 0);
+        dialog->Press(kIdOk);
+        return kIdOk;
+    });
+    const std::string destination = scratch_ / "Src";
+    fs::create_directories(destination);
+    PickFolder(destination);
+    IdeBuffers ide;
+    IdeBuffers::Fill(ide.auxPath, ":pserver:keep@host:/cvs");
+    const IdeBuffers untouched = ide;
+
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, GetProjPath(ide));
+
+    EXPECT_EQ(0u, Headless::Instance().Pending());
+    EXPECT_EQ(0, std::memcmp(untouched.projectName, ide.projectName, sizeof ide.projectName));
+    EXPECT_EQ(0, std::memcmp(untouched.localPath, ide.localPath, sizeof ide.localPath));
+    EXPECT_EQ(0, std::memcmp(untouched.auxPath, ide.auxPath, sizeof ide.auxPath));
+    // Like the listing's failures, this one leaves the new-project flag as the IDE passed it.
+    EXPECT_EQ(1, ide.isNew);
+    EXPECT_TRUE(Context().localProjectPath.empty());
+    EXPECT_FALSE(Exists(destination + "/App/CVS"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Checkouts, FetchFailureTest,
+                         ::testing::Values(FetchFailure{"ClientFailsTheCheckout", true},
+                                           FetchFailure{"ModuleGoneBeforeTheCheckout", false}),
+                         [](const ::testing::TestParamInfo<FetchFailure>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(GetProjPathTest, AFetchAfterACloseStillListsTheModules) {
     MakeModule("Alpha");
     const std::string project = workDir_ + "/Alpha";
@@ -424,6 +486,56 @@ TEST_F(GetProjPathTest, ATakenNameWarnsAndKeepsTheTrialCheckoutUntilTheNextCheck
     EXPECT_FALSE(Exists(trial));
     EXPECT_EQ(project + "/", Context().workingDirectory);
 }
+
+// The IDE names a folder that it has not created yet: the check makes the folders it needs and leaves
+// none of them behind, whatever the answer, and keeps the folders that were there.
+struct MissingFolderCase {
+    const char* name;
+    bool taken;
+};
+
+void PrintTo(const MissingFolderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NameCheckInMissingFolder : public GetProjPathTest,
+                                 public ::testing::WithParamInterface<MissingFolderCase> {};
+
+TEST_P(NameCheckInMissingFolder, AnswersAndRemovesOnlyTheFoldersItMade) {
+    MakeModule(GetParam().taken ? "App" : "Other");
+    fs::create_directories(workDir_);
+    corvanetest::WriteFile(workDir_ + "/mine.txt", "was here before\n");
+    const std::string project = workDir_ + "/new/App";
+    IdeBuffers ide;
+    IdeBuffers::Fill(ide.projectName, "App");
+    IdeBuffers::Fill(ide.localPath, project);
+    if (GetParam().taken) Headless::Instance().PushAnswer(kIdOk);
+
+    EXPECT_EQ(GetParam().taken ? SCC_E_UNKNOWNERROR : SCC_OK, GetProjPath(ide));
+
+    const std::vector<Request> boxes = Requests(Request::Kind::MessageBox);
+    ASSERT_EQ(GetParam().taken ? 1u : 0u, boxes.size());
+    if (GetParam().taken) EXPECT_EQ(kNameTaken, boxes[0].text);
+    EXPECT_EQ(0, ide.isNew);
+    EXPECT_FALSE(Exists(workDir_ + "/new"));
+    EXPECT_EQ("was here before\n", corvanetest::ReadFile(workDir_ + "/mine.txt"));
+    EXPECT_EQ(project + "/", Context().localProjectPath);
+    if (!GetParam().taken) EXPECT_EQ(project + "/", Context().workingDirectory);
+
+    // The IDE then creates the folder and opens the project in it.
+    if (!GetParam().taken) {
+        fs::create_directories(project);
+        EXPECT_EQ(SCC_OK, Open("App", project));
+        EXPECT_TRUE(Exists(project + "/CVS/Entries"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameCheckInMissingFolder,
+                         ::testing::Values(MissingFolderCase{"Free", false},
+                                           MissingFolderCase{"Taken", true}),
+                         [](const ::testing::TestParamInfo<MissingFolderCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(GetProjPathTest, TheIdeRootIsUsedForTheCheck) {
     // A second repository that has the module; the context's own root does not.
