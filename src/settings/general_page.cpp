@@ -91,27 +91,33 @@ bool CCfgGeneral::OnInitDialog() {
 }
 
 void CCfgGeneral::FillProtocols() {
-    if (context == nullptr) return;
-    std::vector<char> listing(kListingBuffer, '\0');
-    std::uint32_t exitCode = 1;
-    int result;
-    {
-        // The client lists its protocols without a repository option.
-        RootRestorer restorer(*context);
-        context->cvsRoot.clear();
-        result = context->RunCvs("info", exitCode, listing.data(), kListingBuffer);
+    if (context != nullptr) {
+        std::vector<char> listing(kListingBuffer, '\0');
+        std::uint32_t exitCode = 1;
+        int result;
+        {
+            // The client lists its protocols without a repository option.
+            RootRestorer restorer(*context);
+            context->cvsRoot.clear();
+            result = context->RunCvs("info", exitCode, listing.data(), kListingBuffer);
+        }
+        if (result == kRunOk && exitCode == 0) {
+            for (const std::string& name :
+                 ProtocolListOf(std::string(listing.data(), strnlen(listing.data(), listing.size()))))
+                AddItem(IDC_CFGGENERAL_PROTOCOL, name);
+        }
     }
-    if (result != kRunOk || exitCode != 0) return;
 
-    for (const std::string& name :
-         ProtocolListOf(std::string(listing.data(), strnlen(listing.data(), listing.size()))))
-        AddItem(IDC_CFGGENERAL_PROTOCOL, name);
-    SetSelection(IDC_CFGGENERAL_PROTOCOL, 0);
-
+    // The saved settings show whether or not the client listed its protocols, so that an apply
+    // writes back what was saved unless the user changes it.
     repository = ReadSetting(kSection, "Cvsroot");
     protocol = ReadSetting(kSection, "Protocol");
     compressionLevel = ReadSettingInt(kSection, "Compressionlevel", 5);
     encrypt = ReadSettingInt(kSection, "IsEncryptCommun", 0);
+    // Without a list from the client, the saved protocol is the one item there is.
+    if (Get(IDC_CFGGENERAL_PROTOCOL).items.empty() && !protocol.empty())
+        AddItem(IDC_CFGGENERAL_PROTOCOL, protocol);
+    if (!Get(IDC_CFGGENERAL_PROTOCOL).items.empty()) SetSelection(IDC_CFGGENERAL_PROTOCOL, 0);
     // A saved protocol selects the first item it begins, letter case ignored; otherwise the first
     // item stays selected.
     UpdateData(false);

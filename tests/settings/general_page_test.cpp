@@ -117,11 +117,10 @@ class GeneralPageTest : public corvanetest::IdeTest {
 
     // Writes the four General keys (in the same section as the provider's CVSROOT).
     void SaveGeneral(const std::string& root, const std::string& protocol, const std::string& level,
-                     const std::string& encrypt) {
+                     const std::string& encrypt, const std::string& client = corvanetest::Wrapper()) {
         corvanetest::WriteFile(libraryDir_ + "config.ini",
-                               "[CVS]\nCVSCMD=" + corvanetest::Wrapper() + "\nCVSROOT=" + root +
-                                   "\nProtocol=" + protocol + "\nCompressionlevel=" + level +
-                                   "\nIsEncryptCommun=" + encrypt + "\n");
+                               "[CVS]\nCVSCMD=" + client + "\nCVSROOT=" + root + "\nProtocol=" + protocol +
+                                   "\nCompressionlevel=" + level + "\nIsEncryptCommun=" + encrypt + "\n");
     }
 };
 
@@ -262,9 +261,55 @@ TEST_F(GeneralPageTest, AppliedLevelAndEncryptionTakeEffectInTheContext) {
     EXPECT_TRUE(Context().encryptCommunication);
 }
 
-TEST_F(GeneralPageTest, AFailedInfoShowsNoListAndNoSavedSettings) {
+// The client gives no protocol list when the page opens: the saved settings show all the same, the
+// saved protocol is the one item of the list, and an apply writes back what was saved.
+struct NoListCase {
+    const char* name;
+    bool missingClient;
+    const char* exitCode;
+    const char* output;
+};
+
+void PrintTo(const NoListCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NoProtocolListTest : public GeneralPageTest, public ::testing::WithParamInterface<NoListCase> {};
+
+TEST_P(NoProtocolListTest, ShowsTheSavedSettingsAndAnApplyKeepsThem) {
     FakeCvsEnvironment fake;
-    fake.Set("FAKE_CVS_OUTPUT", "a\r\nb\r\nlocal here\r\n");
+    const NoListCase& c = GetParam();
+    SaveGeneral(repository_, "ext", "3", "1",
+                c.missingClient ? scratch_ / "no-such-client" : corvanetest::FakeCvs());
+    Initialize();
+    if (c.exitCode != nullptr) fake.Set("FAKE_CVS_EXIT", c.exitCode);
+    if (c.output != nullptr) fake.Set("FAKE_CVS_OUTPUT", c.output);
+    RunSheet([&](PropertySheet&, CCfgGeneral& page) {
+        EXPECT_EQ(std::vector<std::string>{"ext"}, page.Get(IDC_CFGGENERAL_PROTOCOL).items);
+        EXPECT_EQ(0, page.Selection(IDC_CFGGENERAL_PROTOCOL));
+        EXPECT_EQ(repository_, page.Text(IDC_CFGGENERAL_REPOSITORY));
+        EXPECT_EQ("3", page.Text(IDC_CFGGENERAL_LEVEL));
+        EXPECT_TRUE(page.Checked(IDC_CFGGENERAL_ENCRYPT));
+    });
+    EXPECT_EQ("ext", Saved("Protocol"));
+    EXPECT_EQ("3", Saved("Compressionlevel"));
+    EXPECT_EQ("1", Saved("IsEncryptCommun"));
+    EXPECT_EQ(repository_, Saved("Cvsroot"));
+    EXPECT_EQ(repository_, Context().cvsRoot);
+    EXPECT_EQ(3, Context().compressionLevel);
+    EXPECT_TRUE(Context().encryptCommunication);
+    EXPECT_TRUE(Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, NoProtocolListTest,
+    ::testing::Values(NoListCase{"InfoFails", false, "1", "a\r\nb\r\nlocal here\r\n"},
+                      NoListCase{"ClientMissing", true, nullptr, nullptr},
+                      NoListCase{"InfoListsNoProtocol", false, nullptr, "CVS\r\nProtocols:\r\n"}),
+    [](const ::testing::TestParamInfo<NoListCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GeneralPageTest, WithoutAListOrASavedProtocolTheListStaysEmpty) {
+    FakeCvsEnvironment fake;
     fake.Set("FAKE_CVS_EXIT", "1");
     WriteSettings(corvanetest::FakeCvs(), repository_);
     Initialize();
@@ -272,7 +317,8 @@ TEST_F(GeneralPageTest, AFailedInfoShowsNoListAndNoSavedSettings) {
         [&](PropertySheet&, CCfgGeneral& page) {
             EXPECT_TRUE(page.Get(IDC_CFGGENERAL_PROTOCOL).items.empty());
             EXPECT_EQ(-1, page.Selection(IDC_CFGGENERAL_PROTOCOL));
-            EXPECT_EQ("", page.Text(IDC_CFGGENERAL_REPOSITORY));
+            // The repository is the saved root all the same.
+            EXPECT_EQ(repository_, page.Text(IDC_CFGGENERAL_REPOSITORY));
             EXPECT_EQ("5", page.Text(IDC_CFGGENERAL_LEVEL));
         },
         kIdCancel);
