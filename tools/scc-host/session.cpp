@@ -98,8 +98,8 @@ std::vector<std::string> SplitWords(const std::string& line) {
             if (inWord) words.push_back(word);
             word.clear();
             inWord = false;
-        } else if (c == '\\' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
-            word += '"';
+        } else if (c == '\\' && quoted && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+            word += line[i + 1];
             ++i;
         } else {
             word += c;
