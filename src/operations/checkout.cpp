@@ -8,6 +8,7 @@
 #include "operations/operations.h"
 #include "operations/relative_names.h"
 #include "platform/files.h"
+#include "provider/scoped_fields.h"
 
 #include <string>
 #include <vector>
@@ -15,21 +16,6 @@
 namespace corvane {
 
 namespace {
-
-// Forces writableCheckout for the length of one run and gives the old value back on every path.
-class ScopedWritable {
-  public:
-    ScopedWritable(CvsDriver& driver, bool writable) : driver_(driver), saved_(driver.writableCheckout) {
-        driver_.writableCheckout = writable;
-    }
-    ~ScopedWritable() { driver_.writableCheckout = saved_; }
-    ScopedWritable(const ScopedWritable&) = delete;
-    ScopedWritable& operator=(const ScopedWritable&) = delete;
-
-  private:
-    CvsDriver& driver_;
-    bool saved_;
-};
 
 // A file (not a folder) that exists and is writable: already checked out.
 bool IsWritableFile(const std::string& path) {
@@ -59,7 +45,9 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
     // Every named file was already checked out: an update without names would cover the whole folder.
     if (leftAlone && fileList.empty()) return SCC_OK;
 
-    ScopedWritable forced(context, writable);
+    // writableCheckout is forced for this one run.
+    RestoreOnExit<bool> forced(context.writableCheckout);
+    context.writableCheckout = writable;
     const int result = context.Update(fileList);
     // A file the client did not write afresh is put back as it was, and the call reports the failure.
     return copies.Settle() && result == 0 ? SCC_OK : SCC_E_NONSPECIFICERROR;

@@ -11,32 +11,18 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "project/temp_folders.h"
+#include "provider/scoped_fields.h"
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 
 namespace corvane {
 
 namespace {
 
 constexpr std::size_t kBlockSize = 1024 * 1024;
-
-// Points workingDirectory at the project folder when the call ends, whichever way it ends.
-class BackToProject {
-  public:
-    BackToProject(ProviderContext& context, std::string folder)
-        : context_(context), folder_(std::move(folder)) {}
-    ~BackToProject() { context_.workingDirectory = folder_; }
-    BackToProject(const BackToProject&) = delete;
-    BackToProject& operator=(const BackToProject&) = delete;
-
-  private:
-    ProviderContext& context_;
-    std::string folder_;
-};
 
 // The revision the copy is fetched at: the sticky tag of the working copy's first record. The Entries
 // field carries a type letter before the name ("Trel" for the branch or tag rel, "Nrel" for a
@@ -123,7 +109,8 @@ SCCRTN DiffFile(ProviderContext& context, HWND, LPCSTR path, LONG options) {
     if (!CutRelativeName(projectFolder, path, relative)) return SCC_E_FILENOTEXIST;
     const std::string key = LowerAscii(relative);
 
-    BackToProject restore(context, projectFolder);
+    // workingDirectory points at the project folder when the call ends, whichever way it ends.
+    RestoreOnExit<std::string> restore(context.workingDirectory, projectFolder);
     context.workingDirectory = projectFolder;
     EntriesMap project;
     context.ReadEntries(project, std::string());

@@ -9,29 +9,15 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "project/temp_folders.h"
+#include "provider/scoped_fields.h"
 
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace corvane {
 
 namespace {
-
-// Puts workingDirectory back to `value` when the scope ends, on every path.
-class WorkingDirectoryRestore {
-  public:
-    WorkingDirectoryRestore(ProviderContext& context, std::string value)
-        : context_(context), value_(std::move(value)) {}
-    ~WorkingDirectoryRestore() { context_.workingDirectory = value_; }
-    WorkingDirectoryRestore(const WorkingDirectoryRestore&) = delete;
-    WorkingDirectoryRestore& operator=(const WorkingDirectoryRestore&) = delete;
-
-  private:
-    ProviderContext& context_;
-    std::string value_;
-};
 
 bool IsSeparator(char c) {
     return c == platform::kSeparator || c == '/';
@@ -141,7 +127,7 @@ SCCRTN GetFolders(ProviderContext& context, LONG count, LPCSTR* paths) {
             relative.pop_back();
     }
 
-    WorkingDirectoryRestore restore(context, home);
+    RestoreOnExit<std::string> restore(context.workingDirectory, home);
     const std::string freshCheckout = home + kGetTempFolderName;
     context.workingDirectory = freshCheckout;
     // A get folder left over from an earlier folder Get blocks this one until an open, close or add

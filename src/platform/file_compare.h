@@ -3,8 +3,9 @@
 // platform's rule for telling whether two spellings of a path name the same file.
 #pragma once
 
+#include "platform/files.h"
+
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -12,24 +13,10 @@ namespace platform {
 // A file opened for reading whole blocks of its contents, from the start to the end. Others may go on
 // reading and writing it while it is open. Sequential reads are announced to the system so that it
 // reads ahead.
-class ComparedFile {
+class ComparedFile : public ReadOnlyFile {
   public:
-    ComparedFile() = default;
-    ~ComparedFile();
-    ComparedFile(const ComparedFile&) = delete;
-    ComparedFile& operator=(const ComparedFile&) = delete;
-
     // Opens an existing file; false when it is missing, cannot be opened, or is a folder.
-    bool Open(const std::string& path);
-    // The 64-bit size of the open file; false when it cannot be obtained.
-    bool Size(std::uint64_t& size) const;
-    // Reads until `size` bytes are in `buffer` or the file ends; `got` receives the count. False when
-    // a read failed.
-    bool Read(char* buffer, std::size_t size, std::size_t& got);
-    void Close();
-
-  private:
-    std::intptr_t handle_ = -1;
+    bool Open(const std::string& path) { return ReadOnlyFile::Open(path, Sharing::kReadersAndWriters); }
 };
 
 // True when the first `length` characters of `a` and `b` name the same path on this platform: where

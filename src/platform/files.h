@@ -75,16 +75,23 @@ bool IsLink(const std::string& path);          // true for a symbolic link (or a
 std::string CurrentFolder();                   // without a trailing separator
 std::string LibraryPath();                     // full path of the loaded provider library
 
-// Whole-file reading for the Entries reader: open for reading while others may only read.
+// Whole-file reading: a file opened for reading, its 64-bit size and whole blocks of its contents.
 class ReadOnlyFile {
 public:
+    // What others may do with the file while it is open: only read it (the Entries reader's view), or
+    // read and write it, with the system told that the file is read from its start to its end so that
+    // it reads ahead (the diff's view of the files it compares).
+    enum class Sharing { kReadersOnly, kReadersAndWriters };
+
     ReadOnlyFile() = default;
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    bool Open(const std::string& path);
+    // Opens an existing file; false when it is missing, cannot be opened, or is a folder.
+    bool Open(const std::string& path, Sharing sharing = Sharing::kReadersOnly);
     bool Size(std::uint64_t& size) const;
-    // Reads up to `size` bytes; `got` receives the count. False when the read failed.
+    // Reads until `size` bytes are in `buffer` or the file ends; `got` receives the count. False when
+    // a read failed.
     bool Read(char* buffer, std::size_t size, std::size_t& got);
     void Close();
 

@@ -7,6 +7,7 @@
 #include "project/project.h"
 #include "project/select_project.h"
 #include "project/temp_folders.h"
+#include "provider/ide_buffers.h"
 #include "provider/lifecycle.h"
 
 #include <cstdint>
@@ -29,20 +30,6 @@ constexpr std::size_t kLocalPathBuffer = SCC_MAX_PATH;
 const char* const kChoosePrompt = "Please choose an project to checkout.";
 const char* const kPlaceTitle = "Where do you want the project to be placed?";
 const char* const kNameTaken = "There is a project with the same name in the repository.";
-
-// An IDE text, read no further than its buffer.
-std::string IdeText(LPCSTR text, std::size_t buffer) {
-    if (text == nullptr) return std::string();
-    return std::string(text, strnlen(text, buffer));
-}
-
-// Copies `text` into an IDE buffer of `buffer` bytes, cut to fit and always zero-terminated.
-void CopyToIde(const std::string& text, LPSTR target, std::size_t buffer) {
-    if (target == nullptr) return;
-    const std::size_t length = text.size() < buffer ? text.size() : buffer - 1;
-    std::memcpy(target, text.data(), length);
-    target[length] = '\0';
-}
 
 void SetNotNew(LPBOOL isNew) {
     if (isNew != nullptr) *isNew = 0;

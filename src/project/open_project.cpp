@@ -5,9 +5,9 @@
 #include "platform/ui.h"
 #include "project/project.h"
 #include "project/temp_folders.h"
+#include "provider/ide_buffers.h"
 #include "settings/settings_file.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,20 +25,6 @@ constexpr std::size_t kAuxPathBuffer = SCC_PRJPATH_LEN;
 
 std::string TextOf(LPCSTR text) {
     return text != nullptr ? std::string(text) : std::string();
-}
-
-// The IDE's auxiliary path, read no further than its buffer.
-std::string AuxPathOf(LPCSTR auxPath) {
-    if (auxPath == nullptr) return std::string();
-    return std::string(auxPath, strnlen(auxPath, kAuxPathBuffer));
-}
-
-// Copies `text` into the IDE's buffer, cut to fit and always zero-terminated.
-void CopyToAuxPath(const std::string& text, LPSTR auxPath) {
-    if (auxPath == nullptr) return;
-    const std::size_t length = text.size() < kAuxPathBuffer ? text.size() : kAuxPathBuffer - 1;
-    std::memcpy(auxPath, text.data(), length);
-    auxPath[length] = '\0';
 }
 
 // Creates the module with an import that sends no file, then checks it out from the project folder's
@@ -61,11 +47,11 @@ SCCRTN OpenProject(ProviderContext& context, HWND hWnd, LPSTR, LPCSTR projectNam
     context.workingDirectory = context.localProjectPath;
 
     if (context.cvsRoot.size() < 3) context.cvsRoot = ReadSetting("CVS", "CVSROOT");
-    const std::string ideRoot = AuxPathOf(auxPath);
+    const std::string ideRoot = IdeText(auxPath, kAuxPathBuffer);
     if (!ideRoot.empty())
         context.cvsRoot = ideRoot;
     else
-        CopyToAuxPath(context.cvsRoot, auxPath);
+        CopyToIde(context.cvsRoot, auxPath, kAuxPathBuffer);
 
     if (textOut != nullptr) context.textOutCallback = textOut;
 

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "provider/lifecycle.h"
+#include "provider/scoped_fields.h"
 #include "resources/resource.h"
 #include "settings/settings_file.h"
 
@@ -25,19 +26,6 @@ const char* const kBrowseTitle = "Please select the location of the Repository."
 const char* const kNoRepository = "You must specify an Repository";
 const char* const kWillInitialise = "Corvane will initial this folder";
 const char* const kInitFailed = "Initial fails.you must init this repository manually";
-
-// Puts the context's root back however the run ends.
-class RootRestorer {
-  public:
-    explicit RootRestorer(ProviderContext& context) : context_(context), saved_(context.cvsRoot) {}
-    ~RootRestorer() { context_.cvsRoot = saved_; }
-    RootRestorer(const RootRestorer&) = delete;
-    RootRestorer& operator=(const RootRestorer&) = delete;
-
-  private:
-    ProviderContext& context_;
-    std::string saved_;
-};
 
 } // namespace
 
@@ -97,7 +85,7 @@ void CCfgGeneral::FillProtocols() {
         int result;
         {
             // The client lists its protocols without a repository option.
-            RootRestorer restorer(*context);
+            RestoreOnExit<std::string> restorer(context->cvsRoot);
             context->cvsRoot.clear();
             result = context->RunCvs("info", exitCode, listing.data(), kListingBuffer);
         }

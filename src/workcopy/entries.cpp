@@ -8,6 +8,7 @@
 // and anything else (an empty line, a lone "D") is skipped.
 #include "platform/paths.h"
 #include "provider/provider_context.h"
+#include "provider/scoped_fields.h"
 
 #include <cstdint>
 #include <cstring>
@@ -86,19 +87,6 @@ FileLine SplitFileLine(Span line) {
     }
     return fields;
 }
-
-// Restores the context's working folder when the read of one folder ends, however it ends.
-class WorkingDirectoryGuard {
-  public:
-    explicit WorkingDirectoryGuard(std::string& folder) : folder_(folder), saved_(folder) {}
-    ~WorkingDirectoryGuard() { folder_.swap(saved_); }
-    WorkingDirectoryGuard(const WorkingDirectoryGuard&) = delete;
-    WorkingDirectoryGuard& operator=(const WorkingDirectoryGuard&) = delete;
-
-  private:
-    std::string& folder_;
-    std::string saved_;
-};
 
 // Reads the whole file into `buffer` (its size plus two NUL bytes). False when the file cannot be
 // opened, its size is unknown or too large, or the read fails; the file is closed in every case.
@@ -247,7 +235,7 @@ bool ParseEntryTime(const std::string& text, SYSTEMTIME& time) {
 std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& prefix) {
     // workingDirectory is extended for each subfolder below and is back to this value on every return,
     // an exception included.
-    WorkingDirectoryGuard guard(workingDirectory);
+    RestoreOnExit<std::string> guard(workingDirectory);
 
     std::string path = workingDirectory;
     path += "CVS";

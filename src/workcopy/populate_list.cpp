@@ -2,6 +2,7 @@
 // files its Entries files list (recursively), every one reported as controlled. A list of files is left
 // as it is. Nothing on disk is changed: local files are never deleted here.
 #include "platform/paths.h"
+#include "provider/scoped_fields.h"
 #include "workcopy/workcopy.h"
 
 #include <string>
@@ -9,20 +10,6 @@
 namespace corvane {
 
 namespace {
-
-// Puts the context's working folder back when the call ends, on every path.
-class RestoreWorkingDirectory {
-  public:
-    explicit RestoreWorkingDirectory(ProviderContext& context)
-        : folder_(context.workingDirectory), saved_(context.workingDirectory) {}
-    ~RestoreWorkingDirectory() { folder_.swap(saved_); }
-    RestoreWorkingDirectory(const RestoreWorkingDirectory&) = delete;
-    RestoreWorkingDirectory& operator=(const RestoreWorkingDirectory&) = delete;
-
-  private:
-    std::string& folder_;
-    std::string saved_;
-};
 
 // The callback takes a writable text: hand it our own copy, never the IDE's input string.
 bool Report(POPLISTFUNC populate, LPVOID callerData, BOOL add, std::string& path) {
@@ -38,7 +25,7 @@ SCCRTN PopulateList(ProviderContext& context, LONG /*command*/, LONG count, LPCS
     if (count <= 0) return SCC_OK;
     if (paths == nullptr || populate == nullptr) return SCC_E_NONSPECIFICERROR;
 
-    RestoreWorkingDirectory restore(context);
+    RestoreOnExit<std::string> restore(context.workingDirectory);
     std::string path;
     for (LONG i = 0; i < count; ++i) {
         if (paths[i] == nullptr) return SCC_E_NONSPECIFICERROR;

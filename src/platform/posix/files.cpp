@@ -374,7 +374,7 @@ ReadOnlyFile::~ReadOnlyFile() {
     Close();
 }
 
-bool ReadOnlyFile::Open(const std::string& path) {
+bool ReadOnlyFile::Open(const std::string& path, Sharing sharing) {
     Close();
     int fd;
     do {
@@ -386,6 +386,9 @@ bool ReadOnlyFile::Open(const std::string& path) {
         close(fd);
         return false;
     }
+    // POSIX has no sharing modes: others may read and write the file anyway. Only the read-ahead is
+    // asked for.
+    if (sharing == Sharing::kReadersAndWriters) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     handle_ = fd;
     return true;
 }
