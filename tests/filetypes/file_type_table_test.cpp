@@ -1,5 +1,6 @@
 // Loading, seeding, extensions and saving of the process-wide extension table, with real settings files.
 #include "fixtures/ide_support.h"
+#include "fixtures/test_support.h"
 
 #include "filetypes/file_type_table.h"
 #include "platform/paths.h"
@@ -10,7 +11,6 @@
 
 using namespace corvane;
 using corvanetest::ReadFile;
-using corvanetest::ScratchFolder;
 using corvanetest::WriteFile;
 
 namespace {
@@ -25,7 +25,7 @@ protected:
         WriteFile(settingsFilePath, settings);
         LoadFileTypes();
     }
-    ScratchFolder folder{"corvane-types"};
+    TempFolder folder{"corvane-types"};
 };
 
 TEST_F(FileTypes, FirstStartSeedsTheDefaultsWithoutWriting) {

@@ -215,7 +215,7 @@ TEST_F(AddTest, NothingRunsWhenTheCallIsCancelledRefusedOrEmpty) {
     ui::Headless::Instance().PushAnswer(ui::kIdCancel);
     EXPECT_EQ(SCC_I_OPERATIONCANCELED, Add({"b.cpp"}, "c"));
     // A path outside the project: refused before any dialog.
-    const std::string outside = scratch_ / "elsewhere.cpp";
+    const std::string outside = scratch_.Sub("elsewhere.cpp");
     WriteFile(outside, "x\n");
     const std::string inside = Path("b.cpp");
     LPCSTR names[] = {inside.c_str(), outside.c_str()};

@@ -128,7 +128,7 @@ TEST_F(CheckinTest, WithoutATextOutFunctionTheQuestionIsStillAsked) {
 
 TEST_F(CheckinTest, AContextWithoutAProjectRunsNothingAndShowsNothing) {
     // SetUp's context never opened a project.
-    const std::string file = scratch_ / "loose.txt";
+    const std::string file = scratch_.Sub("loose.txt");
     WriteFile(file, "text\n");
     EXPECT_EQ(SCC_E_NONSPECIFICERROR, Checkin({file}, "x"));
     EXPECT_TRUE(textOut_.texts.empty());

@@ -36,7 +36,7 @@ TEST_F(DiffTest, TheFirstDiffFetchesTheCopyAndLaterOnesReuseIt) {
     EXPECT_EQ(workDir_ + "/", Context().workingDirectory);
 
     // Later diffs run no client: a broken client path changes nothing, and no output is added.
-    Context().cvsExecutable = scratch_ / "no-such-client";
+    Context().cvsExecutable = scratch_.Sub("no-such-client");
     const std::string output = Context().output.Text();
     EXPECT_EQ(SCC_OK, Diff(Path("sub/Main.CPP"), SCC_DIFF_QD_CHECKSUM))
         << "key sub/main.cpp, copy sub/Main.CPP";
@@ -124,7 +124,7 @@ TEST_F(DiffTest, AFailedCheckoutAnswersAccessFailureAndIsTriedAgain) {
 
 TEST_F(DiffTest, AMissingClientAnswersAccessFailure) {
     MakeProject({{"a.txt", "one\n"}});
-    Context().cvsExecutable = scratch_ / "no-such-client";
+    Context().cvsExecutable = scratch_.Sub("no-such-client");
     EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
     Context().cvsExecutable = "";
     EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), 0));

@@ -15,18 +15,13 @@
 
 namespace fs = std::filesystem;
 using corvanetest::Exists;
+using corvanetest::IsHiddenFolder;
 using corvanetest::IsReadOnly;
 using corvanetest::ReadFile;
 using corvanetest::ShellQuote;
 using corvanetest::WriteFile;
 
 namespace {
-
-bool IsHiddenFolder(const std::string& path) {
-    const std::uint32_t attributes = platform::GetAttributes(path);
-    return attributes != platform::kInvalidAttributes && (attributes & platform::kAttrDirectory) != 0 &&
-           (attributes & platform::kAttrHidden) != 0;
-}
 
 // The names in `folder`, sorted.
 std::vector<std::string> Listing(const std::string& folder) {
@@ -91,7 +86,7 @@ class GetTest : public corvanetest::IdeTest {
         WriteSettings(corvanetest::FakeCvs(), repository_);
         Initialize();
         EXPECT_EQ(SCC_OK, Open("App", home_, 0)); // a working copy already: nothing runs
-        const std::string record = scratch_ / "runs.txt";
+        const std::string record = scratch_.Sub("runs.txt");
         fake_.Set("FAKE_CVS_RECORD", record);
         return record;
     }
@@ -253,12 +248,12 @@ TEST_F(GetTest, LeftoverGetFolderRefusesTheNextFolderGetAndTouchesNothing) {
 }
 
 TEST_F(GetTest, FolderGetMovesBackUnversionedFoldersAndLinksAsTheyWere) {
-    const std::string outside = scratch_ / "outside";
+    const std::string outside = scratch_.Sub("outside");
     WriteFile(outside + "/target.txt", "outside the project\n");
     WriteFile(home_ + "/sub/notes/todo.txt", "a folder of my own\n");
     WriteFile(home_ + "/sub/deep/more/x.txt", "a folder of my own in a controlled one\n");
     fs::create_symlink(outside, home_ + "/sub/to-outside");
-    fs::create_symlink(scratch_ / "nowhere", home_ + "/sub/deep/dangling");
+    fs::create_symlink(scratch_.Sub("nowhere"), home_ + "/sub/deep/dangling");
     // Something of the old administrative folder that the fresh one has no counterpart for.
     WriteFile(home_ + "/sub/CVS/Entries.Log", "A D/stale////\n");
     OtherCommits("sub/b.h", "b2\n");
@@ -273,7 +268,7 @@ TEST_F(GetTest, FolderGetMovesBackUnversionedFoldersAndLinksAsTheyWere) {
     ASSERT_TRUE(fs::is_symlink(home_ + "/sub/to-outside"));
     EXPECT_EQ(fs::path(outside), fs::read_symlink(home_ + "/sub/to-outside"));
     ASSERT_TRUE(fs::is_symlink(home_ + "/sub/deep/dangling"));
-    EXPECT_EQ(fs::path(scratch_ / "nowhere"), fs::read_symlink(home_ + "/sub/deep/dangling"));
+    EXPECT_EQ(fs::path(scratch_.Sub("nowhere")), fs::read_symlink(home_ + "/sub/deep/dangling"));
     EXPECT_EQ("outside the project\n", ReadFile(outside + "/target.txt"));
     EXPECT_EQ(std::vector<std::string>{"target.txt"}, Listing(outside));
     // The administrative folder is the fresh copy's alone.
@@ -285,13 +280,13 @@ TEST_F(GetTest, FolderGetMovesBackUnversionedFoldersAndLinksAsTheyWere) {
 // A folder Get whose fresh copy cannot be moved into place: the client used here checks the module out
 // and then makes the fresh copy of sub immutable, so that even root cannot move it.
 TEST_F(GetTest, FolderWhoseFreshCopyCannotMoveInIsPutBackAsItWas) {
-    const std::string probe = scratch_ / "probe";
+    const std::string probe = scratch_.Sub("probe");
     fs::create_directories(probe);
     if (corvanetest::Shell("chattr +i " + ShellQuote(probe) + " 2>/dev/null") != 0)
         GTEST_SKIP() << "the file system here keeps no immutable flag";
     corvanetest::Shell("chattr -i " + ShellQuote(probe));
 
-    const std::string client = scratch_ / "cvs-then-freeze";
+    const std::string client = scratch_.Sub("cvs-then-freeze");
     WriteFile(client, "#!/bin/sh\n" + ShellQuote(corvanetest::Wrapper()) +
                           " \"$@\"\ncode=$?\n"
                           "[ -d App/sub ] && chattr +i App/sub\nexit $code\n");
@@ -343,7 +338,7 @@ void PrintTo(const OutsideCase& outsideCase, std::ostream* out) {
 class GetOutsideProject : public GetTest, public ::testing::WithParamInterface<OutsideCase> {};
 
 TEST_P(GetOutsideProject, IsRefusedBeforeAnythingIsTouchedOrRun) {
-    const std::string outside = scratch_ / "outside";
+    const std::string outside = scratch_.Sub("outside");
     WriteFile(outside + "/x.txt", "outside\n");
     WriteFile(home_ + "x/y.txt", "sibling with the same prefix\n"); // ".../Appx/y.txt"
     WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
@@ -420,7 +415,7 @@ TEST_F(GetTest, EmptyListDoesNothing) {
 // --- no client ----------------------------------------------------------------------------------
 
 TEST_F(GetTest, MissingClientLosesNoFile) {
-    WriteSettings(scratch_ / "no-such-cvs", repository_);
+    WriteSettings(scratch_.Sub("no-such-cvs"), repository_);
     Initialize();
     ASSERT_EQ(SCC_OK, Open("App", home_, 0));
     WriteFile(home_ + "/sub/untracked.txt", "not under control\n");

@@ -33,7 +33,7 @@ class OperationsTest : public IdeTest {
     // through the wrapper and binds the context: through SccOpenProject when the project binding is
     // there, else by setting the fields SccOpenProject sets.
     void MakeProject(const std::map<std::string, std::string>& files) {
-        const std::string source = scratch_ / "import";
+        const std::string source = scratch_.Sub("import");
         for (const auto& [name, text] : files)
             WriteFile(source + "/" + name, text);
         if (files.empty()) ASSERT_EQ(0, Shell("mkdir -p " + ShellQuote(source)));
@@ -136,7 +136,7 @@ class OperationsTest : public IdeTest {
     // Switches the context to the fake client, which records every run into runs_.
     void UseFakeClient() {
         Context().cvsExecutable = FakeCvs();
-        runsFile_ = scratch_ / "runs.txt";
+        runsFile_ = scratch_.Sub("runs.txt");
         fake_.Set("FAKE_CVS_RECORD", runsFile_);
     }
     std::vector<RecordedRun> Runs() const {

@@ -55,7 +55,7 @@ TEST_P(OutsideTest, APathOutsideTheProjectRefusesTheWholeCall) {
     // A file beside the project whose name starts like it, one in another folder and one reached by
     // climbing out; each is a real, read-only file that must stay as it is.
     const std::string beside = workDir_ + "x/a.txt";
-    const std::string other = scratch_ / "elsewhere/a.txt";
+    const std::string other = scratch_.Sub("elsewhere/a.txt");
     for (const std::string& f : {beside, other}) {
         WriteFile(f, "outside\n");
         chmod(f.c_str(), 0444);
@@ -107,7 +107,7 @@ TEST_F(OperationsTest, NullNamesAreRefused) {
 // Without a client the operations that do not judge their run still answer OK; the others fail.
 TEST_F(OperationsTest, AMissingClient) {
     MakeProject({{"a.txt", "one\n"}, {"b.txt", "two\n"}});
-    Context().cvsExecutable = scratch_ / "no-such-client";
+    Context().cvsExecutable = scratch_.Sub("no-such-client");
     const std::string a = Path("a.txt"), b = Path("b.txt");
     EXPECT_EQ(SCC_E_NONSPECIFICERROR, History({a}));
     EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(a, SCC_DIFF_QD_CONTENTS));

@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 using corvane::DeleteTree;
 using corvanetest::Exists;
 using corvanetest::ReadFile;
-using corvanetest::ScratchFolder;
 using corvanetest::WriteFile;
 
 namespace {
@@ -39,26 +38,26 @@ int CountedDeleteTree(const std::string& path) {
 }
 
 TEST(DeleteTree, MissingFolderGivesOneAndChangesNothing) {
-    ScratchFolder scratch;
-    WriteFile(scratch / "other.txt", "stays\n");
-    EXPECT_EQ(1, CountedDeleteTree(scratch / "missing"));
-    EXPECT_EQ(1, CountedDeleteTree(scratch / "missing/"));
-    EXPECT_EQ("stays\n", ReadFile(scratch / "other.txt"));
+    TempFolder scratch;
+    WriteFile(scratch.Sub("other.txt"), "stays\n");
+    EXPECT_EQ(1, CountedDeleteTree(scratch.Sub("missing")));
+    EXPECT_EQ(1, CountedDeleteTree(scratch.Sub("missing/")));
+    EXPECT_EQ("stays\n", ReadFile(scratch.Sub("other.txt")));
 }
 
 TEST(DeleteTree, EmptyFolderIsRemoved) {
-    ScratchFolder scratch;
-    fs::create_directories(scratch / "empty");
-    EXPECT_EQ(0, CountedDeleteTree(scratch / "empty"));
-    EXPECT_FALSE(Exists(scratch / "empty"));
+    TempFolder scratch;
+    fs::create_directories(scratch.Sub("empty"));
+    EXPECT_EQ(0, CountedDeleteTree(scratch.Sub("empty")));
+    EXPECT_FALSE(Exists(scratch.Sub("empty")));
 }
 
 // The same result with and without a trailing separator.
 class DeleteTreeForms : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DeleteTreeForms, RemovesReadOnlyAndHiddenEntriesAtEveryLevel) {
-    ScratchFolder scratch;
-    const std::string tree = scratch / "corvane.tmp";
+    TempFolder scratch;
+    const std::string tree = scratch.Sub("corvane.tmp");
     WriteFile(tree + "/top.txt", "top\n");
     WriteFile(tree + "/.dotted", "hidden by name\n");
     WriteFile(tree + "/App/CVS/Entries", "/a.cpp/1.1///\n");
@@ -70,62 +69,62 @@ TEST_P(DeleteTreeForms, RemovesReadOnlyAndHiddenEntriesAtEveryLevel) {
         platform::SetAttributes(tree + "/App/sub/deep", platform::kAttrReadOnly | platform::kAttrHidden));
     MakeReadOnly(tree + "/App/sub");
     MakeReadOnly(tree + "/top.txt");
-    WriteFile(scratch / "beside.txt", "beside\n");
+    WriteFile(scratch.Sub("beside.txt"), "beside\n");
 
     EXPECT_EQ(0, CountedDeleteTree(tree + GetParam()));
 
     EXPECT_FALSE(Exists(tree));
-    EXPECT_EQ("beside\n", ReadFile(scratch / "beside.txt"));
+    EXPECT_EQ("beside\n", ReadFile(scratch.Sub("beside.txt")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, DeleteTreeForms, ::testing::Values("", "/"),
                          [](const auto& info) { return std::string(info.param[0] ? "Trailing" : "Plain"); });
 
 TEST(DeleteTree, LinksAreRemovedAsLinksAndTheirTargetsStayUntouched) {
-    ScratchFolder scratch;
+    TempFolder scratch;
     // Outside the tree: a read-only folder with a read-only file and a subfolder.
-    const std::string outside = scratch / "outside";
+    const std::string outside = scratch.Sub("outside");
     WriteFile(outside + "/precious.txt", "precious\n");
     WriteFile(outside + "/inner/more.txt", "more\n");
-    WriteFile(scratch / "lonely.txt", "lonely\n");
+    WriteFile(scratch.Sub("lonely.txt"), "lonely\n");
     MakeReadOnly(outside + "/precious.txt");
-    MakeReadOnly(scratch / "lonely.txt");
+    MakeReadOnly(scratch.Sub("lonely.txt"));
     MakeReadOnly(outside + "/inner");
     MakeReadOnly(outside);
     const int outsideMode = ModeOf(outside);
     const int innerMode = ModeOf(outside + "/inner");
     const int preciousMode = ModeOf(outside + "/precious.txt");
-    const int lonelyMode = ModeOf(scratch / "lonely.txt");
+    const int lonelyMode = ModeOf(scratch.Sub("lonely.txt"));
 
-    const std::string tree = scratch / "tree";
+    const std::string tree = scratch.Sub("tree");
     WriteFile(tree + "/own.txt", "own\n");
     fs::create_directories(tree + "/sub");
     fs::create_symlink(outside, tree + "/to-folder");
     fs::create_symlink(outside, tree + "/sub/to-folder-deeper");
-    fs::create_symlink(scratch / "lonely.txt", tree + "/to-file");
-    fs::create_symlink(scratch / "nowhere", tree + "/dangling");
+    fs::create_symlink(scratch.Sub("lonely.txt"), tree + "/to-file");
+    fs::create_symlink(scratch.Sub("nowhere"), tree + "/dangling");
 
     EXPECT_EQ(0, CountedDeleteTree(tree));
 
     EXPECT_FALSE(Exists(tree));
     EXPECT_EQ("precious\n", ReadFile(outside + "/precious.txt"));
     EXPECT_EQ("more\n", ReadFile(outside + "/inner/more.txt"));
-    EXPECT_EQ("lonely\n", ReadFile(scratch / "lonely.txt"));
+    EXPECT_EQ("lonely\n", ReadFile(scratch.Sub("lonely.txt")));
     EXPECT_EQ(outsideMode, ModeOf(outside));
     EXPECT_EQ(innerMode, ModeOf(outside + "/inner"));
     EXPECT_EQ(preciousMode, ModeOf(outside + "/precious.txt"));
-    EXPECT_EQ(lonelyMode, ModeOf(scratch / "lonely.txt"));
+    EXPECT_EQ(lonelyMode, ModeOf(scratch.Sub("lonely.txt")));
 }
 
 TEST(DeleteTree, FolderThatIsALinkLosesOnlyTheLink) {
-    ScratchFolder scratch;
-    const std::string outside = scratch / "outside";
+    TempFolder scratch;
+    const std::string outside = scratch.Sub("outside");
     WriteFile(outside + "/precious.txt", "precious\n");
-    fs::create_symlink(outside, scratch / "corvane.tmp");
+    fs::create_symlink(outside, scratch.Sub("corvane.tmp"));
 
-    EXPECT_EQ(0, CountedDeleteTree(scratch / "corvane.tmp/"));
+    EXPECT_EQ(0, CountedDeleteTree(scratch.Sub("corvane.tmp/")));
 
-    EXPECT_FALSE(Exists(scratch / "corvane.tmp"));
+    EXPECT_FALSE(Exists(scratch.Sub("corvane.tmp")));
     EXPECT_EQ("precious\n", ReadFile(outside + "/precious.txt"));
 }
 

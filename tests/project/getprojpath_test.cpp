@@ -99,7 +99,7 @@ class GetProjPathTest : public corvanetest::IdeTest {
 
     // Imports an empty module into the repository with the real client.
     void MakeModule(const std::string& module) {
-        const std::string source = scratch_ / ("import-" + module);
+        const std::string source = scratch_.Sub("import-" + module);
         fs::create_directories(source);
         corvanetest::WriteFile(source + "/readme.txt", "module " + module + "\n");
         ASSERT_EQ(0, Cvs(source, "import -m imported " + corvanetest::ShellQuote(module) + " vendor start"));
@@ -153,7 +153,7 @@ class GetProjPathTest : public corvanetest::IdeTest {
 TEST_F(GetProjPathTest, FetchChecksOutTheChosenModuleAndFillsTheIdeBuffers) {
     MakeModule("beta");
     MakeModule("Alpha");
-    const std::string destination = scratch_ / "Src";
+    const std::string destination = scratch_.Sub("Src");
     fs::create_directories(destination);
 
     std::vector<std::string> shown;
@@ -193,7 +193,7 @@ TEST_F(GetProjPathTest, FetchChecksOutTheChosenModuleAndFillsTheIdeBuffers) {
 TEST_F(GetProjPathTest, DoubleClickOpensTheModuleAtOnce) {
     MakeModule("Alpha");
     MakeModule("beta");
-    const std::string destination = scratch_ / "dest";
+    const std::string destination = scratch_.Sub("dest");
     fs::create_directories(destination);
     Headless::Instance().PushResponder([](Request& request) {
         auto* dialog = DialogOf<CDlgSelProj>(request);
@@ -342,7 +342,7 @@ TEST_P(FetchFailureTest, GivesNonSpecificErrorAndLeavesTheIdeBuffers) {
         dialog->Press(kIdOk);
         return kIdOk;
     });
-    const std::string destination = scratch_ / "Src";
+    const std::string destination = scratch_.Sub("Src");
     fs::create_directories(destination);
     PickFolder(destination);
     IdeBuffers ide;
@@ -408,7 +408,8 @@ class ListingFailureTest : public corvanetest::IdeTest,
 TEST_P(ListingFailureTest, GivesNonSpecificError) {
     FakeCvsEnvironment fake;
     const ListingFailure& failure = GetParam();
-    WriteSettings(failure.missingClient ? scratch_ / "no-such-client" : corvanetest::FakeCvs(), repository_);
+    WriteSettings(failure.missingClient ? scratch_.Sub("no-such-client") : corvanetest::FakeCvs(),
+                  repository_);
     Initialize();
     if (failure.exitCode != nullptr) fake.Set("FAKE_CVS_EXIT", failure.exitCode);
     if (failure.printBytes != nullptr) fake.Set("FAKE_CVS_PRINT_BYTES", failure.printBytes);
@@ -539,10 +540,10 @@ INSTANTIATE_TEST_SUITE_P(Names, NameCheckInMissingFolder,
 
 TEST_F(GetProjPathTest, TheIdeRootIsUsedForTheCheck) {
     // A second repository that has the module; the context's own root does not.
-    const std::string other = scratch_ / "other-repository";
+    const std::string other = scratch_.Sub("other-repository");
     ASSERT_EQ(0,
               corvanetest::Shell(corvanetest::RealCvs() + " -d " + corvanetest::ShellQuote(other) + " init"));
-    const std::string source = scratch_ / "import-App";
+    const std::string source = scratch_.Sub("import-App");
     fs::create_directories(source);
     corvanetest::WriteFile(source + "/a.txt", "a\n");
     ASSERT_EQ(0,

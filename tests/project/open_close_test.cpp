@@ -20,16 +20,11 @@
 
 namespace fs = std::filesystem;
 using corvanetest::Exists;
+using corvanetest::IsHiddenFolder;
 using corvanetest::ReadFile;
 using corvanetest::WriteFile;
 
 namespace {
-
-bool IsHiddenFolder(const std::string& path) {
-    const std::uint32_t attributes = platform::GetAttributes(path);
-    return attributes != platform::kInvalidAttributes && (attributes & platform::kAttrDirectory) != 0 &&
-           (attributes & platform::kAttrHidden) != 0;
-}
 
 // Every file and folder below `folder`, relative, sorted.
 std::vector<std::string> Listing(const std::string& folder) {
@@ -85,7 +80,7 @@ class ProjectTest : public corvanetest::IdeTest {
     std::string UseRecordingFakeClient() {
         WriteSettings(corvanetest::FakeCvs(), repository_);
         Initialize();
-        const std::string record = scratch_ / "runs.txt";
+        const std::string record = scratch_.Sub("runs.txt");
         fakeEnvironment_.Set("FAKE_CVS_RECORD", record);
         return record;
     }
@@ -296,7 +291,7 @@ TEST_F(ProjectTest, NullTextOutKeepsTheEarlierCallback) {
 
 TEST_F(ProjectTest, EmptyLocalPathTouchesNothingAndRunsNothing) {
     // Relative leftovers in the process's folder must not be taken for the project's.
-    const std::string here = scratch_ / "here";
+    const std::string here = scratch_.Sub("here");
     WriteFile(here + "/corvane.tmp/keep.txt", "keep\n");
     WriteFile(here + "/CVS/corvane.tmp/keep.txt", "keep\n");
     const std::string previous = fs::current_path().string();
@@ -313,7 +308,7 @@ TEST_F(ProjectTest, EmptyLocalPathTouchesNothingAndRunsNothing) {
 }
 
 TEST_F(ProjectTest, MissingClientStillOpensButMakesNoWorkingCopy) {
-    WriteSettings(scratch_ / "no-such-cvs", repository_);
+    WriteSettings(scratch_.Sub("no-such-cvs"), repository_);
     Initialize();
     const std::string folder = workDir_ + "/App";
     fs::create_directories(folder);
@@ -364,7 +359,7 @@ TEST_F(ProjectTest, CloseRemovesTemporaryFoldersResetsTheFieldsAndMakesTheIdleFo
 
 TEST_F(ProjectTest, CloseWithoutAnOpenProjectDeletesNothing) {
     // What a careless close would take for its folders: the process's folder, or the file system's root.
-    const std::string here = scratch_ / "here";
+    const std::string here = scratch_.Sub("here");
     WriteFile(here + "/corvane.tmp/keep.txt", "keep\n");
     WriteFile(here + "/CVS/corvane.tmp/keep.txt", "keep\n");
     const std::string previous = fs::current_path().string();
@@ -390,14 +385,14 @@ TEST_F(ProjectTest, CloseGoesOnWhenTheIdleFolderCannotBeMade) {
     WriteFile(folder + "/corvane.tmp/a.txt", "fresh\n");
     // The library's folder is gone: neither the idle folder nor the settings file can be there.
     const std::string settings = corvane::settingsFilePath;
-    corvane::UseLibraryFolder(scratch_ / "missing/provider");
+    corvane::UseLibraryFolder(scratch_.Sub("missing/provider"));
 
     EXPECT_EQ(SCC_OK, CloseCounted());
     corvane::UseLibraryFolder(libraryDir_);
 
     EXPECT_FALSE(Exists(folder + "/corvane.tmp"));
-    EXPECT_FALSE(Exists(scratch_ / "missing"));
-    EXPECT_EQ(scratch_ / "missing/provider/temp", Context().workingDirectory);
+    EXPECT_FALSE(Exists(scratch_.Sub("missing")));
+    EXPECT_EQ(scratch_.Sub("missing/provider/temp"), Context().workingDirectory);
     EXPECT_EQ("", Context().cvsRoot);
     EXPECT_EQ("", Context().projectName);
     EXPECT_EQ("", Context().localProjectPath);

@@ -1,6 +1,7 @@
 // The provider library as an IDE loads it: a copy of libcorvane.so in a folder of its own, with or
 // without a config.ini beside it, loaded with dlopen and called through the exported names.
 #include "fixtures/ide_support.h"
+#include "fixtures/test_support.h"
 
 #include <dlfcn.h>
 
@@ -9,7 +10,6 @@
 
 namespace fs = std::filesystem;
 using corvanetest::ReadFile;
-using corvanetest::ScratchFolder;
 using corvanetest::WriteFile;
 
 namespace {
@@ -63,7 +63,7 @@ Initialized Initialize(LoadedProvider& provider) {
 } // namespace
 
 TEST(Exports, VersionAndInitialiseWithoutSettingsFile) {
-    ScratchFolder folder;
+    TempFolder folder;
     LoadedProvider provider(folder.path());
     EXPECT_EQ(0x00010002, provider.Get<LONG (*)()>("SccGetVersion")());
 
@@ -76,13 +76,13 @@ TEST(Exports, VersionAndInitialiseWithoutSettingsFile) {
     EXPECT_EQ(77, r.checkoutCommentLength); // left as the IDE gave it
     EXPECT_EQ(std::string(SCC_NAME_SIZE - 1, 'y'), r.aux);
     // Initialising creates no settings file.
-    EXPECT_FALSE(fs::exists(folder / "config.ini"));
+    EXPECT_FALSE(fs::exists(folder.Sub("config.ini")));
     EXPECT_EQ(SCC_OK, provider.Get<UninitializeFn>("SccUninitialize")(r.context));
     EXPECT_EQ(SCC_OK, provider.Get<UninitializeFn>("SccUninitialize")(nullptr));
 }
 
 TEST(Exports, TrivialExports) {
-    ScratchFolder folder;
+    TempFolder folder;
     LoadedProvider provider(folder.path());
     Initialized r = Initialize(provider);
     void* ctx = r.context;
@@ -164,9 +164,9 @@ TEST(Exports, TrivialExports) {
 }
 
 TEST(Exports, InitialisingNeverWritesTheSettingsFile) {
-    ScratchFolder folder;
+    TempFolder folder;
     const std::string settings = "[cvs]\ncvscmd=/no/such/cvs\n[Filetypes]\ntxt=TEXT\nsuo=TEXT\n";
-    WriteFile(folder / "config.ini", settings);
+    WriteFile(folder.Sub("config.ini"), settings);
     LoadedProvider provider(folder.path());
     Initialized first = Initialize(provider);
     Initialized second = Initialize(provider);
@@ -175,5 +175,5 @@ TEST(Exports, InitialisingNeverWritesTheSettingsFile) {
     auto uninitialize = provider.Get<UninitializeFn>("SccUninitialize");
     uninitialize(first.context);
     uninitialize(second.context);
-    EXPECT_EQ(settings, ReadFile(folder / "config.ini"));
+    EXPECT_EQ(settings, ReadFile(folder.Sub("config.ini")));
 }

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GeneralPageTest, AppliedLevelAndEncryptionTakeEffectInTheContext) {
     FakeCvsEnvironment fake;
-    const std::string record = scratch_ / "runs";
+    const std::string record = scratch_.Sub("runs");
     fake.Set("FAKE_CVS_RECORD", record);
     fake.Set("FAKE_CVS_OUTPUT", "Fake client\r\nProtocols:\r\nlocal here\r\next remote\r\n");
     WriteSettings(corvanetest::FakeCvs(), repository_);
@@ -280,7 +280,7 @@ TEST_P(NoProtocolListTest, ShowsTheSavedSettingsAndAnApplyKeepsThem) {
     FakeCvsEnvironment fake;
     const NoListCase& c = GetParam();
     SaveGeneral(repository_, "ext", "3", "1",
-                c.missingClient ? scratch_ / "no-such-client" : corvanetest::FakeCvs());
+                c.missingClient ? scratch_.Sub("no-such-client") : corvanetest::FakeCvs());
     Initialize();
     if (c.exitCode != nullptr) fake.Set("FAKE_CVS_EXIT", c.exitCode);
     if (c.output != nullptr) fake.Set("FAKE_CVS_OUTPUT", c.output);
@@ -326,7 +326,7 @@ TEST_F(GeneralPageTest, WithoutAListOrASavedProtocolTheListStaysEmpty) {
 }
 
 TEST_F(GeneralPageTest, LocalCreatesAMissingRepositoryWithTheRealClient) {
-    const std::string fresh = scratch_ / "fresh-repository";
+    const std::string fresh = scratch_.Sub("fresh-repository");
     RunSheet([&](PropertySheet&, CCfgGeneral& page) {
         page.Select(IDC_CFGGENERAL_PROTOCOL, ItemOf(page, "local"));
         page.Type(IDC_CFGGENERAL_REPOSITORY, fresh);
@@ -348,13 +348,13 @@ TEST_F(GeneralPageTest, LocalCreatesAMissingRepositoryWithTheRealClient) {
 
 TEST_F(GeneralPageTest, LocalWithAnExistingRepositoryAndOtherProtocolsRunNoInit) {
     FakeCvsEnvironment fake;
-    const std::string record = scratch_ / "runs";
+    const std::string record = scratch_.Sub("runs");
     fake.Set("FAKE_CVS_RECORD", record);
     // The client names its protocols in its own letter case; only "local" exactly triggers the check.
     fake.Set("FAKE_CVS_OUTPUT", "Fake client\r\nProtocols:\r\nlocal here\r\nLocal other\r\n");
     WriteSettings(corvanetest::FakeCvs(), repository_);
     Initialize();
-    const std::string missing = scratch_ / "not-a-repository";
+    const std::string missing = scratch_.Sub("not-a-repository");
     for (const std::string& choice : {std::string("local"), std::string("Local")}) {
         RunSheet([&](PropertySheet&, CCfgGeneral& page) {
             page.Select(IDC_CFGGENERAL_PROTOCOL, ItemOf(page, choice));
@@ -370,8 +370,8 @@ TEST_F(GeneralPageTest, LocalWithAnExistingRepositoryAndOtherProtocolsRunNoInit)
 
 TEST_F(GeneralPageTest, AFailedInitIsReportedAndTheSettingsAreWrittenAllTheSame) {
     // A folder below a file cannot be made.
-    corvanetest::WriteFile(scratch_ / "plain-file", "not a folder\n");
-    const std::string impossible = scratch_ / "plain-file/repository";
+    corvanetest::WriteFile(scratch_.Sub("plain-file"), "not a folder\n");
+    const std::string impossible = scratch_.Sub("plain-file/repository");
     RunSheet([&](PropertySheet&, CCfgGeneral& page) {
         page.Select(IDC_CFGGENERAL_PROTOCOL, ItemOf(page, "local"));
         page.Type(IDC_CFGGENERAL_REPOSITORY, impossible);
@@ -384,7 +384,7 @@ TEST_F(GeneralPageTest, AFailedInitIsReportedAndTheSettingsAreWrittenAllTheSame)
 }
 
 TEST_F(GeneralPageTest, BrowsePutsTheFolderIntoTheRepositoryBox) {
-    const std::string folder = scratch_ / "picked";
+    const std::string folder = scratch_.Sub("picked");
     RunSheet(
         [&](PropertySheet& sheet, CCfgGeneral& page) {
             page.Select(IDC_CFGGENERAL_PROTOCOL, ItemOf(page, "ext"));

@@ -29,7 +29,7 @@ class RealCheckout : public corvanetest::IdeTest {
   protected:
     void SetUp() override {
         IdeTest::SetUp();
-        const std::string source = scratch_ / "source";
+        const std::string source = scratch_.Sub("source");
         WriteFile(source + "/Main.cpp", "int main() {}\n");
         WriteFile(source + "/Sub/Util.h", "#pragma once\n");
         WriteFile(source + "/Sub/Deep/Notes.txt", "notes\n");
@@ -77,7 +77,7 @@ TEST_F(RealCheckout, StatusFollowsWhatTheClientAndTheUserDo) {
 }
 
 TEST_F(RealCheckout, ReadOnlyCheckoutIsCheckedIn) {
-    const std::string parent = scratch_ / "readonly";
+    const std::string parent = scratch_.Sub("readonly");
     ASSERT_EQ(0, corvanetest::Shell("mkdir -p " + ShellQuote(parent)));
     ASSERT_EQ(0, Cvs(parent, "-r checkout proj"));
     UseWorkingFolder(parent + "/proj/");
