@@ -26,7 +26,9 @@ std::string CvsDriver::CheckoutTail(const std::string& revision) const {
     return tail;
 }
 
-std::string CvsDriver::UpdateTail(const std::string& files) { return " update -d " + files; }
+std::string CvsDriver::UpdateTail(const std::string& files) {
+    return " update -d " + files;
+}
 
 std::string CvsDriver::ImportTail(const std::string& vendorTag, const std::string& releaseTag,
                                   const std::string& comment,
@@ -52,7 +54,9 @@ std::string CvsDriver::AddTail(const std::string& files, const std::string& comm
     return " add -m " + QuoteComment(comment) + ' ' + files;
 }
 
-std::string CvsDriver::RemoveTail(const std::string& files) { return " remove -f  " + files; }
+std::string CvsDriver::RemoveTail(const std::string& files) {
+    return " remove -f  " + files;
+}
 
 int CvsDriver::RunBuilt(const std::string& tail) {
     std::uint32_t exitCode = 1;
@@ -64,9 +68,13 @@ int CvsDriver::Commit(const std::string& comment, const std::string& files) {
     return RunBuilt(CommitTail(comment, files));
 }
 
-int CvsDriver::Checkout(const std::string& revision) { return RunBuilt(CheckoutTail(revision)); }
+int CvsDriver::Checkout(const std::string& revision) {
+    return RunBuilt(CheckoutTail(revision));
+}
 
-int CvsDriver::Update(const std::string& files) { return RunBuilt(UpdateTail(files)); }
+int CvsDriver::Update(const std::string& files) {
+    return RunBuilt(UpdateTail(files));
+}
 
 int CvsDriver::Import(const std::string& vendorTag, const std::string& releaseTag, const std::string& comment,
                       const std::vector<std::string>& ignorePatterns) {
@@ -78,6 +86,8 @@ int CvsDriver::Add(const std::string& files, const std::string& comment) {
     return RunBuilt(AddTail(files, comment));
 }
 
-int CvsDriver::Remove(const std::string& files) { return RunBuilt(RemoveTail(files)); }
+int CvsDriver::Remove(const std::string& files) {
+    return RunBuilt(RemoveTail(files));
+}
 
 } // namespace corvane

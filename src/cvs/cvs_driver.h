@@ -11,12 +11,12 @@ namespace corvane {
 
 // Results of RunCvs.
 enum RunResult : int {
-    kRunOk = 0,             // the child ran to its end; exitCode holds its exit code
-    kRunOutputPipe = 1,     // creating the output pipe failed
-    kRunInputPipe = 2,      // creating the input pipe failed
-    kRunStartFailed = 3,    // starting the child failed
-    kRunBufferFull = 4,     // caller-buffer mode: the buffer filled up; the child was not waited for
-    kRunNoExitCode = 5,     // the child ended but its exit code could not be obtained
+    kRunOk = 0,          // the child ran to its end; exitCode holds its exit code
+    kRunOutputPipe = 1,  // creating the output pipe failed
+    kRunInputPipe = 2,   // creating the input pipe failed
+    kRunStartFailed = 3, // starting the child failed
+    kRunBufferFull = 4,  // caller-buffer mode: the buffer filled up; the child was not waited for
+    kRunNoExitCode = 5,  // the child ended but its exit code could not be obtained
 };
 
 constexpr std::size_t kPipeSize = 1024;
@@ -24,7 +24,7 @@ constexpr std::size_t kChunkRead = 3190;
 constexpr std::size_t kChunkBuffer = 3200;
 
 class CvsDriver {
-public:
+  public:
     explicit CvsDriver(std::string cvsExecutablePath);
     virtual ~CvsDriver();
     CvsDriver(const CvsDriver&) = delete;
@@ -67,7 +67,7 @@ public:
     bool writableCheckout = true;
     bool encryptCommunication = false;
 
-private:
+  private:
     int RunBuilt(const std::string& tail);
 };
 

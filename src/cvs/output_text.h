@@ -6,13 +6,13 @@
 namespace corvane {
 
 class OutputText {
-public:
+  public:
     void Append(const char* text, std::size_t size) { text_.append(text, size); }
     void Append(const std::string& text) { text_ += text; }
     const std::string& Text() const { return text_; }
     void Clear() { text_.clear(); }
 
-private:
+  private:
     std::string text_;
 };
 

@@ -31,7 +31,9 @@ std::string QuoteArgument(const std::string& value) {
     return QuoteComment(value);
 }
 
-std::string QuoteComment(const std::string& comment) { return '"' + EscapeQuoted(comment) + '"'; }
+std::string QuoteComment(const std::string& comment) {
+    return '"' + EscapeQuoted(comment) + '"';
+}
 
 void AppendToFileList(std::string& fileList, const std::string& name) {
     fileList += ' ';

@@ -37,8 +37,8 @@ std::string CvsDriver::CommandLine(const std::string& commandTail) const {
 int CvsDriver::RunCvs(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
                       std::uint32_t bufferSize) {
     std::unique_ptr<platform::ChildProcess> child;
-    switch (platform::ChildProcess::Start(cvsExecutable, CommandLine(commandTail), workingDirectory, kPipeSize,
-                                          child)) {
+    switch (platform::ChildProcess::Start(cvsExecutable, CommandLine(commandTail), workingDirectory,
+                                          kPipeSize, child)) {
     case platform::ChildProcess::StartError::None:
         break;
     case platform::ChildProcess::StartError::OutputPipe:

@@ -24,12 +24,12 @@ const char* const kSection = "Filetypes";
 const char* const kIgnoredExtensions[] = {"suo", "ncb", "aps", "opt", "plg"};
 
 const std::pair<const char*, const char*> kDefaultRules[] = {
-    {"cpp", kKindText},   {"c", kKindText},       {"hpp", kKindText},     {"h", kKindText},
-    {"sln", kKindText},   {"cs", kKindText},      {"vcproj", kKindText},  {"rc", kKindText},
-    {"html", kKindText},  {"htm", kKindText},     {"vbs", kKindText},     {"js", kKindText},
-    {"txt", kKindText},   {"def", kKindText},     {"rc2", kKindText},     {"dsw", kKindText},
-    {"dsp", kKindText},   {"manifest", kKindUnicode}, {"", kKindBinary},  {"ico", kKindBinary},
-    {"bmp", kKindBinary}, {"suo", kKindIgnore},   {"ncb", kKindIgnore},   {"aps", kKindIgnore},
+    {"cpp", kKindText},   {"c", kKindText},           {"hpp", kKindText},    {"h", kKindText},
+    {"sln", kKindText},   {"cs", kKindText},          {"vcproj", kKindText}, {"rc", kKindText},
+    {"html", kKindText},  {"htm", kKindText},         {"vbs", kKindText},    {"js", kKindText},
+    {"txt", kKindText},   {"def", kKindText},         {"rc2", kKindText},    {"dsw", kKindText},
+    {"dsp", kKindText},   {"manifest", kKindUnicode}, {"", kKindBinary},     {"ico", kKindBinary},
+    {"bmp", kKindBinary}, {"suo", kKindIgnore},       {"ncb", kKindIgnore},  {"aps", kKindIgnore},
     {"opt", kKindIgnore}, {"plg", kKindIgnore},
 };
 
@@ -62,8 +62,10 @@ void LoadFileTypes() {
 void SeedFileTypes() {
     FileTypeMap& table = FileTypeTable();
     if (table.empty())
-        for (const auto& rule : kDefaultRules) table.emplace(rule.first, rule.second);
-    for (const char* extension : kIgnoredExtensions) table[extension] = kKindIgnore;
+        for (const auto& rule : kDefaultRules)
+            table.emplace(rule.first, rule.second);
+    for (const char* extension : kIgnoredExtensions)
+        table[extension] = kKindIgnore;
 }
 
 std::optional<std::string> FileExtensionOf(const std::string& name) {
@@ -79,7 +81,9 @@ std::string LookupFileKind(const std::string& extension) {
     return FileTypeTable()[extension];
 }
 
-void ReplaceFileTypes(const FileTypeMap& copy) { FileTypeTable() = copy; }
+void ReplaceFileTypes(const FileTypeMap& copy) {
+    FileTypeTable() = copy;
+}
 
 void SaveFileTypes() {
     for (const auto& [extension, kind] : FileTypeTable())

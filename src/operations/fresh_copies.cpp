@@ -6,7 +6,9 @@ namespace corvane {
 
 namespace {
 
-std::string AsideName(const std::string& path) { return path + ".corvane-get"; }
+std::string AsideName(const std::string& path) {
+    return path + ".corvane-get";
+}
 
 } // namespace
 

@@ -11,7 +11,7 @@
 namespace corvane {
 
 class FreshCopies {
-public:
+  public:
     FreshCopies() = default;
     ~FreshCopies(); // settles what is still set aside, on every path
     FreshCopies(const FreshCopies&) = delete;
@@ -25,7 +25,7 @@ public:
     // every file set aside was written anew.
     bool Settle();
 
-private:
+  private:
     struct Aside {
         std::string path;
         std::uint32_t attributes;

@@ -109,7 +109,8 @@ SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
     if (!BuildRelativeFileList(context.workingDirectory, count, paths, fileList))
         return SCC_E_NONSPECIFICERROR;
     FreshCopies copies;
-    for (LONG i = 0; i < count; ++i) copies.SetAside(paths[i]);
+    for (LONG i = 0; i < count; ++i)
+        copies.SetAside(paths[i]);
     const int result = context.Update(fileList);
     return copies.Settle() && result == 0 ? SCC_OK : SCC_E_NONSPECIFICERROR;
 }

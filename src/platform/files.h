@@ -43,7 +43,7 @@ struct FoundFile {
 // A directory search: `pattern` is a folder path followed by a name that may hold the wildcards `*`
 // and `?`. A pattern without wildcards looks up that one entry.
 class FileSearch {
-public:
+  public:
     explicit FileSearch(const std::string& pattern);
     ~FileSearch();
     FileSearch(const FileSearch&) = delete;
@@ -53,7 +53,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 
@@ -68,16 +68,16 @@ struct FileState {
 bool QueryFileState(const std::string& path, FileState& state);
 
 bool CreateFolder(const std::string& path);
-bool RemoveFolder(const std::string& path);    // empty folders only
-bool DeleteFileAt(const std::string& path);    // a file or a link, never what a link points at
+bool RemoveFolder(const std::string& path); // empty folders only
+bool DeleteFileAt(const std::string& path); // a file or a link, never what a link points at
 bool MoveFileTo(const std::string& from, const std::string& to);
-bool IsLink(const std::string& path);          // true for a symbolic link (or a reparse point)
-std::string CurrentFolder();                   // without a trailing separator
-std::string LibraryPath();                     // full path of the loaded provider library
+bool IsLink(const std::string& path); // true for a symbolic link (or a reparse point)
+std::string CurrentFolder();          // without a trailing separator
+std::string LibraryPath();            // full path of the loaded provider library
 
 // Whole-file reading: a file opened for reading, its 64-bit size and whole blocks of its contents.
 class ReadOnlyFile {
-public:
+  public:
     // What others may do with the file while it is open: only read it (the Entries reader's view), or
     // read and write it, with the system told that the file is read from its start to its end so that
     // it reads ahead (the diff's view of the files it compares).
@@ -95,7 +95,7 @@ public:
     bool Read(char* buffer, std::size_t size, std::size_t& got);
     void Close();
 
-private:
+  private:
     std::intptr_t handle_ = -1;
 };
 

@@ -12,7 +12,7 @@
 namespace platform {
 
 class ChildProcess {
-public:
+  public:
     // Why a start failed; each maps to one result of the client runner.
     enum class StartError { None, OutputPipe, InputPipe, Spawn };
 
@@ -40,7 +40,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit ChildProcess(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

@@ -37,18 +37,18 @@ struct Request {
     void* owner = nullptr;
     std::string text;
     std::string caption;
-    unsigned type = 0;        // message box: button set and icon
-    int templateId = 0;       // dialog: its template id
-    void* dialog = nullptr;   // dialog: the dialog object a responder drives
-    std::string folder;       // folder browser: the folder the responder picked (out)
-    int answer = 0;           // what the request was answered with
+    unsigned type = 0;      // message box: button set and icon
+    int templateId = 0;     // dialog: its template id
+    void* dialog = nullptr; // dialog: the dialog object a responder drives
+    std::string folder;     // folder browser: the folder the responder picked (out)
+    int answer = 0;         // what the request was answered with
 };
 
 using Responder = std::function<int(Request&)>;
 
 // The headless interface of this process. Not used by the Windows build's real dialogs.
 class Headless {
-public:
+  public:
     static Headless& Instance();
 
     // Queues the answer of the next request: a button id, or a responder that decides.
@@ -62,7 +62,7 @@ public:
     std::size_t Pending() const { return queue_.size(); }
     void Reset();
 
-private:
+  private:
     std::vector<Responder> queue_;
     std::vector<Request> history_;
 };

@@ -33,10 +33,12 @@ template <typename Body> SCCRTN Guarded(LPVOID pvContext, SCCRTN failureCode, Bo
 extern "C" {
 
 // The six exports that do nothing share this one function.
-SCCRTN CorvaneDoNothing(void) { return SCC_OK; }
+SCCRTN CorvaneDoNothing(void) {
+    return SCC_OK;
+}
 
-SCCRTN SccInitialize(LPVOID* ppvContext, HWND, LPCSTR, LPSTR lpSccName, LPLONG lpSccCaps, LPSTR,
-                     LPLONG, LPLONG pnCommentLen) {
+SCCRTN SccInitialize(LPVOID* ppvContext, HWND, LPCSTR, LPSTR lpSccName, LPLONG lpSccCaps, LPSTR, LPLONG,
+                     LPLONG pnCommentLen) {
     try {
         return corvane::Initialize(ppvContext, lpSccName, lpSccCaps, pnCommentLen);
     } catch (...) {
@@ -49,7 +51,9 @@ SCCRTN SccUninitialize(LPVOID pvContext) {
     return SCC_OK;
 }
 
-LONG SccGetVersion(void) { return corvane::kInterfaceVersion; }
+LONG SccGetVersion(void) {
+    return corvane::kInterfaceVersion;
+}
 
 SCCRTN SccOpenProject(LPVOID pvContext, HWND hWnd, LPSTR lpUser, LPCSTR lpProjName, LPCSTR lpLocalProjPath,
                       LPSTR lpAuxProjPath, LPCSTR lpComment, LPTEXTOUTPROC lpTextOutProc, LONG dwFlags) {
@@ -85,8 +89,9 @@ SCCRTN SccPopulateList(LPVOID pvContext, enum SCCCOMMAND nCommand, LONG nFiles, 
 }
 
 SCCRTN SccGet(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions, LPCMDOPTS) {
-    return Guarded(pvContext, SCC_E_NONSPECIFICERROR,
-                   [&](ProviderContext& c) { return corvane::GetFiles(c, hWnd, nFiles, lpFileNames, fOptions); });
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::GetFiles(c, hWnd, nFiles, lpFileNames, fOptions);
+    });
 }
 
 SCCRTN SccCheckout(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
@@ -110,15 +115,15 @@ SCCRTN SccCheckin(LPVOID pvContext, HWND hWnd, LONG nFiles, LPSTR* lpFileNames, 
     });
 }
 
-SCCRTN SccAdd(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment, LONG* pfOptions,
-              LPCMDOPTS) {
+SCCRTN SccAdd(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
+              LONG* pfOptions, LPCMDOPTS) {
     return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::AddFiles(c, hWnd, nFiles, lpFileNames, lpComment, pfOptions);
     });
 }
 
-SCCRTN SccRemove(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment, LONG fOptions,
-                 LPCMDOPTS) {
+SCCRTN SccRemove(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
+                 LONG fOptions, LPCMDOPTS) {
     return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::RemoveFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions);
     });
@@ -142,8 +147,8 @@ SCCRTN SccRunScc(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames) 
 
 SCCRTN SccAddFromScc(LPVOID, HWND hWnd, LPLONG, LPCSTR**) {
     try {
-        platform::ui::MessageBox(hWnd, "Because of the property of CVS,you can't browse the repository", "Error",
-                                 platform::ui::kMbOk);
+        platform::ui::MessageBox(hWnd, "Because of the property of CVS,you can't browse the repository",
+                                 "Error", platform::ui::kMbOk);
     } catch (...) {
     }
     return SCC_OK;
@@ -156,9 +161,15 @@ SCCRTN SccGetCommandOptions(LPVOID, HWND, enum SCCCOMMAND iCommand, LPCMDOPTS* p
                                                                            : SCC_E_OPNOTSUPPORTED;
 }
 
-SCCRTN SccDirQueryInfo(LPVOID, LONG, LPCSTR*, LPLONG) { return SCC_E_OPNOTSUPPORTED; }
-SCCRTN SccSetOption(LPVOID, LONG, LONG) { return SCC_E_OPNOTSUPPORTED; }
-SCCRTN SccDirDiff(LPVOID, HWND, LPCSTR, LONG, LPCMDOPTS) { return SCC_E_UNKNOWNERROR; }
+SCCRTN SccDirQueryInfo(LPVOID, LONG, LPCSTR*, LPLONG) {
+    return SCC_E_OPNOTSUPPORTED;
+}
+SCCRTN SccSetOption(LPVOID, LONG, LONG) {
+    return SCC_E_OPNOTSUPPORTED;
+}
+SCCRTN SccDirDiff(LPVOID, HWND, LPCSTR, LONG, LPCMDOPTS) {
+    return SCC_E_UNKNOWNERROR;
+}
 
 SCCRTN SccIsMultiCheckoutEnabled(LPVOID, LPBOOL pbMultiCheckout) {
     if (pbMultiCheckout != nullptr) *pbMultiCheckout = 1;
@@ -167,7 +178,8 @@ SCCRTN SccIsMultiCheckoutEnabled(LPVOID, LPBOOL pbMultiCheckout) {
 
 SCCRTN SccWillCreateSccFile(LPVOID, LONG nFiles, LPCSTR*, LPBOOL pbSccFiles) {
     if (pbSccFiles != nullptr)
-        for (LONG i = 0; i < nFiles; ++i) pbSccFiles[i] = 0;
+        for (LONG i = 0; i < nFiles; ++i)
+            pbSccFiles[i] = 0;
     return SCC_OK;
 }
 

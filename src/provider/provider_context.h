@@ -10,7 +10,7 @@
 namespace corvane {
 
 class ProviderContext : public CvsDriver {
-public:
+  public:
     explicit ProviderContext(std::string cvsExecutablePath);
     ~ProviderContext() override;
 
@@ -22,6 +22,8 @@ public:
 };
 
 // The IDE's opaque pointer back to our record; null stays null.
-inline ProviderContext* ContextOf(void* pvContext) { return static_cast<ProviderContext*>(pvContext); }
+inline ProviderContext* ContextOf(void* pvContext) {
+    return static_cast<ProviderContext*>(pvContext);
+}
 
 } // namespace corvane

@@ -10,7 +10,8 @@ namespace {
 
 std::string Files(std::initializer_list<const char*> names) {
     std::string list;
-    for (const char* n : names) corvane::AppendToFileList(list, n);
+    for (const char* n : names)
+        corvane::AppendToFileList(list, n);
     return list;
 }
 
@@ -33,7 +34,8 @@ std::vector<TailCase> Cases() {
     return {
         {"commit", CvsDriver::CommitTail("fix it", Files({"a.c", "sub/b.h"})),
          " commit -R -m \"fix it\"  a.c sub/b.h"},
-        {"commit_empty_comment", CvsDriver::CommitTail("", Files({"a.c"})), " commit -R -m \"No Message\"  a.c"},
+        {"commit_empty_comment", CvsDriver::CommitTail("", Files({"a.c"})),
+         " commit -R -m \"No Message\"  a.c"},
         {"commit_no_files", CvsDriver::CommitTail("c", ""), " commit -R -m \"c\""},
         {"commit_quotes_in_comment", CvsDriver::CommitTail("say \"hi\" C:\\dir\\", ""),
          " commit -R -m \"say \\\"hi\\\" C:\\dir\\\\\""},
@@ -54,7 +56,9 @@ std::vector<TailCase> Cases() {
 
 class Tails : public ::testing::TestWithParam<TailCase> {};
 
-TEST_P(Tails, AreWrittenExactly) { EXPECT_EQ(GetParam().expected, GetParam().tail); }
+TEST_P(Tails, AreWrittenExactly) {
+    EXPECT_EQ(GetParam().expected, GetParam().tail);
+}
 
 INSTANTIATE_TEST_SUITE_P(Builders, Tails, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -63,7 +67,8 @@ TEST(GlobalOptions, FollowTheContext) {
     CvsDriver d("C:/Program Files/cvs.exe");
     EXPECT_EQ("\"C:/Program Files/cvs.exe\" -z 9 -q checkout -R -N  ", d.CommandLine("checkout -R -N "));
     d.cvsRoot = ":local:/srv/cvs";
-    EXPECT_EQ("\"C:/Program Files/cvs.exe\" -z 9 -q -d :local:/srv/cvs  update -d  ", d.CommandLine(" update -d "));
+    EXPECT_EQ("\"C:/Program Files/cvs.exe\" -z 9 -q -d :local:/srv/cvs  update -d  ",
+              d.CommandLine(" update -d "));
     d.writableCheckout = false;
     d.encryptCommunication = true;
     d.compressionLevel = 4;

@@ -16,7 +16,7 @@ using corvanetest::WriteFile;
 namespace {
 
 class FileTypes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         UseLibraryFolder(folder.path());
         FileTypeTable().clear();
@@ -48,7 +48,8 @@ TEST_F(FileTypes, SavedRulesReplaceTheDefaultsButIgnoreRulesAreForced) {
     const FileTypeMap& t = FileTypeTable();
     EXPECT_EQ(6u, t.size());
     EXPECT_EQ("TEXT", t.at("txt"));
-    for (const char* e : {"suo", "ncb", "aps", "opt", "plg"}) EXPECT_EQ("IGNORE", t.at(e)) << e;
+    for (const char* e : {"suo", "ncb", "aps", "opt", "plg"})
+        EXPECT_EQ("IGNORE", t.at(e)) << e;
     EXPECT_EQ(0u, t.count("cpp"));
 }
 

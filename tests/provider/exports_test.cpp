@@ -15,7 +15,7 @@ using corvanetest::WriteFile;
 namespace {
 
 class LoadedProvider {
-public:
+  public:
     explicit LoadedProvider(const std::string& folder) {
         const std::string copy = folder + "/corvane-copy.so";
         fs::copy_file(CORVANE_LIBRARY, copy, fs::copy_options::overwrite_existing);
@@ -31,7 +31,7 @@ public:
         return reinterpret_cast<F>(symbol);
     }
 
-private:
+  private:
     void* handle_ = nullptr;
 };
 
@@ -87,9 +87,11 @@ TEST(Exports, TrivialExports) {
     Initialized r = Initialize(provider);
     void* ctx = r.context;
 
-    auto commandOptions = provider.Get<SCCRTN (*)(LPVOID, HWND, enum SCCCOMMAND, LPCMDOPTS*)>("SccGetCommandOptions");
+    auto commandOptions =
+        provider.Get<SCCRTN (*)(LPVOID, HWND, enum SCCCOMMAND, LPCMDOPTS*)>("SccGetCommandOptions");
     for (int command = 0; command <= 9; ++command)
-        EXPECT_EQ(SCC_I_ADV_SUPPORT, commandOptions(ctx, nullptr, static_cast<SCCCOMMAND>(command), nullptr)) << command;
+        EXPECT_EQ(SCC_I_ADV_SUPPORT, commandOptions(ctx, nullptr, static_cast<SCCCOMMAND>(command), nullptr))
+            << command;
     EXPECT_EQ(SCC_E_OPNOTSUPPORTED, commandOptions(ctx, nullptr, SCC_COMMAND_OPTIONS, nullptr));
     int marker = 0;
     LPCMDOPTS options = &marker;
@@ -100,7 +102,8 @@ TEST(Exports, TrivialExports) {
 
     auto setOption = provider.Get<SCCRTN (*)(LPVOID, LONG, LONG)>("SccSetOption");
     for (LONG option : {1, 2, 3, 4, 5, 6, 0, 99})
-        for (LONG value : {0, 1, -1}) EXPECT_EQ(SCC_E_OPNOTSUPPORTED, setOption(ctx, option, value));
+        for (LONG value : {0, 1, -1})
+            EXPECT_EQ(SCC_E_OPNOTSUPPORTED, setOption(ctx, option, value));
 
     auto willCreate = provider.Get<SCCRTN (*)(LPVOID, LONG, LPCSTR*, LPBOOL)>("SccWillCreateSccFile");
     LPCSTR files[3] = {"/a", "/b", "/c"};
@@ -120,25 +123,26 @@ TEST(Exports, TrivialExports) {
 
     EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)()>("SccBeginBatch")());
     EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)()>("SccEndBatch")());
-    EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)(LPVOID, HWND, LPCSTR, LPCSTR)>("SccRename")(ctx, nullptr, "/a", "/b"));
+    EXPECT_EQ(SCC_OK,
+              provider.Get<SCCRTN (*)(LPVOID, HWND, LPCSTR, LPCSTR)>("SccRename")(ctx, nullptr, "/a", "/b"));
     EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)(LPVOID, HWND, LPCSTR)>("SccProperties")(ctx, nullptr, "/a"));
     char user[SCC_USER_SIZE] = "u", aux[SCC_PRJPATH_SIZE] = "aux", out[SCC_PRJPATH_SIZE] = "keep";
     EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)(LPVOID, HWND, LPSTR, LPCSTR, LPCSTR, LPSTR, LPSTR)>(
                           "SccCreateSubProject")(ctx, nullptr, user, "p", "s", aux, out));
     EXPECT_STREQ("keep", out);
-    EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)(LPVOID, HWND, LPSTR, LPCSTR, LPSTR, LPSTR)>("SccGetParentProjectPath")(
-                          ctx, nullptr, user, "p", aux, out));
+    EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)(LPVOID, HWND, LPSTR, LPCSTR, LPSTR, LPSTR)>(
+                          "SccGetParentProjectPath")(ctx, nullptr, user, "p", aux, out));
     EXPECT_STREQ("keep", out);
     EXPECT_STREQ("aux", aux);
 
-    EXPECT_EQ(SCC_E_OPNOTSUPPORTED,
-              provider.Get<SCCRTN (*)(LPVOID, LONG, LPCSTR*, LPLONG)>("SccDirQueryInfo")(ctx, 0, nullptr, nullptr));
+    EXPECT_EQ(SCC_E_OPNOTSUPPORTED, provider.Get<SCCRTN (*)(LPVOID, LONG, LPCSTR*, LPLONG)>(
+                                        "SccDirQueryInfo")(ctx, 0, nullptr, nullptr));
     char fileName[SCC_MAX_PATH] = "";
     LONG status = 0, remaining = 0;
     EXPECT_EQ(SCC_E_OPNOTSUPPORTED, provider.Get<SCCRTN (*)(LPVOID, LPSTR, LPLONG, LPLONG)>("SccGetEvents")(
                                         ctx, fileName, &status, &remaining));
-    EXPECT_EQ(SCC_E_UNKNOWNERROR,
-              provider.Get<SCCRTN (*)(LPVOID, HWND, LPCSTR, LONG, LPCMDOPTS)>("SccDirDiff")(ctx, nullptr, "/a", 0, nullptr));
+    EXPECT_EQ(SCC_E_UNKNOWNERROR, provider.Get<SCCRTN (*)(LPVOID, HWND, LPCSTR, LONG, LPCMDOPTS)>(
+                                      "SccDirDiff")(ctx, nullptr, "/a", 0, nullptr));
 
     // The message of add-from-source-control goes through the headless seam of the loaded library.
     auto count = provider.Get<int (*)()>("CorvaneHostShownCount");
@@ -147,7 +151,8 @@ TEST(Exports, TrivialExports) {
     LPCSTR* names = nullptr;
     ASSERT_NE(nullptr, count);
     const int before = count();
-    EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)(LPVOID, HWND, LPLONG, LPCSTR**)>("SccAddFromScc")(ctx, nullptr, &n, &names));
+    EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)(LPVOID, HWND, LPLONG, LPCSTR**)>("SccAddFromScc")(ctx, nullptr,
+                                                                                                &n, &names));
     EXPECT_EQ(3, n);
     EXPECT_EQ(nullptr, names);
     ASSERT_EQ(before + 1, count());

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     std::uint32_t exitCode = 0xFFFFFFFFu;
     std::cout << "command line: " << driver.CommandLine(tail) << '\n';
     const int result = driver.RunCvs(tail, exitCode);
-    std::cout << "run result: " << result << (result == corvane::kRunOk ? " (ran to its end)" : " (failed)") << '\n';
+    std::cout << "run result: " << result << (result == corvane::kRunOk ? " (ran to its end)" : " (failed)")
+              << '\n';
     if (result == corvane::kRunOk) std::cout << "exit code: " << exitCode << '\n';
     std::cout << "output:\n" << driver.output.Text();
     return result == corvane::kRunOk && exitCode == 0 ? 0 : 1;

@@ -16,7 +16,8 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: scc-host <provider library> [--script <file> | command [args...] [; command ...]]\n";
+        std::cerr
+            << "usage: scc-host <provider library> [--script <file> | command [args...] [; command ...]]\n";
         return 2;
     }
     scchost::ProviderLibrary library;
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
 
     std::vector<std::vector<std::string>> commands;
     if (argc >= 3 && std::string(argv[2]) == "--help") {
-        for (const std::string& line : session.Usage()) std::cout << "  " << line << '\n';
+        for (const std::string& line : session.Usage())
+            std::cout << "  " << line << '\n';
         return 0;
     }
     if (argc >= 4 && std::string(argv[2]) == "--script") {
@@ -61,7 +63,8 @@ int main(int argc, char** argv) {
     for (const auto& words : commands) {
         if (words.size() == 1 && words[0] == "echo") continue;
         if (!words.empty() && words[0] == "echo") {
-            for (std::size_t i = 1; i < words.size(); ++i) std::cout << (i > 1 ? " " : "") << words[i];
+            for (std::size_t i = 1; i < words.size(); ++i)
+                std::cout << (i > 1 ? " " : "") << words[i];
             std::cout << '\n';
             continue;
         }

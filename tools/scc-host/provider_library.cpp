@@ -43,7 +43,9 @@ bool ProviderLibrary::Load(const std::string& path, std::string& error) {
     return true;
 }
 
-void* ProviderLibrary::Find(const char* name) const { return dlsym(handle_, name); }
+void* ProviderLibrary::Find(const char* name) const {
+    return dlsym(handle_, name);
+}
 
 #endif
 

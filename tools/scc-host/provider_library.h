@@ -6,7 +6,7 @@
 namespace scchost {
 
 class ProviderLibrary {
-public:
+  public:
     ProviderLibrary() = default;
     ~ProviderLibrary();
     ProviderLibrary(const ProviderLibrary&) = delete;
@@ -21,7 +21,7 @@ public:
         return reinterpret_cast<Function>(Find(name));
     }
 
-private:
+  private:
     void* handle_ = nullptr;
 };
 

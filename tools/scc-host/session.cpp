@@ -64,7 +64,8 @@ BOOL Populate(LPVOID data, BOOL add, LONG status, LPSTR path) {
 
 std::vector<LPCSTR> Pointers(const std::vector<std::string>& files) {
     std::vector<LPCSTR> pointers;
-    for (const std::string& f : files) pointers.push_back(f.c_str());
+    for (const std::string& f : files)
+        pointers.push_back(f.c_str());
     return pointers;
 }
 
@@ -74,9 +75,12 @@ LONG AddFlags(std::string& word) {
     if (colon == std::string::npos || colon < 2) return 0;
     const std::string flag = word.substr(colon + 1);
     LONG value = -1;
-    if (flag == "text") value = SCC_FILETYPE_TEXT;
-    else if (flag == "binary") value = SCC_FILETYPE_BINARY;
-    else if (flag == "auto") value = SCC_FILETYPE_AUTO;
+    if (flag == "text")
+        value = SCC_FILETYPE_TEXT;
+    else if (flag == "binary")
+        value = SCC_FILETYPE_BINARY;
+    else if (flag == "auto")
+        value = SCC_FILETYPE_AUTO;
     if (value < 0) return 0;
     word.resize(colon);
     return value;
@@ -98,7 +102,8 @@ std::vector<std::string> SplitWords(const std::string& line) {
             if (inWord) words.push_back(word);
             word.clear();
             inWord = false;
-        } else if (c == '\\' && quoted && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+        } else if (c == '\\' && quoted && i + 1 < line.size() &&
+                   (line[i + 1] == '"' || line[i + 1] == '\\')) {
             word += line[i + 1];
             ++i;
         } else {
@@ -138,7 +143,8 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                out_ << "    " << CapabilityNames(static_cast<std::uint32_t>(caps)) << '\n';
                out_ << "  comment length: " << commentLength << '\n';
                out_ << "  check-out comment length: "
-                    << (checkoutCommentLength < 0 ? std::string("not set") : std::to_string(checkoutCommentLength))
+                    << (checkoutCommentLength < 0 ? std::string("not set")
+                                                  : std::to_string(checkoutCommentLength))
                     << '\n';
                out_ << "  auxiliary path label: " << (auxLabel[0] ? auxLabel : "not set") << '\n';
                return code == SCC_OK;
@@ -161,7 +167,11 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                }
                for (std::size_t i = 1; i < args.size(); ++i) {
                    const std::string& a = args[i];
-                   int id = a == "ok" ? 1 : a == "cancel" ? 2 : a == "yes" ? 6 : a == "no" ? 7 : std::atoi(a.c_str());
+                   int id = a == "ok"       ? 1
+                            : a == "cancel" ? 2
+                            : a == "yes"    ? 6
+                            : a == "no"     ? 7
+                                            : std::atoi(a.c_str());
                    push(id);
                }
                return args.size() > 1;
@@ -192,12 +202,13 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                localPath_ = args[2];
                const bool create = args.size() > 3 && args[3] == "create";
                std::string comment;
-               for (std::size_t i = create ? 4 : 3; i < args.size(); ++i) comment += (comment.empty() ? "" : " ") + args[i];
+               for (std::size_t i = create ? 4 : 3; i < args.size(); ++i)
+                   comment += (comment.empty() ? "" : " ") + args[i];
                char user[SCC_USER_SIZE] = "developer";
                char aux[SCC_PRJPATH_SIZE] = "";
                const std::size_t shown = ShownCount();
-               const SCCRTN code = open(context_, nullptr, user, projectName_.c_str(), localPath_.c_str(), aux,
-                                        comment.c_str(), &TextOut, create ? SCC_OP_CREATEIFNEW : 0);
+               const SCCRTN code = open(context_, nullptr, user, projectName_.c_str(), localPath_.c_str(),
+                                        aux, comment.c_str(), &TextOut, create ? SCC_OP_CREATEIFNEW : 0);
                PrintUi(shown);
                PrintCode("SccOpenProject", code);
                if (aux[0] != '\0') out_ << "  auxiliary path: " << aux << '\n';
@@ -215,8 +226,9 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
         const std::vector<std::string> files(args.begin() + 1, args.end());
         std::vector<LPCSTR> names = Pointers(files);
         std::vector<LONG> statuses(files.size(), -1);
-        PrintCode("SccQueryInfo", library_.Get<QueryFn>("SccQueryInfo")(context_, static_cast<LONG>(files.size()),
-                                                                         names.data(), statuses.data()));
+        PrintCode("SccQueryInfo",
+                  library_.Get<QueryFn>("SccQueryInfo")(context_, static_cast<LONG>(files.size()),
+                                                        names.data(), statuses.data()));
         PrintStatuses(files, statuses);
         return true;
     });
@@ -254,8 +266,8 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
             const std::size_t shown = ShownCount();
             SCCRTN code;
             if (std::string(exportName) == "SccCheckout" || std::string(exportName) == "SccRemove")
-                code = library_.Get<FilesCommentFn>(exportName)(context_, nullptr, static_cast<LONG>(files.size()),
-                                                                names.data(), "", options, nullptr);
+                code = library_.Get<FilesCommentFn>(exportName)(
+                    context_, nullptr, static_cast<LONG>(files.size()), names.data(), "", options, nullptr);
             else
                 code = library_.Get<FilesFn>(exportName)(context_, nullptr, static_cast<LONG>(files.size()),
                                                          names.data(), options, nullptr);
@@ -278,17 +290,21 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                std::string commentText;
                std::vector<std::string> files;
                for (std::size_t i = 1; i < args.size(); ++i) {
-                   if (args[i] == "keep") options |= SCC_KEEP_CHECKEDOUT;
+                   if (args[i] == "keep")
+                       options |= SCC_KEEP_CHECKEDOUT;
                    else if (args[i] == "-m" && i + 1 < args.size()) {
                        commentText = args[++i];
                        comment = commentText.c_str();
-                   } else files.push_back(args[i]);
+                   } else
+                       files.push_back(args[i]);
                }
                std::vector<char*> names;
-               for (std::string& f : files) names.push_back(f.data());
+               for (std::string& f : files)
+                   names.push_back(f.data());
                const std::size_t shown = ShownCount();
-               const SCCRTN code = library_.Get<CheckinFn>("SccCheckin")(
-                   context_, nullptr, static_cast<LONG>(names.size()), names.data(), comment, options, nullptr);
+               const SCCRTN code =
+                   library_.Get<CheckinFn>("SccCheckin")(context_, nullptr, static_cast<LONG>(names.size()),
+                                                         names.data(), comment, options, nullptr);
                PrintUi(shown);
                PrintCode("SccCheckin", code);
                return true;
@@ -313,22 +329,25 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                }
                std::vector<LPCSTR> names = Pointers(files);
                const std::size_t shown = ShownCount();
-               const SCCRTN code = library_.Get<AddFn>("SccAdd")(context_, nullptr, static_cast<LONG>(files.size()),
-                                                                  names.data(), comment, flags.data(), nullptr);
+               const SCCRTN code =
+                   library_.Get<AddFn>("SccAdd")(context_, nullptr, static_cast<LONG>(files.size()),
+                                                 names.data(), comment, flags.data(), nullptr);
                PrintUi(shown);
                PrintCode("SccAdd", code);
                return true;
            });
 
-    Define("diff", "diff time|size|contents|visual <file>  - SccDiff", [this](const std::vector<std::string>& args) {
-        if (args.size() != 3 || !EnsureInitialized()) return false;
-        LONG options = args[1] == "time" ? SCC_DIFF_QD_TIME
-                       : args[1] == "size" ? SCC_DIFF_QD_CHECKSUM
-                       : args[1] == "contents" ? SCC_DIFF_QD_CONTENTS
-                                                : 0;
-        PrintCode("SccDiff", library_.Get<DiffFn>("SccDiff")(context_, nullptr, args[2].c_str(), options, nullptr));
-        return true;
-    });
+    Define("diff", "diff time|size|contents|visual <file>  - SccDiff",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() != 3 || !EnsureInitialized()) return false;
+               LONG options = args[1] == "time"       ? SCC_DIFF_QD_TIME
+                              : args[1] == "size"     ? SCC_DIFF_QD_CHECKSUM
+                              : args[1] == "contents" ? SCC_DIFF_QD_CONTENTS
+                                                      : 0;
+               PrintCode("SccDiff", library_.Get<DiffFn>("SccDiff")(context_, nullptr, args[2].c_str(),
+                                                                    options, nullptr));
+               return true;
+           });
 
     Define("options", "options  - SccRunScc (the options sheet)", [this](const std::vector<std::string>&) {
         if (!EnsureInitialized()) return false;
@@ -350,11 +369,12 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                std::strncat(local, args[2].c_str(), sizeof local - 1);
                BOOL isNew = args.size() > 3 && args[3] == "new";
                const std::size_t shown = ShownCount();
-               const SCCRTN code = library_.Get<GetProjPathFn>("SccGetProjPath")(context_, nullptr, user, project,
-                                                                                 local, aux, 1, &isNew);
+               const SCCRTN code = library_.Get<GetProjPathFn>("SccGetProjPath")(
+                   context_, nullptr, user, project, local, aux, 1, &isNew);
                PrintUi(shown);
                PrintCode("SccGetProjPath", code);
-               out_ << "  project: " << project << "\n  local path: " << local << "\n  new: " << isNew << '\n';
+               out_ << "  project: " << project << "\n  local path: " << local << "\n  new: " << isNew
+                    << '\n';
                return true;
            });
 
@@ -362,7 +382,8 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
            [this](const std::vector<std::string>& args) {
                if (args.size() < 2) return false;
                std::string text;
-               for (std::size_t i = 2; i < args.size(); ++i) text += (i > 2 ? " " : "") + args[i];
+               for (std::size_t i = 2; i < args.size(); ++i)
+                   text += (i > 2 ? " " : "") + args[i];
                std::string expanded;
                for (std::size_t i = 0; i < text.size(); ++i) {
                    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
@@ -395,7 +416,8 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
             out_ << "  (no such file)\n";
             return true;
         }
-        for (std::string line; std::getline(file, line);) out_ << "    | " << line << '\n';
+        for (std::string line; std::getline(file, line);)
+            out_ << "    | " << line << '\n';
         return true;
     });
 
@@ -403,7 +425,8 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
            [this](const std::vector<std::string>& args) {
                if (args.size() < 2) return false;
                std::string command;
-               for (std::size_t i = 1; i < args.size(); ++i) command += (i > 1 ? " " : "") + args[i];
+               for (std::size_t i = 1; i < args.size(); ++i)
+                   command += (i > 1 ? " " : "") + args[i];
                out_.flush();
                std::cout.flush();
                const int status = std::system(command.c_str());
@@ -436,7 +459,8 @@ void Session::Define(const std::string& name, const std::string& usage, Handler 
 
 std::vector<std::string> Session::Usage() const {
     std::vector<std::string> lines;
-    for (const auto& [name, command] : commands_) lines.push_back(command.usage);
+    for (const auto& [name, command] : commands_)
+        lines.push_back(command.usage);
     return lines;
 }
 
@@ -448,7 +472,8 @@ bool Session::Run(const std::vector<std::string>& words) {
         return false;
     }
     out_ << "> ";
-    for (std::size_t i = 0; i < words.size(); ++i) out_ << (i ? " " : "") << words[i];
+    for (std::size_t i = 0; i < words.size(); ++i)
+        out_ << (i ? " " : "") << words[i];
     out_ << '\n';
     const bool ok = found->second.handler(words);
     if (!ok) out_ << "usage: " << found->second.usage << '\n';
@@ -460,7 +485,9 @@ bool Session::EnsureInitialized() {
     return Run({"init"});
 }
 
-void Session::PrintCode(const std::string& call, LONG code) { out_ << call << ": " << ReturnCodeName(code) << '\n'; }
+void Session::PrintCode(const std::string& call, LONG code) {
+    out_ << call << ": " << ReturnCodeName(code) << '\n';
+}
 
 void Session::PrintStatuses(const std::vector<std::string>& files, const std::vector<LONG>& statuses) {
     for (std::size_t i = 0; i < files.size(); ++i)
@@ -502,8 +529,8 @@ void Session::PrintUi(std::size_t from) {
             out_ << "  folder browser \"" << (caption ? caption : "") << "\" -> " << (text ? text : "")
                  << " (answered " << answer << ")\n";
         } else {
-            out_ << "  message box \"" << (caption ? caption : "") << "\" (type 0x" << std::hex << type << std::dec
-                 << "): " << (text ? text : "") << "  -> answered " << answer << '\n';
+            out_ << "  message box \"" << (caption ? caption : "") << "\" (type 0x" << std::hex << type
+                 << std::dec << "): " << (text ? text : "") << "  -> answered " << answer << '\n';
         }
     }
 }

@@ -14,7 +14,7 @@
 namespace scchost {
 
 class Session {
-public:
+  public:
     Session(ProviderLibrary& library, std::ostream& out);
     ~Session();
 
@@ -25,7 +25,7 @@ public:
 
     void* context() const { return context_; }
 
-private:
+  private:
     using Handler = std::function<bool(const std::vector<std::string>&)>;
     struct Command {
         std::string usage;

@@ -3,12 +3,24 @@
 #include "provider/exports.h"
 
 extern "C" {
-SCCRTN SccBeginBatch(void) { return CorvaneDoNothing(); }
-SCCRTN SccEndBatch(void) { return CorvaneDoNothing(); }
-SCCRTN SccRename(LPVOID, HWND, LPCSTR, LPCSTR) { return CorvaneDoNothing(); }
-SCCRTN SccProperties(LPVOID, HWND, LPCSTR) { return CorvaneDoNothing(); }
-SCCRTN SccCreateSubProject(LPVOID, HWND, LPSTR, LPCSTR, LPCSTR, LPSTR, LPSTR) { return CorvaneDoNothing(); }
-SCCRTN SccGetParentProjectPath(LPVOID, HWND, LPSTR, LPCSTR, LPSTR, LPSTR) { return CorvaneDoNothing(); }
+SCCRTN SccBeginBatch(void) {
+    return CorvaneDoNothing();
+}
+SCCRTN SccEndBatch(void) {
+    return CorvaneDoNothing();
+}
+SCCRTN SccRename(LPVOID, HWND, LPCSTR, LPCSTR) {
+    return CorvaneDoNothing();
+}
+SCCRTN SccProperties(LPVOID, HWND, LPCSTR) {
+    return CorvaneDoNothing();
+}
+SCCRTN SccCreateSubProject(LPVOID, HWND, LPSTR, LPCSTR, LPCSTR, LPSTR, LPSTR) {
+    return CorvaneDoNothing();
+}
+SCCRTN SccGetParentProjectPath(LPVOID, HWND, LPSTR, LPCSTR, LPSTR, LPSTR) {
+    return CorvaneDoNothing();
+}
 SCCRTN SccGetEvents(LPVOID pvContext, LPSTR, LPLONG, LPLONG) {
     return SccDirQueryInfo(pvContext, 0, nullptr, nullptr);
 }

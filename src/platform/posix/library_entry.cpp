@@ -5,6 +5,8 @@
 
 namespace {
 
-__attribute__((constructor)) void CorvaneLoad() { corvane::LibraryStartUp(); }
+__attribute__((constructor)) void CorvaneLoad() {
+    corvane::LibraryStartUp();
+}
 
 } // namespace
