@@ -1,0 +1,785 @@
+#!/usr/bin/env bash
+# Shows every dialog, page and message box of the real corvane.dll on a virtual screen and works them
+# as a person would: Wine runs scc-host.exe sessions under xvfb-run with a virtual desktop, xdotool
+# clicks and types at the places that tests/wine/dialog-driver.exe finds (the driver also reads back
+# what each dialog holds), a screenshot of each dialog is kept, and each flow is judged by scc-host's
+# output, the repository, the working copies and config.ini.
+#
+#   bash tests/wine/run-wine-dialogs.sh              # cross-builds into build-wine first
+#   bash tests/wine/run-wine-dialogs.sh <build dir>  # takes an existing cross-build as it is
+#
+# The screenshots go to <build dir>/wine-screens/NN-name.png, each with NN-name.txt beside it: the
+# dialog's controls and contents as the driver read them when the picture was taken.
+# CORVANE_WINE_KEEP=1 keeps the work folder (prefix, repository, session outputs) for a look.
+# CORVANE_WINE_VERBOSE=1 prints every session's whole output.
+#
+# Every wait for a window is a loop with a limit; a window that does not show fails loudly, with the
+# list of windows Wine shows and a screenshot. The script runs once under one xvfb-run, with one
+# persistent Wine server for all of its Wine programs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+
+if [ -z "${CORVANE_DIALOGS_SCREEN:-}" ]; then
+  started=$(date +%s)
+  bash "$root/scripts/setup.sh"
+  bash "$root/scripts/wine-setup.sh"
+  if [ $# -ge 1 ]; then
+    build=$(cd "$1" && pwd)
+  else
+    build=$root/build-wine
+    echo "== cross-build into $build"
+    if ! cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null ||
+      ! cmake --build "$build" -j"$(nproc)" --target corvane scc-host cvs-standin dialog-driver >/dev/null; then
+      echo "FAIL: the cross-build failed"
+      exit 1
+    fi
+  fi
+  # The rest runs on one virtual screen; xvfb-run ends it with the script. The outer limit only
+  # stops a run that every inner limit missed.
+  export CORVANE_DIALOGS_SCREEN=1 CORVANE_DIALOGS_STARTED=$started
+  status=0
+  timeout -k 10 900 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$build" || status=$?
+  if [ "$status" -ne 0 ] && [ "$status" -ne 1 ]; then
+    echo "FAIL: the dialog tests ended with status $status (no screen, or stopped by the time limit)"
+  fi
+  exit "$status"
+fi
+
+build=$1
+started=${CORVANE_DIALOGS_STARTED:-$(date +%s)}
+dll=$build/corvane.dll
+host=$build/tools/scc-host/scc-host.exe
+standin=$build/tests/wine/cvs-standin.exe
+driver=$build/tests/wine/dialog-driver.exe
+for f in "$dll" "$host" "$standin" "$driver"; do
+  [ -f "$f" ] || { echo "FAIL: $f is missing (build it first)"; exit 1; }
+done
+if [ -z "${DISPLAY:-}" ] || ! xdotool getmouselocation >/dev/null 2>&1; then
+  echo "FAIL: no X display under xvfb-run (DISPLAY='${DISPLAY:-}')"
+  exit 1
+fi
+
+screens=$build/wine-screens
+rm -rf "$screens"
+mkdir -p "$screens"
+work=$(mktemp -d /tmp/corvane-dialogs-XXXXXX)
+session_pid=
+cleanup() {
+  if [ -n "$session_pid" ]; then kill "$session_pid" 2>/dev/null || true; fi
+  WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
+  if [ "${CORVANE_WINE_KEEP:-0}" = 1 ]; then echo "== kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+bash "$root/scripts/wine-setup.sh" "$WINEPREFIX" >/dev/null
+# A virtual desktop gives the windows title bars and frames (there is no window manager), and the
+# fonts of Wine's own package give the dialogs their letters. Set before anything is shown.
+DISPLAY='' wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+DISPLAY='' wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+wineserver -w
+cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+# One server for every program from here on, so that none meets a server that is shutting down. It
+# outlives its last program by a minute (longer than any pause between two programs here), so a run
+# that is killed leaves no server behind for long.
+wineserver -p60
+
+drive=$WINEPREFIX/drive_c
+install=$drive/Program\ Files/Corvane
+win_install='C:\Program Files\Corvane'
+repo=$work/repository
+mkdir -p "$install" "$drive/sessions" "$drive/work"
+cp "$dll" "$host" "$driver" "$install/"
+cp "$standin" "$install/cvs.exe"
+cvs -d "$repo" init
+printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"$install/config.ini"
+config=$install/config.ini
+export CORVANE_UNIX_CVS=$root/tests/fixtures/cvs-wrapper.sh
+
+failures=0
+checks=0
+out=
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# ---------------------------------------------------------------------------------------------------
+# Sessions: an scc-host script from standard input, run in the background while the dialogs it opens
+# are worked from here. Its last line prints an end marker.
+session_name=
+broken=
+session_start() {
+  session_name=$1
+  broken=
+  { cat; echo "echo end of session $session_name"; } >"$drive/sessions/$session_name.txt"
+  out=$work/$session_name.out
+  timeout -k 5 240 wine "$win_install\\scc-host.exe" "$win_install\\corvane.dll" \
+    --script "C:\\sessions\\$session_name.txt" >"$out" 2>&1 </dev/null &
+  session_pid=$!
+  echo "== session $session_name"
+}
+
+# Waits (at most 60 s) for the session to end after its last dialog; one left waiting is stopped, and
+# so is one whose dialogs could not be worked. Then the session ran when its end marker is there.
+session_finish() {
+  local waited=0
+  while kill -0 "$session_pid" 2>/dev/null; do
+    if [ -n "$broken" ] || [ "$waited" -ge 600 ]; then
+      if [ -z "$broken" ]; then
+        fail "session $session_name did not end within 60 s after its last dialog; windows shown:"
+        drv windows | sed 's/^/    | /'
+        broken="did not end"
+      fi
+      kill "$session_pid" 2>/dev/null || true
+      break
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  wait "$session_pid" 2>/dev/null || true
+  session_pid=
+  if [ "${CORVANE_WINE_VERBOSE:-0}" = 1 ] || [ -n "$broken" ]; then
+    echo "---- output of session $session_name"
+    sed 's/^/    | /' "$out"
+  fi
+  checks=$((checks + 1))
+  if [ -z "$broken" ] && ! tr -d '\r' <"$out" | grep -qx "end of session $session_name"; then
+    fail "session $session_name did not run to its end; its output:"
+    sed 's/^/    /' "$out"
+    broken="no end"
+  fi
+}
+
+# session_ran: true when the session's dialogs were all worked and it ran to its end; otherwise the
+# checks of its results are skipped (its failure is counted already).
+session_ran() {
+  [ -z "$broken" ] && return 0
+  echo "   (the checks of the results of session $session_name are skipped)"
+  return 1
+}
+
+# step <name>: the output lines of one step of the last session, from "echo -- <name>" to the next
+# "-- " marker.
+step() {
+  tr -d '\r' <"$out" | awk -v want="-- $1" '$0 == want {on = 1; next} /^-- / {on = 0} on'
+}
+
+# expect <step> <line>...: each line must appear, as a whole line without its leading spaces, in the
+# output of that step.
+expect() {
+  local name=$1
+  shift
+  local text
+  text=$(step "$name" | sed 's/^ *//')
+  for line in "$@"; do
+    checks=$((checks + 1))
+    if ! grep -qxF -- "$line" <<<"$text"; then
+      fail "step '$name' lacks the line: $line"
+      echo "    its output was:"
+      sed 's/^/    | /' <<<"$text"
+    fi
+  done
+}
+
+# ---------------------------------------------------------------------------------------------------
+# The screen. drv runs the driver; its points are in Windows screen coordinates, which start at the
+# top left of the virtual desktop's X window.
+drv() {
+  local output status=0
+  output=$(timeout -k 5 30 wine "$win_install\\dialog-driver.exe" "$@" </dev/null 2>/dev/null) || status=$?
+  [ -z "$output" ] || printf '%s\n' "${output//$'\r'/}"
+  return "$status"
+}
+
+origin_x=
+origin_y=
+find_desktop() {
+  local id geometry
+  id=$(xdotool search --name ' - Wine desktop$' 2>/dev/null | head -1) || true
+  if [ -z "$id" ]; then
+    fail "Wine shows no virtual desktop window on the X screen"
+    return 1
+  fi
+  geometry=$(xdotool getwindowgeometry --shell "$id")
+  origin_x=$(sed -n 's/^X=//p' <<<"$geometry")
+  origin_y=$(sed -n 's/^Y=//p' <<<"$geometry")
+}
+
+# The helpers below drive the dialogs of the running session. Each does nothing once a step of the
+# session has failed (the session is then stopped by session_finish), and each returns 0, so that the
+# script goes on to the checks of the output and to the next session.
+failed_shots=0
+# ui_fail <message>: the first failing step of a session's dialog work.
+ui_fail() {
+  broken=$1
+  fail "$session_name: $1"
+  echo "    windows shown:"
+  drv windows | sed 's/^/    | /'
+  failed_shots=$((failed_shots + 1))
+  import -window root "$screens/FAILED-$session_name-$failed_shots.png" 2>/dev/null || true
+  echo "    screen: $screens/FAILED-$session_name-$failed_shots.png"
+}
+
+# show <window> <what> [seconds]: waits for the window (a driver window spec), then remembers its
+# handle (for closed) and its place (for shot).
+declare -A handle_of=()
+shown_rect=
+show() {
+  [ -z "$broken" ] || return 0
+  local found
+  checks=$((checks + 1))
+  if ! found=$(drv wait "$1" "${3:-20}"); then
+    ui_fail "$2 was not shown ($found)"
+    return 0
+  fi
+  handle_of[$1]=$(awk '/^found/ {print $2}' <<<"$found")
+  shown_rect=$(awk '/^found/ {print $3, $4, $5, $6}' <<<"$found")
+  [ -n "$origin_x" ] || find_desktop || broken="no desktop"
+}
+
+# closed <window> <what>: waits until the window that show found is gone (another one with the same
+# title may open at once).
+closed() {
+  [ -z "$broken" ] || return 0
+  local result window=$1
+  [ -z "${handle_of[$1]:-}" ] || window=handle=${handle_of[$1]}
+  checks=$((checks + 1))
+  result=$(drv gone "$window" 20) || ui_fail "$2 stayed open ($result)"
+}
+
+# still_shown <window> <what>: the window is there now (after a message box that must not close it).
+still_shown() {
+  [ -z "$broken" ] || return 0
+  checks=$((checks + 1))
+  drv wait "$1" 2 >/dev/null || ui_fail "$2 closed when it should have stayed open"
+}
+
+# point <window> <id> [item]: sets px, py to the X screen point of a control or item.
+px=
+py=
+point() {
+  local located
+  if ! located=$(drv locate "$@"); then
+    ui_fail "cannot find control $2${3:+ item $3} in $1: $located"
+    return 1
+  fi
+  read -r _ px py <<<"$located"
+  px=$((px + origin_x))
+  py=$((py + origin_y))
+}
+
+# click <window> <id> [item]; double <window> <id> [item]: the mouse, at the control or item.
+click() {
+  [ -z "$broken" ] || return 0
+  point "$@" || return 0
+  xdotool mousemove "$px" "$py" click 1
+  sleep 0.2
+}
+double() {
+  [ -z "$broken" ] || return 0
+  point "$@" || return 0
+  xdotool mousemove "$px" "$py" click --repeat 2 --delay 120 1
+  sleep 0.2
+}
+# keys <key>...; typed <text>: the keyboard, into the window that has the focus.
+keys() {
+  [ -z "$broken" ] || return 0
+  xdotool key --delay 60 "$@"
+  sleep 0.2
+}
+typed() {
+  [ -z "$broken" ] || return 0
+  xdotool type --delay 40 -- "$1"
+  sleep 0.2
+}
+
+# dump_of <window>: what the window holds, as the driver reads it.
+dump_of() { drv dump "$1" || true; }
+
+# holds <window> <line>...: each line must appear, as a whole line, in the window's dump without the
+# places and sizes (" at x,y wxh").
+holds() {
+  [ -z "$broken" ] || return 0
+  local window=$1
+  shift
+  local text
+  text=$(dump_of "$window" | sed -E 's/ at -?[0-9]+,-?[0-9]+ [0-9]+x[0-9]+//')
+  for line in "$@"; do
+    checks=$((checks + 1))
+    if ! grep -qxF -- "$line" <<<"$text"; then
+      fail "$session_name: the window $window lacks: $line"
+      echo "    it holds:"
+      sed 's/^/    | /' <<<"$text"
+    fi
+  done
+}
+
+# has_rules <window> "<extension> <kind>"...: the window's list view shows each rule in a row.
+has_rules() {
+  [ -z "$broken" ] || return 0
+  local window=$1 text rows rule
+  shift
+  text=$(dump_of "$window")
+  rows=$(sed -n 's/^  row [0-9]*: //p' <<<"$text")
+  for rule in "$@"; do
+    checks=$((checks + 1))
+    if ! grep -qxF -- "\"${rule%% *}\" | \"${rule#* }\"" <<<"$rows"; then
+      fail "$session_name: the window $window shows no rule $rule"
+      echo "    it holds:"
+      sed 's/^/    | /' <<<"$text"
+    fi
+  done
+}
+
+# shot <NN-name> <window> [colours]: a screenshot of the whole screen, kept with the window's dump beside
+# it. It must show the window that show found last: that part of the picture has at least the colours
+# of a dialog with text, 8 unless given (an empty desktop has one, a window without its contents a few).
+shot() {
+  [ -z "$broken" ] || return 0
+  local file=$screens/$1.png window=$2 least=${3:-8} colours=0 left top right bottom _
+  read -r left top right bottom <<<"$shown_rect"
+  checks=$((checks + 1))
+  for _ in 1 2 3; do
+    sleep 0.5
+    import -window root "$file"
+    colours=$(convert "$file" -crop "$((right - left))x$((bottom - top))+$((left + origin_x))+$((top + origin_y))" \
+      +repage -format %k info: 2>/dev/null || echo 0)
+    [ "$colours" -ge "$least" ] && break
+  done
+  dump_of "$window" >"$screens/$1.txt"
+  if [ "$colours" -lt "$least" ]; then
+    fail "$session_name: the screenshot $file does not show $window (its area has $colours colours)"
+    return 0
+  fi
+  echo "   screenshot $1.png"
+}
+
+# ---------------------------------------------------------------------------------------------------
+# Repository files and working copies.
+head_revision() { sed -n 's/^head[[:space:]]*\([0-9.]*\);.*/\1/p' "$repo/$1,v" | head -1; }
+# expect_kind <repository file> binary|text: stored with -kb, or without a keyword option.
+expect_kind() {
+  checks=$((checks + 1))
+  if [ ! -f "$repo/$1,v" ]; then
+    fail "repository file $1,v is missing"
+    return 0
+  fi
+  local expand
+  expand=$(grep -a -m1 '^expand' "$repo/$1,v" || true)
+  case $2 in
+    binary) [[ $expand =~ ^expand[[:space:]]*@b@\; ]] || fail "$1,v is not stored as binary (-kb): '${expand:-no expand line}'" ;;
+    text) [ -z "$expand" ] || fail "$1,v is not stored as text: '$expand'" ;;
+  esac
+}
+expect_file() {
+  checks=$((checks + 1))
+  [ -e "$1" ] || fail "missing: $1"
+}
+expect_no_file() {
+  checks=$((checks + 1))
+  [ ! -e "$1" ] || fail "still there: $1"
+}
+has_write_bits() { [ -n "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }
+# expect_setting <key> <value>: a key of config.ini, its name in any letter case as the profile
+# functions match it.
+expect_setting() {
+  checks=$((checks + 1))
+  tr -d '\r' <"$config" | grep -qixF -- "$1=$2" ||
+    fail "config.ini lacks $1=$2; it holds:$(echo; tr -d '\r' <"$config" | sed 's/^/    | /')"
+}
+
+echo "== Wine $(wine --version), prefix $WINEPREFIX, screen $DISPLAY, screenshots in $screens"
+
+# Modules to choose from, and one with files that two users change.
+mkdir -p "$work/import"
+for module in alpha beta; do
+  mkdir -p "$work/import/$module"
+  printf 'the %s module\n' "$module" >"$work/import/$module/readme.txt"
+  (cd "$work/import/$module" && cvs -Q -d "$repo" import -m "$module start" "$module" vendor start)
+done
+mkdir -p "$work/import/lib"
+printf 'line 1\nline 2\nline 3\nline 4\nline 5\n' >"$work/import/lib/a.c"
+printf 'line 1\nline 2\nline 3\nline 4\nline 5\n' >"$work/import/lib/b.c"
+(cd "$work/import/lib" && cvs -Q -d "$repo" import -m "lib start" lib vendor start)
+
+# ---------------------------------------------------------------------------------------------------
+# Specify file type and File type: an add of files without kind flags.
+app=$drive/work/app
+mkdir -p "$app/src"
+printf 'int main() { return 0; }\n' >"$app/src/main.cpp"
+printf 'BM\x00\x01\x02\xff' >"$app/logo.bmp"
+printf 'notes\n' >"$app/notes.txt"
+printf 'data\n' >"$app/data.New"
+printf 'read me\n' >"$app/README"
+printf 'int later;\n' >"$app/later.cpp"
+session_start add <<'EOF'
+echo -- open
+open app C:\work\app create
+echo -- add
+add -m "first files" C:\work\app\src\main.cpp C:\work\app\logo.bmp C:\work\app\notes.txt C:\work\app\data.New C:\work\app\README
+echo -- add cancelled
+add C:\work\app\later.cpp
+echo -- status
+status C:\work\app\src\main.cpp C:\work\app\notes.txt C:\work\app\later.cpp
+echo -- close
+close
+EOF
+specify='title=Specify file type'
+kind='title=File type'
+show "$specify" "the Specify file type dialog" 60
+shot 01-specify-file-type "$specify"
+holds "$specify" \
+  'control 4010 Static "Double click an item to change it.You couldn'"'"'t choose the \"Igore\".\n Files which is \"Igore\" will treat as binary"' \
+  '  columns: "File extensive" 182 | "File type" 182' \
+  '  row 0: "README" | "BINARY"' '  row 1: "data.New" | ""' '  row 2: "logo.bmp" | "BINARY"' \
+  '  row 3: "notes.txt" | "TEXT"' '  row 4: "src\main.cpp" | "TEXT"'
+# notes.txt becomes binary through "Change type".
+click "$specify" 4011 =notes.txt
+click "$specify" 4012
+show "$kind" "the File type dialog from Change type"
+shot 02-file-type "$kind"
+holds "$kind" 'control 4020 Button "Type"' \
+  'control 4021 Button "Binary" unchecked' 'control 4022 Button "ANSI Text" unchecked' \
+  'control 4023 Button "Unicode Text(UTF-16)" unchecked' 'control 4024 Button "Igore" unchecked' \
+  'control 4025 Button "Unchanged" checked'
+click "$kind" 4021
+click "$kind" 1
+closed "$kind" "the File type dialog"
+# data.New (an extension the table lacks) becomes text through a double click, OK by the keyboard.
+double "$specify" 4011 =data.New
+show "$kind" "the File type dialog from a double click"
+click "$kind" 4022
+keys Return
+closed "$kind" "the File type dialog"
+holds "$specify" '  row 1: "data.New" | "TEXT"' '  row 3: "notes.txt" | "BINARY"'
+shot 03-specify-file-type-changed "$specify"
+click "$specify" 1
+closed "$specify" "the Specify file type dialog"
+# The second add: Cancel by the keyboard.
+show "$specify" "the Specify file type dialog of the second add"
+holds "$specify" '  row 0: "later.cpp" | "TEXT"'
+keys Escape
+closed "$specify" "the Specify file type dialog"
+session_finish
+if session_ran; then
+  expect open 'SccOpenProject: SCC_OK (0)'
+  expect add 'SccAdd: SCC_OK (0)'
+  expect "add cancelled" 'SccAdd: SCC_I_OPERATIONCANCELED (2)'
+  expect status '0x0001 CONTROLLED  C:\work\app\src\main.cpp' '0x0001 CONTROLLED  C:\work\app\notes.txt' \
+    '0x0000 NOTCONTROLLED  C:\work\app\later.cpp'
+  expect_kind app/README binary
+  expect_kind app/logo.bmp binary
+  expect_kind app/notes.txt binary
+  expect_kind app/data.New text
+  expect_kind app/src/main.cpp text
+  expect_no_file "$repo/app/later.cpp,v"
+fi
+
+# ---------------------------------------------------------------------------------------------------
+# Select a Project, its message, and the folder browser: fetches with an empty local path.
+mkdir -p "$drive/work/fetch"
+session_start fetch <<'EOF'
+echo -- fetch cancelled
+projpath "" ""
+echo -- fetch
+projpath "" ""
+echo -- open fetched
+open beta C:\work\fetch\beta
+echo -- close
+close
+echo -- browser cancelled
+projpath "" ""
+EOF
+select='title=Select a Project'
+browser='title=Browse for Folder'
+show "$select" "the Select a Project dialog" 60
+shot 04-select-a-project "$select"
+# The modules of the repository, sorted by the list box; CVSROOT is not one.
+modules=$(cd "$repo" && find . -mindepth 1 -maxdepth 1 -type d ! -name CVSROOT -printf '%f\n' | LC_ALL=C sort -f)
+listed=()
+index=0
+beta_index=
+while IFS= read -r module; do
+  listed+=("  item $index: \"$module\"")
+  [ "$module" != beta ] || beta_index=$index
+  index=$((index + 1))
+done <<<"$modules"
+holds "$select" 'control 4018 Static "Please choose an project to checkout."' '  selected -1' "${listed[@]}" \
+  'control 1 Button "Open" default' 'control 2 Button "Cancel"'
+# Open with no line selected: the message, and the dialog stays.
+click "$select" 1
+show 'text=Please select a project first.' 'the message "Please select a project first."'
+shot 05-please-select-a-project 'text=Please select a project first.'
+keys Return
+closed 'text=Please select a project first.' 'the message "Please select a project first."'
+still_shown "$select" "the Select a Project dialog"
+click "$select" 2
+closed "$select" "the Select a Project dialog"
+# The second fetch: beta, then the folder C:\work\fetch in the browser.
+show "$select" "the Select a Project dialog of the second fetch"
+click "$select" 4019 =beta
+holds "$select" "  selected $beta_index"
+click "$select" 1
+closed "$select" "the Select a Project dialog"
+show "$browser" "the folder browser"
+holds "$browser" 'control 14146 Static "Where do you want the project to be placed?"'
+shot 06-folder-browser "$browser"
+click "$browser" 14145 '=Desktop/My Computer/(C:)/work/fetch'
+holds "$browser" '  selected "fetch"'
+shot 07-folder-browser-chosen "$browser"
+click "$browser" 1
+closed "$browser" "the folder browser"
+# The third: alpha by a double click, then Cancel in the browser.
+show "$select" "the Select a Project dialog of the third fetch"
+double "$select" 4019 =alpha
+show "$browser" "the folder browser after a double click"
+click "$browser" 2
+closed "$browser" "the folder browser"
+session_finish
+if session_ran; then
+  expect "fetch cancelled" 'SccGetProjPath: SCC_E_UNKNOWNERROR (-30)' 'project: ' 'local path: '
+  expect fetch 'SccGetProjPath: SCC_OK (0)' 'project: beta' 'local path: C:\work\fetch\beta\' 'new: 0'
+  expect "open fetched" 'SccOpenProject: SCC_OK (0)'
+  expect "browser cancelled" 'SccGetProjPath: SCC_OK (0)' 'project: ' 'local path: '
+  expect_file "$drive/work/fetch/beta/readme.txt"
+  expect_file "$drive/work/fetch/beta/CVS/Entries"
+  checks=$((checks + 1))
+  grep -qx 'the beta module' "$drive/work/fetch/beta/readme.txt" 2>/dev/null ||
+    fail "the fetched beta/readme.txt is not the repository's"
+  expect_no_file "$drive/work/fetch/alpha"
+fi
+
+# ---------------------------------------------------------------------------------------------------
+# The check-in conflict question, the name of a new project that is taken, and the other messages.
+(cd "$drive/work" && "$CORVANE_UNIX_CVS" -Q -r -d "$repo" checkout lib)
+lib=$drive/work/lib
+# Both files checked out and changed here (no dialog), then another user commits a change to each.
+session_start edit <<'EOF'
+echo -- open
+open lib C:\work\lib
+echo -- edit
+checkout C:\work\lib\a.c C:\work\lib\b.c
+write C:\work\lib\a.c line 1\nline 2\nline 3\nline 4\nline 5 changed here\n
+write C:\work\lib\b.c line 1\nline 2\nline 3\nline 4\nline 5 changed here\n
+close
+EOF
+session_finish
+expect open 'SccOpenProject: SCC_OK (0)'
+expect edit 'SccCheckout: SCC_OK (0)'
+(cd "$work" && cvs -Q -d "$repo" checkout -d other lib &&
+  printf 'line 1 by the other user\nline 2\nline 3\nline 4\nline 5\n' >other/a.c &&
+  printf 'line 1 by the other user\nline 2\nline 3\nline 4\nline 5\n' >other/b.c &&
+  cvs -Q -d "$repo" commit -m "other user" other/a.c other/b.c)
+mkdir -p "$drive/work/lib2" "$drive/work/foreign/CVS"
+session_start conflict <<'EOF'
+echo -- open foreign
+open foreign C:\work\foreign
+echo -- addfromscc
+addfromscc
+echo -- open
+open lib C:\work\lib
+echo -- checkin merged
+checkin -m "line five" C:\work\lib\a.c
+echo -- checkin refused
+checkin -m "line five" C:\work\lib\b.c
+echo -- name taken
+projpath lib C:\work\lib2 new
+echo -- close
+close
+EOF
+foreign='text=Please rename the folder named "CVS" under the project folder'
+browse="text=Because of the property of CVS,you can't browse the repository"
+question='starts=There are some errors when committing.'
+taken='text=There is a project with the same name in the repository.'
+show "$foreign" 'the message of a foreign CVS folder' 60
+shot 08-foreign-cvs-folder "$foreign"
+holds "$foreign" 'window #32770 "Error"'
+keys Return
+closed "$foreign" 'the message of a foreign CVS folder'
+show "$browse" 'the message of SccAddFromScc'
+shot 09-cannot-browse-repository "$browse"
+keys Return
+closed "$browse" 'the message of SccAddFromScc'
+show "$question" 'the check-in conflict question' 60
+shot 10-checkin-conflict "$question"
+holds "$question" 'control 65535 Static "There are some errors when committing.\nDo you want to update your local file(s) with the file(s) in repository?\nThey will be merged together if they are different."' \
+  'control 1 Button "OK" default' 'control 2 Button "Cancel"'
+click "$question" 1
+closed "$question" 'the check-in conflict question'
+show "$question" 'the second check-in conflict question' 60
+click "$question" 2
+closed "$question" 'the second check-in conflict question'
+show "$taken" 'the message of a taken project name' 60
+shot 11-project-name-taken "$taken"
+click "$taken" 1
+closed "$taken" 'the message of a taken project name'
+session_finish
+if session_ran; then
+  expect "open foreign" 'SccOpenProject: SCC_E_INITIALIZEFAILED (-1)'
+  expect addfromscc 'SccAddFromScc: SCC_OK (0)'
+  expect open 'SccOpenProject: SCC_OK (0)'
+  # OK: the commit's messages, then the update's, reach the text-out callback, and the update merged.
+  expect "checkin merged" 'SccCheckin: SCC_OK (0)'
+  checks=$((checks + 3))
+  [ "$(step "checkin merged" | grep -c 'text-out (type 1):')" = 2 ] ||
+    fail "the check-in answered with OK did not call text-out twice (commit, then update)"
+  step "checkin merged" | grep -q 'Up-to-date check failed' ||
+    fail "the failed commit's output did not reach the text-out callback"
+  step "checkin merged" | grep -q 'Merging differences between .* into a.c' ||
+    fail "the update's output did not reach the text-out callback"
+  checks=$((checks + 1))
+  [ "$(sed -n '1p;5p' "$lib/a.c" 2>/dev/null | tr '\n' '|')" = 'line 1 by the other user|line 5 changed here|' ] ||
+    fail "a.c was not merged by the update: $(tr '\n' '|' <"$lib/a.c")"
+  # Cancel: -9, the commit's output only, no update, and the file read-only (checked in).
+  expect "checkin refused" 'SccCheckin: SCC_E_CHECKINCONFLICT (-9)'
+  checks=$((checks + 3))
+  [ "$(step "checkin refused" | grep -c 'text-out (type 1):')" = 1 ] ||
+    fail "the check-in answered with Cancel did not call text-out once"
+  [ "$(head -1 "$lib/b.c" 2>/dev/null)" = 'line 1' ] || fail "b.c was updated although the question was cancelled"
+  ! has_write_bits "$lib/b.c" || fail "b.c is still writable after the refused check-in"
+  expect "name taken" 'SccGetProjPath: SCC_E_UNKNOWNERROR (-30)'
+  checks=$((checks + 1))
+  [ "$(head_revision lib/a.c)" = 1.2 ] || fail "lib/a.c,v: head revision $(head_revision lib/a.c), expected 1.2"
+fi
+
+# ---------------------------------------------------------------------------------------------------
+# The options sheet: the General page with the protocols of "info", the File Type page and the Files
+# type dialog, with the messages of each.
+session_start options <<'EOF'
+echo -- options
+options
+EOF
+sheet='control=12320'
+rule='title=Files type'
+show "$sheet" "the options sheet" 60
+shot 12-options-general "$sheet"
+holds "$sheet" '  tab 0: "General"' '  tab 1: "File Type"' '  selected 0' \
+  'control 4051 Static "Protocols"' 'control 4052 ComboBox "local"' \
+  '  item 0: "local"' '  item 1: "ext"' '  item 2: "pserver"' '  item 3: "server"' '  item 4: "fork"' \
+  'control 4053 Button "Encrypt communication" unchecked' 'control 4055 Edit "5"' '  range 1..9 position 5' \
+  'control 4057 Static "Please specify the Repository"' "control 4058 Edit \"$repo\"" 'control 4059 Button "..."'
+# The protocol list, dropped down, and closed again by a second click.
+click "$sheet" 4052
+show 'class=ComboLBox' "the drop-down list of protocols"
+# A plain list: its background, the text, the selected line and its text.
+shot 13-options-protocols "$sheet" 4
+click "$sheet" 4052
+closed 'class=ComboLBox' "the drop-down list of protocols"
+# OK with an empty repository: the message, and the sheet stays.
+click "$sheet" 4058
+keys End shift+Home BackSpace
+click "$sheet" 1
+show 'text=You must specify an Repository' 'the message "You must specify an Repository"'
+shot 14-no-repository 'text=You must specify an Repository'
+keys Return
+closed 'text=You must specify an Repository' 'the message "You must specify an Repository"'
+still_shown "$sheet" "the options sheet"
+# The File Type page: the default rules.
+click "$sheet" 12320 '=File Type'
+holds "$sheet" '  selected 1' '  columns: "File extensive" 118 | "File type" 128' '  row 0: "" | "BINARY"' \
+  '  row 1: "aps" | "IGNORE"' '  row 15: "manifest" | "UNICODE"' '  row 22: "suo" | "IGNORE"' \
+  '  row 25: "vcproj" | "TEXT"' 'control 4031 Button "&Add"' 'control 4032 Button "&Remove"' \
+  'control 4033 Button "&Property"' 'control 12321 Button "&Apply" disabled'
+shot 15-options-file-type "$sheet"
+# "&Add": the Files type dialog; OK without an extension gives its message.
+click "$sheet" 4031
+show "$rule" "the Files type dialog from Add"
+holds "$rule" 'control 4040 Static "File extension"' 'control 4041 Edit ""' 'control 4042 Static "File Type"' \
+  'control 4043 ComboBox "TEXT"' '  selected 0' '  item 0: "TEXT"' '  item 1: "BINARY"' '  item 2: "UNICODE"' \
+  '  item 3: "IGNORE"'
+shot 16-files-type "$rule"
+click "$rule" 1
+show 'text=Please fulfill the file extension' 'the message "Please fulfill the file extension"'
+shot 17-no-extension 'text=Please fulfill the file extension'
+keys Return
+closed 'text=Please fulfill the file extension' 'the message "Please fulfill the file extension"'
+# The rule xyz = BINARY: typed, and chosen from the drop-down list with the keyboard.
+click "$rule" 4041
+typed xyz
+click "$rule" 4043
+keys Down Return
+holds "$rule" 'control 4041 Edit "xyz"' 'control 4043 ComboBox "BINARY"'
+click "$rule" 1
+closed "$rule" "the Files type dialog"
+holds "$sheet" '  row 26: "xyz" | "BINARY"' 'control 12321 Button "&Apply"'
+# A double click on a rule opens it with its kind chosen; Escape leaves it.
+double "$sheet" 4030 =manifest
+show "$rule" "the Files type dialog from a double click"
+holds "$rule" 'control 4041 Edit "manifest"' 'control 4043 ComboBox "UNICODE"'
+shot 18-files-type-rule "$rule"
+keys Escape
+closed "$rule" "the Files type dialog"
+# Back on General: a new local repository; OK tells that it will be initialised, then closes the sheet.
+click "$sheet" 12320 '=General'
+click "$sheet" 4058
+typed 'C:\newrepo'
+click "$sheet" 1
+show 'text=Corvane will initial this folder' 'the message "Corvane will initial this folder"'
+shot 19-will-initialise 'text=Corvane will initial this folder'
+keys Return
+closed "$sheet" "the options sheet"
+session_finish
+if session_ran; then
+  expect options 'SccRunScc: SCC_OK (0)'
+  expect_file "$drive/newrepo/CVSROOT/history"
+  expect_setting Cvsroot 'C:\newrepo'
+  expect_setting Protocol local
+  expect_setting Compressionlevel 5
+  expect_setting IsEncryptCommun 0
+  expect_setting xyz BINARY
+  expect_setting manifest UNICODE
+  expect_setting suo IGNORE
+fi
+
+# The sheet again: the saved settings shown, a level out of range, a rule without a kind (as an add
+# leaves one for an extension the table lacks), and Cancel.
+printf 'new=\r\n' >>"$config"
+cp "$config" "$work/config-before-cancel.ini"
+session_start options-again <<'EOF'
+echo -- options
+options
+EOF
+show "$sheet" "the options sheet" 60
+holds "$sheet" 'control 4058 Edit "C:\newrepo"' 'control 4052 ComboBox "local"'
+click "$sheet" 4055
+keys End shift+Home BackSpace
+typed 0
+click "$sheet" 1
+show 'text=Please enter an integer between 1 and 9.' 'the message "Please enter an integer between 1 and 9."'
+shot 20-zip-level-range 'text=Please enter an integer between 1 and 9.'
+keys Return
+closed 'text=Please enter an integer between 1 and 9.' 'the message "Please enter an integer between 1 and 9."'
+still_shown "$sheet" "the options sheet"
+click "$sheet" 4055
+keys End shift+Home BackSpace
+typed 5
+click "$sheet" 12320 '=File Type'
+has_rules "$sheet" 'new ' 'xyz BINARY' 'manifest UNICODE'
+double "$sheet" 4030 =new
+show "$rule" "the Files type dialog of a rule without a kind"
+holds "$rule" 'control 4041 Edit "new"' 'control 4043 ComboBox ""'
+click "$rule" 1
+show 'text=Please select a file type' 'the message "Please select a file type"'
+shot 21-no-file-type 'text=Please select a file type'
+keys Return
+closed 'text=Please select a file type' 'the message "Please select a file type"'
+still_shown "$rule" "the Files type dialog"
+keys Escape
+closed "$rule" "the Files type dialog"
+click "$sheet" 2
+closed "$sheet" "the options sheet"
+session_finish
+if session_ran; then
+  expect options 'SccRunScc: SCC_OK (0)'
+  checks=$((checks + 1))
+  cmp -s "$config" "$work/config-before-cancel.ini" || fail "Cancel of the options sheet changed config.ini"
+fi
+
+# ---------------------------------------------------------------------------------------------------
+shots=$(find "$screens" -name '[0-9][0-9]-*.png' | wc -l)
+echo "== $shots screenshots in $screens"
+echo "== $checks checks, $failures failed, $(($(date +%s) - started)) s"
+[ "$failures" -eq 0 ] || exit 1
+echo "== Wine dialog tests passed"
