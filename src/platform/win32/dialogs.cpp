@@ -85,6 +85,25 @@ void FillListView(HWND list, const std::vector<std::vector<std::string>>& rows) 
     }
 }
 
+// Centres a dialog or sheet over its owner, or in the work area when it has no visible owner, kept
+// inside the work area: the template alone would put it at the owner's (or the screen's) top left.
+void CenterOverOwner(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    const RECT area = monitor.rcWork;
+    RECT around = area;
+    HWND owner = GetWindow(window, GW_OWNER);
+    if (owner != nullptr && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &around);
+    RECT self{};
+    GetWindowRect(window, &self);
+    const LONG width = self.right - self.left, height = self.bottom - self.top;
+    LONG x = (around.left + around.right - width) / 2, y = (around.top + around.bottom - height) / 2;
+    x = std::max(area.left, std::min(x, area.right - width));
+    y = std::max(area.top, std::min(y, area.bottom - height));
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 // The link between one dialog (or page) window and its model.
@@ -264,10 +283,13 @@ struct DialogBackend {
             }
         }
         focusRequests = dialog->focusRequests_;
-        if (page == nullptr)
+        if (page == nullptr) {
             SetWindowTextA(hwnd, dialog->caption_.c_str());
-        else {
+            CenterOverOwner(hwnd);
+        } else {
             page->created_ = true;
+            // The first page is created once the sheet has its size.
+            if (page->sheet_->window_ == nullptr) CenterOverOwner(GetParent(hwnd));
             page->sheet_->window_ = GetParent(hwnd);
         }
         const bool defaultFocus = dialog->Initialize(hwnd);
