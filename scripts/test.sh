@@ -29,6 +29,9 @@ python3 scripts/check-resources.py build-win/corvane.dll 106 4001 4002 4003 4005
 echo "== corvane.dll under Wine: IDE sessions through scc-host.exe with the real client"
 bash tests/wine/run-wine-tests.sh build-win
 
+echo "== corvane.dll's dialogs on a screen under Wine (screenshots in build-win/wine-screens)"
+bash tests/wine/run-wine-dialogs.sh build-win
+
 echo "== sanitizer build (address, undefined)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"

@@ -6,24 +6,7 @@
 #   bash scripts/wine-setup.sh <prefix>   # packages, then a fresh prefix in <prefix> (removed first)
 set -euo pipefail
 
-packages=(wine wine32:i386 xvfb xauth imagemagick fonts-wine xdotool)
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "== installing: ${missing[*]}"
-  # wine32 is an i386 package: the architecture must be known before the package lists are read.
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    "${as_root[@]}" dpkg --add-architecture i386
-  fi
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+bash "$(dirname "$0")/install-packages.sh" wine wine32:i386 xvfb xauth imagemagick fonts-wine xdotool
 
 if [ $# -ge 1 ]; then
   prefix=$1
