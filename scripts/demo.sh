@@ -116,6 +116,11 @@ sh ls $demo/fetched/App | sed 's/^/   fetched: /'
 open App $demo/fetched/App
 status $demo/fetched/App/main.cpp $demo/fetched/App/src/util.h
 close
+
+echo
+echo "== 10. The options sheet: the General page (protocols from the client's info) and the File Type page"
+dialog "expect 0; tab 1; show; press Cancel"
+options
 uninit
 SESSION
 
