@@ -41,12 +41,12 @@ SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, 
     }
     context.Commit(message, fileList);
 
-    // With no project open there is no project folder to clean.
+    // With no project open there is no project folder to clean. The project path keeps the separator
+    // it is given here.
     if (!context.localProjectPath.empty()) {
         if (context.localProjectPath.back() != platform::kSeparator)
             context.localProjectPath += platform::kSeparator;
-        DeleteTree(context.localProjectPath + kGetTempFolderName);
-        DeleteTree(context.localProjectPath + DiffTempFolderName());
+        RemoveProjectTempFolders(context.localProjectPath);
     }
     return SCC_OK;
 }

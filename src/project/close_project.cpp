@@ -1,6 +1,5 @@
 // SccCloseProject: unbinds the context from its project and points it at the idle folder.
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "project/project.h"
 #include "project/temp_folders.h"
 #include "settings/settings_file.h"
@@ -9,11 +8,7 @@ namespace corvane {
 
 SCCRTN CloseProject(ProviderContext& context) {
     // Without an open project there is no project folder, and nothing is deleted.
-    if (!context.localProjectPath.empty()) {
-        if (context.localProjectPath.back() != platform::kSeparator)
-            context.localProjectPath += platform::kSeparator;
-        RemoveProjectTempFolders(context.localProjectPath);
-    }
+    RemoveProjectTempFolders(context.localProjectPath);
 
     // The idle folder is made when it is missing, so that a client run started before the next open
     // (fetching a project) can still start there. Failing to make it changes nothing else.
