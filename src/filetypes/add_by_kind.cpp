@@ -18,13 +18,7 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
                       const std::string& comment, const LONG* options) {
     // Every name is cut and checked before anything is shown or run.
     std::vector<std::string> names;
-    if (count > 0) {
-        if (paths == nullptr) return SCC_E_NONSPECIFICERROR;
-        names.resize(static_cast<std::size_t>(count));
-        for (LONG i = 0; i < count; ++i)
-            if (!CutRelativeName(context.workingDirectory, paths[i], names[static_cast<std::size_t>(i)]))
-                return SCC_E_NONSPECIFICERROR;
-    }
+    if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
 
     std::set<std::string> folders;
     std::string textList, binaryList, unicodeList;
