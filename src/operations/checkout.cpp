@@ -29,21 +29,17 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
     std::vector<std::string> names;
     if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
 
-    if (names.empty()) return SCC_OK; // nothing named: an update would cover the whole folder
     std::string fileList;
-    bool leftAlone = false;
     FreshCopies copies;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string path = paths[i];
-        if (writable && IsWritableFile(path)) {
-            leftAlone = true;
-            continue;
-        }
+        if (writable && IsWritableFile(path)) continue;
         copies.SetAside(path);
         AppendToFileList(fileList, names[i]);
     }
-    // Every named file was already checked out: an update without names would cover the whole folder.
-    if (leftAlone && fileList.empty()) return SCC_OK;
+    // Nothing named, or every named file already checked out: an update without names would cover the
+    // whole folder.
+    if (fileList.empty()) return SCC_OK;
 
     // writableCheckout is forced for this one run.
     RestoreOnExit<bool> forced(context.writableCheckout);
