@@ -99,9 +99,8 @@ void ReplaceFolder(const std::string& fresh, const std::string& local) {
 // trailing separator.
 bool IsWorkingFolder(const std::string& home, LPCSTR path) {
     const std::size_t length = std::strlen(path);
-    if (length + 1 == home.size()) return platform::SamePathPrefix(path, home.c_str(), length);
-    if (length == home.size()) return platform::SamePathPrefix(path, home.c_str(), length);
-    return false;
+    return (length + 1 == home.size() || length == home.size()) &&
+           platform::SamePathPrefix(path, home.c_str(), length);
 }
 
 SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
