@@ -3,6 +3,8 @@
 // standard input on /dev/null, in the given folder.
 #include "platform/process.h"
 
+#include "platform/files.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -47,10 +49,9 @@ bool MoveAboveStandard(int& fd) {
 // folder; the child changes folder before the program is loaded, so such a path is made absolute first.
 std::string ProgramPath(const std::string& program) {
     if (program.empty() || program[0] == '/') return program;
-    std::string cwd(PATH_MAX, '\0');
-    if (::getcwd(&cwd[0], cwd.size()) == nullptr) return program;
-    cwd.resize(cwd.find('\0'));
-    if (cwd.empty() || cwd.back() != '/') cwd += '/';
+    std::string cwd = CurrentFolder();
+    if (cwd.empty()) return program;
+    if (cwd.back() != '/') cwd += '/';
     return cwd + program;
 }
 
