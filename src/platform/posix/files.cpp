@@ -259,7 +259,7 @@ bool FileSearch::Next(FoundFile& found) {
             return false;
         }
         if (!IsWildcardPattern(s.name)) {
-            // One lookup, no listing: the status query searches for one named file at a time.
+            // One lookup, no listing: a name without wildcards names one entry.
             s.done = true;
             struct stat st;
             if (!StatEntry(prefix + s.name, st)) return false;
