@@ -39,19 +39,25 @@ using ScriptErrorFn = const char* (*)(void);
 
 std::ostream* textOutStream = nullptr;
 
+// Prints `text` line by line, each line behind "    | "; a last line without a line end is printed
+// too. Carriage returns are dropped when `dropReturns` is set.
+void PrintLines(std::ostream& out, const char* text, bool dropReturns) {
+    std::string line;
+    for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
+        if (*p == '\n') {
+            out << "    | " << line << '\n';
+            line.clear();
+        } else if (!dropReturns || *p != '\r') {
+            line += *p;
+        }
+    }
+    if (!line.empty()) out << "    | " << line << '\n';
+}
+
 LONG TextOut(LPSTR text, LONG type) {
     if (textOutStream != nullptr) {
         *textOutStream << "  text-out (type " << type << "):\n";
-        std::string line;
-        for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
-            if (*p == '\n') {
-                *textOutStream << "    | " << line << '\n';
-                line.clear();
-            } else if (*p != '\r') {
-                line += *p;
-            }
-        }
-        if (!line.empty()) *textOutStream << "    | " << line << '\n';
+        PrintLines(*textOutStream, text, true);
     }
     return SCC_MSG_RTN_OK;
 }
@@ -515,16 +521,7 @@ void Session::PrintUi(std::size_t from) {
         if (kind == 1) {
             out_ << "  dialog " << templateId << " \"" << (caption ? caption : "") << "\" -> closed with "
                  << answer << '\n';
-            std::string line;
-            for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
-                if (*p == '\n') {
-                    out_ << "    | " << line << '\n';
-                    line.clear();
-                } else {
-                    line += *p;
-                }
-            }
-            if (!line.empty()) out_ << "    | " << line << '\n';
+            PrintLines(out_, text, false);
         } else if (kind == 2) {
             out_ << "  folder browser \"" << (caption ? caption : "") << "\" -> " << (text ? text : "")
                  << " (answered " << answer << ")\n";
