@@ -204,8 +204,8 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
            [this](const std::vector<std::string>& args) {
                if (args.size() < 3 || !EnsureInitialized()) return false;
                auto open = library_.Get<OpenFn>("SccOpenProject");
-               projectName_ = args[1];
-               localPath_ = args[2];
+               const std::string& projectName = args[1];
+               const std::string& localPath = args[2];
                const bool create = args.size() > 3 && args[3] == "create";
                std::string comment;
                for (std::size_t i = create ? 4 : 3; i < args.size(); ++i)
@@ -213,8 +213,8 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                char user[SCC_USER_SIZE] = "developer";
                char aux[SCC_PRJPATH_SIZE] = "";
                const std::size_t shown = ShownCount();
-               const SCCRTN code = open(context_, nullptr, user, projectName_.c_str(), localPath_.c_str(),
-                                        aux, comment.c_str(), &TextOut, create ? SCC_OP_CREATEIFNEW : 0);
+               const SCCRTN code = open(context_, nullptr, user, projectName.c_str(), localPath.c_str(), aux,
+                                        comment.c_str(), &TextOut, create ? SCC_OP_CREATEIFNEW : 0);
                PrintUi(shown);
                PrintCode("SccOpenProject", code);
                if (aux[0] != '\0') out_ << "  auxiliary path: " << aux << '\n';

@@ -23,8 +23,6 @@ class Session {
     // The commands and their one-line usage.
     std::vector<std::string> Usage() const;
 
-    void* context() const { return context_; }
-
   private:
     using Handler = std::function<bool(const std::vector<std::string>&)>;
     struct Command {
@@ -42,8 +40,6 @@ class Session {
     std::ostream& out_;
     std::map<std::string, Command> commands_;
     void* context_ = nullptr;
-    std::string projectName_;
-    std::string localPath_;
 };
 
 // Splits a script line into words: spaces separate, double quotes group, # starts a comment.
