@@ -19,10 +19,6 @@ namespace corvane {
 
 namespace {
 
-bool IsSeparator(char c) {
-    return c == platform::kSeparator || c == '/';
-}
-
 // The name beside a local folder that a folder Get moves it to while the fresh copy takes its place.
 std::string OldFolderName(const std::string& folder) {
     return folder + ".corvane-old";
@@ -123,7 +119,7 @@ SCCRTN GetFolders(ProviderContext& context, LONG count, LPCSTR* paths) {
         if (IsWorkingFolder(home, paths[i])) continue;
         std::string& relative = relatives[static_cast<std::size_t>(i)];
         if (!CutRelativeName(home, paths[i], relative)) return SCC_E_NONSPECIFICERROR;
-        while (!relative.empty() && IsSeparator(relative.back()))
+        while (!relative.empty() && platform::IsSeparator(relative.back()))
             relative.pop_back();
     }
 

@@ -10,16 +10,12 @@ namespace corvane {
 
 namespace {
 
-bool IsSeparator(char c) {
-    return c == platform::kSeparator || c == '/';
-}
-
 // True when one of the components of `relative` is "..".
 bool ClimbsOut(const std::string& relative) {
     std::size_t start = 0;
     while (start <= relative.size()) {
         std::size_t end = start;
-        while (end < relative.size() && !IsSeparator(relative[end]))
+        while (end < relative.size() && !platform::IsSeparator(relative[end]))
             ++end;
         if (end - start == 2 && relative[start] == '.' && relative[start + 1] == '.') return true;
         start = end + 1;
@@ -66,7 +62,7 @@ bool CutRelativeName(const std::string& folder, LPCSTR path, std::string& relati
     const std::size_t cut = prefix.size();
     if (length <= cut || !platform::SamePathPrefix(path, prefix.c_str(), cut)) return false;
     std::string rest(path + cut, length - cut);
-    if (IsSeparator(rest.front()) || ClimbsOut(rest)) return false;
+    if (platform::IsSeparator(rest.front()) || ClimbsOut(rest)) return false;
     relative = rest;
     return true;
 }

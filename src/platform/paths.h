@@ -9,4 +9,10 @@ constexpr char kSeparator = '\\';
 constexpr char kSeparator = '/';
 #endif
 
+// Whether `c` separates the parts of a path: the platform's separator, or the forward slash, which the
+// Windows file functions take as a separator too (and which is the separator itself on POSIX).
+constexpr bool IsSeparator(char c) {
+    return c == kSeparator || c == '/';
+}
+
 } // namespace platform

@@ -84,17 +84,13 @@ SCCRTN FetchProject(ProviderContext& context, HWND hWnd, LPSTR projectName, LPST
     return SCC_OK;
 }
 
-bool IsSeparator(char c) {
-    return c == platform::kSeparator || c == '/';
-}
-
 // Creates the folders of `folder` (which ends with a separator) that do not exist yet, outermost first,
 // and returns the ones it created in that order. A folder that cannot be created is passed over: the
 // first part of a network path is no folder of its own, and a folder below one that failed fails too.
 std::vector<std::string> CreateMissingFolders(const std::string& folder) {
     std::vector<std::string> created;
     for (std::size_t i = 1; i < folder.size(); ++i) {
-        if (!IsSeparator(folder[i]) || IsSeparator(folder[i - 1])) continue;
+        if (!platform::IsSeparator(folder[i]) || platform::IsSeparator(folder[i - 1])) continue;
         const std::string path = folder.substr(0, i);
         if (platform::GetAttributes(path) != platform::kInvalidAttributes || platform::IsLink(path)) continue;
         if (platform::CreateFolder(path)) created.push_back(path);

@@ -31,10 +31,6 @@ struct Span {
     std::string Text() const { return size == 0 ? std::string() : std::string(data, size); }
 };
 
-bool IsSeparator(char c) {
-    return c == '/' || c == platform::kSeparator;
-}
-
 // A field that runs to the end of its line ends in the line's CR when the file has CR LF line ends;
 // that CR is the line end, not part of the field. A field that ends in any other character keeps it.
 Span WithoutLineEnd(Span field) {
@@ -49,7 +45,7 @@ bool IsUnsafeComponent(Span name) {
     if (name.size == 1 && name.data[0] == '.') return true;
     if (name.size == 2 && name.data[0] == '.' && name.data[1] == '.') return true;
     for (std::size_t i = 0; i < name.size; ++i)
-        if (IsSeparator(name.data[i])) return true;
+        if (platform::IsSeparator(name.data[i])) return true;
     return false;
 }
 
