@@ -22,6 +22,8 @@ enum RunResult : int {
 constexpr std::size_t kPipeSize = 1024;
 constexpr std::size_t kChunkRead = 3190;
 constexpr std::size_t kChunkBuffer = 3200;
+// The caller buffer of the listings ("ls", "info").
+constexpr std::uint32_t kListingBuffer = 10240;
 
 class CvsDriver {
   public:
@@ -38,6 +40,11 @@ class CvsDriver {
     // output.
     int RunCvs(const std::string& commandTail, std::uint32_t& exitCode, char* buffer = nullptr,
                std::uint32_t bufferSize = 0);
+
+    // Runs a listing command in caller-buffer mode with a buffer of kListingBuffer bytes. True when
+    // the client ran to its end with exit code 0; `listing` then holds the buffer's text up to its
+    // first zero byte.
+    bool RunListing(const std::string& commandTail, std::string& listing);
 
     // The builders: 1 when the run failed, otherwise the client's exit code.
     int Commit(const std::string& comment, const std::string& files);

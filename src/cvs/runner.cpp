@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -82,6 +83,15 @@ int CvsDriver::RunCvs(const std::string& commandTail, std::uint32_t& exitCode, c
     if (!child->Wait(code)) return kRunNoExitCode;
     exitCode = code;
     return kRunOk;
+}
+
+bool CvsDriver::RunListing(const std::string& commandTail, std::string& listing) {
+    std::vector<char> buffer(kListingBuffer, '\0');
+    std::uint32_t exitCode = 1;
+    if (RunCvs(commandTail, exitCode, buffer.data(), kListingBuffer) != kRunOk || exitCode != 0) return false;
+    // A result other than "buffer full" leaves at least one zero byte at the end.
+    listing.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    return true;
 }
 
 } // namespace corvane

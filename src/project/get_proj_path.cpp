@@ -10,17 +10,12 @@
 #include "provider/ide_buffers.h"
 #include "provider/lifecycle.h"
 
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace corvane {
 
 namespace {
-
-// The caller buffer of the "ls" run.
-constexpr std::uint32_t kListingBuffer = 10240;
 
 // The IDE's buffers, the terminating zero included.
 constexpr std::size_t kProjectNameBuffer = SCC_PRJPATH_LEN;
@@ -48,14 +43,9 @@ SCCRTN FetchProject(ProviderContext& context, HWND hWnd, LPSTR projectName, LPST
     }
     if (context.workingDirectory.empty()) context.workingDirectory = platform::CurrentFolder();
 
-    std::vector<char> listing(kListingBuffer, '\0');
-    std::uint32_t exitCode = 1;
-    if (context.RunCvs("ls", exitCode, listing.data(), kListingBuffer) != kRunOk)
-        return SCC_E_NONSPECIFICERROR;
-    if (exitCode != 0) return SCC_E_NONSPECIFICERROR;
-    // A result other than "buffer full" leaves at least one zero byte at the end.
-    const std::vector<std::string> modules =
-        ModuleListOf(std::string(listing.data(), strnlen(listing.data(), listing.size())));
+    std::string listing;
+    if (!context.RunListing("ls", listing)) return SCC_E_NONSPECIFICERROR;
+    const std::vector<std::string> modules = ModuleListOf(listing);
 
     CDlgSelProj dialog(modules, hWnd);
     dialog.prompt = kChoosePrompt;

@@ -9,7 +9,6 @@
 #include "settings/settings_file.h"
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace corvane {
@@ -17,7 +16,6 @@ namespace corvane {
 namespace {
 
 const char* const kSection = "Cvs";
-constexpr std::uint32_t kListingBuffer = 10240;
 constexpr std::size_t kRepositoryMost = 512;
 constexpr int kLowestLevel = 1;
 constexpr int kHighestLevel = 9;
@@ -80,18 +78,16 @@ bool CCfgGeneral::OnInitDialog() {
 
 void CCfgGeneral::FillProtocols() {
     if (context != nullptr) {
-        std::vector<char> listing(kListingBuffer, '\0');
-        std::uint32_t exitCode = 1;
-        int result;
+        std::string listing;
+        bool listed;
         {
             // The client lists its protocols without a repository option.
             RestoreOnExit<std::string> restorer(context->cvsRoot);
             context->cvsRoot.clear();
-            result = context->RunCvs("info", exitCode, listing.data(), kListingBuffer);
+            listed = context->RunListing("info", listing);
         }
-        if (result == kRunOk && exitCode == 0) {
-            for (const std::string& name :
-                 ProtocolListOf(std::string(listing.data(), strnlen(listing.data(), listing.size()))))
+        if (listed) {
+            for (const std::string& name : ProtocolListOf(listing))
                 AddItem(IDC_CFGGENERAL_PROTOCOL, name);
         }
     }
