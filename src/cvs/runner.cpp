@@ -63,6 +63,7 @@ int CvsDriver::RunCvs(const std::string& commandTail, std::uint32_t& exitCode, c
         std::memset(buffer, 0, bufferSize);
         std::uint32_t used = 0;
         for (;;) {
+            // A full buffer ends the run at once, before the child is read again or waited for.
             if (used == bufferSize) {
                 child->Abandon();
                 return kRunBufferFull;
@@ -70,10 +71,6 @@ int CvsDriver::RunCvs(const std::string& commandTail, std::uint32_t& exitCode, c
             const long got = child->Read(buffer + used, bufferSize - used);
             if (got < 0) break;
             used += static_cast<std::uint32_t>(got);
-            if (used == bufferSize) {
-                child->Abandon();
-                return kRunBufferFull;
-            }
         }
         output.Append(buffer, strnlen(buffer, bufferSize));
         output.Append("\n", 1);
