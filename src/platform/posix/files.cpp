@@ -7,6 +7,8 @@
 // Wildcard searches match names case-sensitively, as the file system itself compares them.
 #include "platform/files.h"
 
+#include "platform/posix/descriptors.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -174,17 +176,10 @@ bool CopyThenRemove(const std::string& from, const std::string& to, const struct
             break;
         }
         if (got == 0) break;
-        ssize_t done = 0;
-        while (done < got) {
-            const ssize_t put = write(out, buffer + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) {
-                ok = false;
-                break;
-            }
-            done += put;
+        if (!posix::WriteAll(out, buffer, static_cast<std::size_t>(got))) {
+            ok = false;
+            break;
         }
-        if (!ok) break;
     }
     if (ok) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -376,10 +371,7 @@ ReadOnlyFile::~ReadOnlyFile() {
 
 bool ReadOnlyFile::Open(const std::string& path, Sharing sharing) {
     Close();
-    int fd;
-    do {
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = posix::OpenForReading(path.c_str());
     if (fd < 0) return false;
     struct stat st;
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) { // a folder is not a file to read

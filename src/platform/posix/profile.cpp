@@ -18,6 +18,8 @@
 // like a section or a comment) are refused.
 #include "platform/profile.h"
 
+#include "platform/posix/descriptors.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -155,10 +157,7 @@ void Parse(Profile& profile) {
 // Reads and parses the file; a missing or unreadable file reads as an empty profile.
 Profile Load(const std::string& file) {
     Profile profile;
-    int fd;
-    do {
-        fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = posix::OpenForReading(file.c_str());
     if (fd < 0) {
         profile.unreadable = errno != ENOENT && errno != ENOTDIR;
         return profile;
@@ -260,16 +259,7 @@ bool Replace(const std::string& file, const Profile& profile, const std::string&
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t put = write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(put);
-    }
+    bool ok = posix::WriteAll(fd, text.data(), text.size());
     if (ok && profile.exists) {
         // Keep the owner where allowed to (as root); a user may only keep the mode.
         ok = fchown(fd, profile.info.st_uid, profile.info.st_gid) == 0 || errno == EPERM;
