@@ -122,12 +122,20 @@ void CDlgCHGFiletp::AddRule() {
     SetModified(true);
 }
 
-void CDlgCHGFiletp::RemoveRule() {
+bool CDlgCHGFiletp::SelectedRule(int& row, std::string& extension, std::string& kind) const {
     const platform::ui::Control& list = Get(IDC_CHGFILETP_LIST);
-    const int row = list.selection;
-    if (row < 0 || static_cast<std::size_t>(row) >= list.rows.size()) return;
+    row = list.selection;
+    if (row < 0 || static_cast<std::size_t>(row) >= list.rows.size()) return false;
     const std::vector<std::string>& cells = list.rows[static_cast<std::size_t>(row)];
-    const std::string extension = cells.empty() ? std::string() : cells[0];
+    extension = cells.empty() ? std::string() : cells[0];
+    kind = cells.size() < 2 ? std::string() : cells[1];
+    return true;
+}
+
+void CDlgCHGFiletp::RemoveRule() {
+    int row = -1;
+    std::string extension, kind;
+    if (!SelectedRule(row, extension, kind)) return;
     DeleteRow(IDC_CHGFILETP_LIST, row);
     RemoveSavedFileType(extension);
     rules.erase(extension);
@@ -135,12 +143,9 @@ void CDlgCHGFiletp::RemoveRule() {
 }
 
 void CDlgCHGFiletp::EditRule(bool doubleClick) {
-    const platform::ui::Control& list = Get(IDC_CHGFILETP_LIST);
-    const int row = list.selection;
-    if (row < 0 || static_cast<std::size_t>(row) >= list.rows.size()) return;
-    const std::vector<std::string>& cells = list.rows[static_cast<std::size_t>(row)];
-    const std::string extension = cells.empty() ? std::string() : cells[0];
-    const std::string kind = cells.size() < 2 ? std::string() : cells[1];
+    int row = -1;
+    std::string extension, kind;
+    if (!SelectedRule(row, extension, kind)) return;
 
     CDlgSFT dialog;
     dialog.extension = extension;

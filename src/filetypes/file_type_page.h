@@ -38,6 +38,9 @@ class CDlgCHGFiletp : public platform::ui::PropertyPage {
     bool OnApply() override;
 
   private:
+    // The selected row of the rule list with its extension and kind (empty for a missing cell); false
+    // when no row is selected.
+    bool SelectedRule(int& row, std::string& extension, std::string& kind) const;
     void FillList();
     void AddRule();
     void RemoveRule();
