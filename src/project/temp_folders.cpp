@@ -55,12 +55,12 @@ int DeleteTree(const std::string& folderPath) {
             if (platform::IsLink(entry)) {
                 // Removed as a link: neither its target's attributes nor its contents are touched.
                 platform::DeleteFileAt(entry);
-            } else if ((found.attributes & platform::kAttrDirectory) != 0) {
-                if (IsReadOnly(found.attributes)) platform::SetAttributes(entry, platform::kAttrNormal);
-                DeleteTree(entry);
             } else {
                 if (IsReadOnly(found.attributes)) platform::SetAttributes(entry, platform::kAttrNormal);
-                platform::DeleteFileAt(entry);
+                if ((found.attributes & platform::kAttrDirectory) != 0)
+                    DeleteTree(entry);
+                else
+                    platform::DeleteFileAt(entry);
             }
         }
     } // the search ends here, before the folder itself is removed
