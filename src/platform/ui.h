@@ -42,6 +42,9 @@ struct Request {
     void* dialog = nullptr; // dialog: the dialog object a responder drives
     std::string folder;     // folder browser: the folder the responder picked (out)
     int answer = 0;         // what the request was answered with
+
+    // A message box whose only button is OK: the one answer it can have is kIdOk.
+    bool IsOkOnlyBox() const { return kind == Kind::MessageBox && (type & kMbButtonMask) == kMbOk; }
 };
 
 using Responder = std::function<int(Request&)>;

@@ -24,9 +24,7 @@ int Headless::Answer(Request& request) {
     const std::size_t index = history_.size();
     history_.push_back(request);
     if (queue_.empty()) {
-        const bool okOnly =
-            request.kind == Request::Kind::MessageBox && (request.type & kMbButtonMask) == kMbOk;
-        request.answer = okOnly ? kIdOk : 0;
+        request.answer = request.IsOkOnlyBox() ? kIdOk : 0;
     } else {
         Responder responder = std::move(queue_.front());
         queue_.erase(queue_.begin());

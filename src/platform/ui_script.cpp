@@ -109,8 +109,7 @@ class ScriptRun {
             dialog_ = dynamic_cast<Dialog*>(modal);
             sheet_ = dynamic_cast<PropertySheet*>(modal);
         }
-        if (request.kind == Request::Kind::MessageBox && (request.type & kMbButtonMask) == kMbOk)
-            answer_ = kIdOk;
+        if (request.IsOkOnlyBox()) answer_ = kIdOk;
     }
 
     int Run(const std::vector<ScriptCommand>& commands) {
