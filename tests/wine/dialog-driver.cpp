@@ -39,33 +39,33 @@
 
 namespace {
 
-struct WindowSpec {
+struct WindowQuery {
     enum Kind { Title, Control, Text, Starts, Class, Handle } kind = Title;
     std::string value;
     int id = 0;
     HWND handle = nullptr;
 };
 
-bool ParseSpec(const std::string& text, WindowSpec& spec) {
+bool ParseQuery(const std::string& text, WindowQuery& query) {
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos) return false;
     const std::string key = text.substr(0, equals);
-    spec.value = text.substr(equals + 1);
+    query.value = text.substr(equals + 1);
     if (key == "title")
-        spec.kind = WindowSpec::Title;
+        query.kind = WindowQuery::Title;
     else if (key == "text")
-        spec.kind = WindowSpec::Text;
+        query.kind = WindowQuery::Text;
     else if (key == "control") {
-        spec.kind = WindowSpec::Control;
-        spec.id = std::atoi(spec.value.c_str());
+        query.kind = WindowQuery::Control;
+        query.id = std::atoi(query.value.c_str());
     } else if (key == "starts") {
-        spec.kind = WindowSpec::Starts;
+        query.kind = WindowQuery::Starts;
     } else if (key == "class") {
-        spec.kind = WindowSpec::Class;
+        query.kind = WindowQuery::Class;
     } else if (key == "handle") {
-        spec.kind = WindowSpec::Handle;
-        spec.handle = reinterpret_cast<HWND>(
-            static_cast<std::uintptr_t>(std::strtoull(spec.value.c_str(), nullptr, 16)));
+        query.kind = WindowQuery::Handle;
+        query.handle = reinterpret_cast<HWND>(
+            static_cast<std::uintptr_t>(std::strtoull(query.value.c_str(), nullptr, 16)));
     } else
         return false;
     return true;
@@ -134,32 +134,32 @@ HWND ControlOf(HWND window, int id) {
     return hidden;
 }
 
-bool Matches(HWND window, const WindowSpec& spec) {
-    switch (spec.kind) {
-    case WindowSpec::Title:
-        return TextOf(window) == spec.value;
-    case WindowSpec::Control:
-        return ControlOf(window, spec.id) != nullptr;
-    case WindowSpec::Text:
+bool Matches(HWND window, const WindowQuery& query) {
+    switch (query.kind) {
+    case WindowQuery::Title:
+        return TextOf(window) == query.value;
+    case WindowQuery::Control:
+        return ControlOf(window, query.id) != nullptr;
+    case WindowQuery::Text:
         for (HWND child : Descendants(window))
-            if (TextOf(child) == spec.value) return true;
+            if (TextOf(child) == query.value) return true;
         return false;
-    case WindowSpec::Starts:
+    case WindowQuery::Starts:
         for (HWND child : Descendants(window))
-            if (TextOf(child).compare(0, spec.value.size(), spec.value) == 0) return true;
+            if (TextOf(child).compare(0, query.value.size(), query.value) == 0) return true;
         return false;
-    case WindowSpec::Class:
-        return ClassOf(window) == spec.value;
-    case WindowSpec::Handle:
-        return window == spec.handle;
+    case WindowQuery::Class:
+        return ClassOf(window) == query.value;
+    case WindowQuery::Handle:
+        return window == query.handle;
     }
     return false;
 }
 
 // The topmost shown window that matches, or null.
-HWND Find(const WindowSpec& spec) {
+HWND Find(const WindowQuery& query) {
     for (HWND window : TopLevelWindows())
-        if (Matches(window, spec)) return window;
+        if (Matches(window, query)) return window;
     return nullptr;
 }
 
@@ -508,15 +508,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc < 3) return Usage();
-    WindowSpec spec;
-    if (!ParseSpec(argv[2], spec)) return Usage();
+    WindowQuery query;
+    if (!ParseQuery(argv[2], query)) return Usage();
 
     if (command == "wait" || command == "gone") {
         if (argc < 4) return Usage();
         const DWORD limit = static_cast<DWORD>(std::atof(argv[3]) * 1000);
         const DWORD start = GetTickCount();
         for (;;) {
-            HWND window = Find(spec);
+            HWND window = Find(query);
             if (command == "wait" && window != nullptr) {
                 RECT r{};
                 GetWindowRect(window, &r);
@@ -537,7 +537,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    HWND window = Find(spec);
+    HWND window = Find(query);
     if (window == nullptr) {
         std::printf("no window %s\n", argv[2]);
         return 1;

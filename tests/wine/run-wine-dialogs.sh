@@ -97,13 +97,8 @@ printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"
 config=$install/config.ini
 export CORVANE_UNIX_CVS=$root/tests/fixtures/cvs-wrapper.sh
 
-failures=0
-checks=0
-out=
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/wine/checks.sh
+source "$root/tests/wine/checks.sh"
 
 # ---------------------------------------------------------------------------------------------------
 # Sessions: an scc-host script from standard input, run in the background while the dialogs it opens
@@ -160,28 +155,7 @@ session_ran() {
   return 1
 }
 
-# step <name>: the output lines of one step of the last session, from "echo -- <name>" to the next
-# "-- " marker.
-step() {
-  tr -d '\r' <"$out" | awk -v want="-- $1" '$0 == want {on = 1; next} /^-- / {on = 0} on'
-}
 
-# expect <step> <line>...: each line must appear, as a whole line without its leading spaces, in the
-# output of that step.
-expect() {
-  local name=$1
-  shift
-  local text
-  text=$(step "$name" | sed 's/^ *//')
-  for line in "$@"; do
-    checks=$((checks + 1))
-    if ! grep -qxF -- "$line" <<<"$text"; then
-      fail "step '$name' lacks the line: $line"
-      echo "    its output was:"
-      sed 's/^/    | /' <<<"$text"
-    fi
-  done
-}
 
 # ---------------------------------------------------------------------------------------------------
 # The screen. drv runs the driver; its points are in Windows screen coordinates, which start at the
@@ -357,8 +331,8 @@ shot() {
 }
 
 # ---------------------------------------------------------------------------------------------------
-# Repository files and working copies.
-head_revision() { sed -n 's/^head[[:space:]]*\([0-9.]*\);.*/\1/p' "$repo/$1,v" | head -1; }
+# Repository files and working copies (head_revision, expect_file and the others are in checks.sh).
+
 # expect_kind <repository file> binary|text: stored with -kb, or without a keyword option.
 expect_kind() {
   checks=$((checks + 1))
@@ -373,15 +347,6 @@ expect_kind() {
     text) [ -z "$expand" ] || fail "$1,v is not stored as text: '$expand'" ;;
   esac
 }
-expect_file() {
-  checks=$((checks + 1))
-  [ -e "$1" ] || fail "missing: $1"
-}
-expect_no_file() {
-  checks=$((checks + 1))
-  [ ! -e "$1" ] || fail "still there: $1"
-}
-has_write_bits() { [ -n "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }
 # expect_setting <key> <value>: a key of config.ini, its name in any letter case as the profile
 # functions match it.
 expect_setting() {

@@ -74,13 +74,8 @@ printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"
 # The stand-in's client: the wrapper that gives Debian's cvs the contract the provider expects.
 export CORVANE_UNIX_CVS=$root/tests/fixtures/cvs-wrapper.sh
 
-failures=0
-checks=0
-out=
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/wine/checks.sh
+source "$root/tests/wine/checks.sh"
 
 # wine_run <name> <windows program> <args...>: one Wine program, its merged output in $work/<name>.out,
 # then the server is waited for so that the next program finds it gone.
@@ -114,28 +109,7 @@ session() {
   echo "== session $name ran"
 }
 
-# step <name>: the output lines of one step of the last session, from "echo -- <name>" to the next
-# "-- " marker.
-step() {
-  tr -d '\r' <"$out" | awk -v want="-- $1" '$0 == want {on = 1; next} /^-- / {on = 0} on'
-}
 
-# expect <step> <line>...: each line must appear, as a whole line without its leading spaces, in the
-# output of that step.
-expect() {
-  local name=$1
-  shift
-  local text
-  text=$(step "$name" | sed 's/^ *//')
-  for line in "$@"; do
-    checks=$((checks + 1))
-    if ! grep -qxF -- "$line" <<<"$text"; then
-      fail "step '$name' lacks the line: $line"
-      echo "    its output was:"
-      sed 's/^/    | /' <<<"$text"
-    fi
-  done
-}
 
 # expect_not <step> <text>: the text must not appear in the output of that step.
 expect_not() {
@@ -143,30 +117,17 @@ expect_not() {
   if step "$1" | grep -qF -- "$2"; then fail "step '$1' shows what it must not: $2"; fi
 }
 
-# Files and revisions as the repository and the working copy hold them.
-head_revision() { sed -n 's/^head[[:space:]]*\([0-9.]*\);.*/\1/p' "$repo/$1,v" | head -1; }
 expect_head() {
   checks=$((checks + 1))
   local got=
   [ -f "$repo/$1,v" ] && got=$(head_revision "$1")
   [ "$got" = "$2" ] || fail "repository file $1,v: head revision '${got:-none}', expected $2"
 }
-expect_file() {
-  checks=$((checks + 1))
-  [ -e "$1" ] || fail "missing: $1"
-}
-# Writable by its mode bits (the tests may run as root, who can write any file): how Wine shows a
-# file without the read-only attribute.
-has_write_bits() { [ -n "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }
 # Hidden the way Wine keeps DOS attributes: the hex text in user.DOSATTRIB has the 0x2 bit.
 is_hidden() {
   local value
   value=$(getfattr --only-values -n user.DOSATTRIB "$1" 2>/dev/null | tr -d '\0') || return 1
   [[ $value =~ ^0x[0-9a-fA-F]+$ ]] && (((value & 2) != 0))
-}
-expect_no_file() {
-  checks=$((checks + 1))
-  [ ! -e "$1" ] || fail "still there: $1"
 }
 
 echo "== Wine $(wine --version), prefix $WINEPREFIX"

@@ -1,0 +1,50 @@
+# The checks both Wine scripts make of what a session printed and of the files it left: each check
+# counts in $checks, each failure in $failures; $out names the output file of the last session.
+failures=0
+checks=0
+out=
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# step <name>: the output lines of one step of the last session, from "echo -- <name>" to the next
+# "-- " marker.
+step() {
+  tr -d '\r' <"$out" | awk -v want="-- $1" '$0 == want {on = 1; next} /^-- / {on = 0} on'
+}
+
+# expect <step> <line>...: each line must appear, as a whole line without its leading spaces, in the
+# output of that step.
+expect() {
+  local name=$1
+  shift
+  local text
+  text=$(step "$name" | sed 's/^ *//')
+  for line in "$@"; do
+    checks=$((checks + 1))
+    if ! grep -qxF -- "$line" <<<"$text"; then
+      fail "step '$name' lacks the line: $line"
+      echo "    its output was:"
+      sed 's/^/    | /' <<<"$text"
+    fi
+  done
+}
+
+expect_file() {
+  checks=$((checks + 1))
+  [ -e "$1" ] || fail "missing: $1"
+}
+
+expect_no_file() {
+  checks=$((checks + 1))
+  [ ! -e "$1" ] || fail "still there: $1"
+}
+
+# Files and revisions as the repository and the working copy hold them.
+head_revision() { sed -n 's/^head[[:space:]]*\([0-9.]*\);.*/\1/p' "$repo/$1,v" | head -1; }
+
+# Writable by its mode bits (the tests may run as root, who can write any file): how Wine shows a
+# file without the read-only attribute.
+has_write_bits() { [ -n "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }
