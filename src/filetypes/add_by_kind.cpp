@@ -2,7 +2,7 @@
 
 #include "cvs/quoting.h"
 #include "filetypes/file_type_table.h"
-#include "filetypes/specify_ext.h"
+#include "filetypes/file_kind_dialogs.h"
 #include "operations/relative_names.h"
 #include "platform/paths.h"
 

@@ -7,7 +7,7 @@
 
 #include "filetypes/add_by_kind.h"
 #include "filetypes/file_type_table.h"
-#include "filetypes/specify_ext.h"
+#include "filetypes/file_kind_dialogs.h"
 #include "platform/dialogs.h"
 #include "resources/resource.h"
 

@@ -3,7 +3,7 @@
 // type dialog and changed there; a cancel leaves everything as it was. The fake client shows the
 // exact command lines.
 #include "filetypes/file_type_table.h"
-#include "filetypes/specify_ext.h"
+#include "filetypes/file_kind_dialogs.h"
 #include "operations_fixture.h"
 #include "resources/resource.h"
 

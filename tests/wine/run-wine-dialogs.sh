@@ -196,7 +196,7 @@ ui_fail() {
   echo "    screen: $screens/FAILED-$session_name-$failed_shots.png"
 }
 
-# show <window> <what> [seconds]: waits for the window (a driver window spec), then remembers its
+# show <window> <what> [seconds]: waits for the window (a driver window query), then remembers its
 # handle (for closed) and its place (for shot).
 declare -A handle_of=()
 shown_rect=

@@ -1,4 +1,4 @@
-#include "filetypes/specify_ext.h"
+#include "filetypes/file_kind_dialogs.h"
 
 #include "filetypes/file_type_table.h"
 
