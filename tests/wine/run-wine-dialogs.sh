@@ -23,18 +23,9 @@ if [ -z "${CORVANE_DIALOGS_SCREEN:-}" ]; then
   started=$(date +%s)
   bash "$root/scripts/setup.sh"
   bash "$root/scripts/wine-setup.sh"
-  if [ $# -ge 1 ]; then
-    build=$(cd "$1" && pwd)
-  else
-    build=$root/build-wine
-    echo "== cross-build into $build"
-    if ! cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null ||
-      ! cmake --build "$build" -j"$(nproc)" --target corvane scc-host cvs-standin dialog-driver >/dev/null; then
-      echo "FAIL: the cross-build failed"
-      exit 1
-    fi
-  fi
+  # shellcheck source=tests/wine/common.sh
+  source "$root/tests/wine/common.sh"
+  use_build "${1:-}" corvane scc-host cvs-standin dialog-driver
   # The rest runs on one virtual screen; xvfb-run ends it with the script. The outer limit only
   # stops a run that every inner limit missed.
   export CORVANE_DIALOGS_SCREEN=1 CORVANE_DIALOGS_STARTED=$started
@@ -97,8 +88,8 @@ printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"
 config=$install/config.ini
 export CORVANE_UNIX_CVS=$root/tests/fixtures/cvs-wrapper.sh
 
-# shellcheck source=tests/wine/checks.sh
-source "$root/tests/wine/checks.sh"
+# shellcheck source=tests/wine/common.sh
+source "$root/tests/wine/common.sh"
 
 # ---------------------------------------------------------------------------------------------------
 # Sessions: an scc-host script from standard input, run in the background while the dialogs it opens
@@ -331,7 +322,7 @@ shot() {
 }
 
 # ---------------------------------------------------------------------------------------------------
-# Repository files and working copies (head_revision, expect_file and the others are in checks.sh).
+# Repository files and working copies (head_revision, expect_file and the others are in common.sh).
 
 # expect_kind <repository file> binary|text: stored with -kb, or without a keyword option.
 expect_kind() {

@@ -19,18 +19,9 @@ started=$(date +%s)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/wine-setup.sh"
 
-if [ $# -ge 1 ]; then
-  build=$(cd "$1" && pwd)
-else
-  build=$root/build-wine
-  echo "== cross-build into $build"
-  if ! cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null ||
-    ! cmake --build "$build" -j"$(nproc)" --target corvane scc-host cvs-run cvs-standin >/dev/null; then
-    echo "FAIL: the cross-build failed"
-    exit 1
-  fi
-fi
+# shellcheck source=tests/wine/common.sh
+source "$root/tests/wine/common.sh"
+use_build "${1:-}" corvane scc-host cvs-run cvs-standin
 dll=$build/corvane.dll
 host=$build/tools/scc-host/scc-host.exe
 runner=$build/tools/cvs-run/cvs-run.exe
@@ -74,8 +65,6 @@ printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"
 # The stand-in's client: the wrapper that gives Debian's cvs the contract the provider expects.
 export CORVANE_UNIX_CVS=$root/tests/fixtures/cvs-wrapper.sh
 
-# shellcheck source=tests/wine/checks.sh
-source "$root/tests/wine/checks.sh"
 
 # wine_run <name> <windows program> <args...>: one Wine program, its merged output in $work/<name>.out,
 # then the server is waited for so that the next program finds it gone.

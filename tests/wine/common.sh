@@ -1,8 +1,27 @@
-# The checks both Wine scripts make of what a session printed and of the files it left: each check
-# counts in $checks, each failure in $failures; $out names the output file of the last session.
+# What both Wine scripts share: the cross-build they run, and the checks they make of what a session
+# printed and of the files it left. Each check counts in $checks, each failure in $failures; $out names
+# the output file of the last session. Needs $root, the repository folder.
 failures=0
 checks=0
 out=
+
+# use_build <folder or ""> <target>...: $build becomes the given cross-build folder, or, without one,
+# build-wine after the targets are cross-built into it.
+use_build() {
+  if [ -n "$1" ]; then
+    build=$(cd "$1" && pwd)
+    return
+  fi
+  shift
+  build=$root/build-wine
+  echo "== cross-build into $build"
+  if ! cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null ||
+    ! cmake --build "$build" -j"$(nproc)" --target "$@" >/dev/null; then
+    echo "FAIL: the cross-build failed"
+    exit 1
+  fi
+}
 
 fail() {
   echo "FAIL: $*"
