@@ -4,7 +4,6 @@
 #include "provider/library.h"
 
 #include <string>
-#include <vector>
 
 namespace corvane {
 
