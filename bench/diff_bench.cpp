@@ -5,9 +5,9 @@
 // cmp's (goal: at most 1.1).
 //
 // The project is laid out by hand (its CVS/Entries and the diff copy's), so that no client runs.
+#include "context/library.h"
+#include "context/provider_context.h"
 #include "provider/exports.h"
-#include "provider/library.h"
-#include "provider/provider_context.h"
 
 #include <fcntl.h>
 #include <spawn.h>

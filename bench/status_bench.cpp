@@ -8,9 +8,9 @@
 // The repository and the working copy are kept in <cache-folder>, so that a second run starts timing
 // at once. Each figure is the median of `runs` runs (default 9; the client's of at most 3), after one
 // warm-up run.
+#include "context/provider_context.h"
 #include "platform/files.h"
 #include "provider/exports.h"
-#include "provider/provider_context.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that a provider library exports exactly the 31 interface names, undecorated, and (for the
-# DLL) that it imports no MinGW run-time DLL.
+# DLL) that it imports no MinGW run-time DLL. The POSIX library also exports the hooks through which a
+# host answers its dialogs and message boxes (scc-host, the tests): exactly those, and nothing else.
 set -euo pipefail
 kind=$1 lib=$2
 expected="SccAdd SccAddFromScc SccBeginBatch SccCheckin SccCheckout SccCloseProject SccCreateSubProject
@@ -8,10 +9,14 @@ SccDiff SccDirDiff SccDirQueryInfo SccEndBatch SccGet SccGetCommandOptions SccGe
 SccGetParentProjectPath SccGetProjPath SccGetVersion SccHistory SccInitialize SccIsMultiCheckoutEnabled
 SccOpenProject SccPopulateList SccProperties SccQueryInfo SccRemove SccRename SccRunScc SccSetOption
 SccUncheckout SccUninitialize SccWillCreateSccFile"
-want=$(echo $expected | tr ' ' '\n' | sort)
+host_hooks="CorvaneHostPushAnswer CorvaneHostPushScript CorvaneHostReset CorvaneHostScriptError
+CorvaneHostShown CorvaneHostShownCount CorvaneHostShownKind"
 if [ "$kind" = so ]; then
-  got=$(nm -D --defined-only "$lib" | awk '{print $3}' | grep '^Scc' | sort)
+  want=$(echo $expected $host_hooks | tr ' ' '\n' | sort)
+  # Every defined dynamic symbol but the version-script node names.
+  got=$(nm -D --defined-only "$lib" | awk '$2 != "A" {print $3}' | sort)
 else
+  want=$(echo $expected | tr ' ' '\n' | sort)
   dump=$(i686-w64-mingw32-objdump -p "$lib")
   # The export table: lines of "[ordinal] name" after "[Ordinal/Name Pointer] Table".
   got=$(echo "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep -E '^\s+\[' | awk '{print $NF}' | sort)
@@ -22,8 +27,12 @@ else
   fi
 fi
 if [ "$got" != "$want" ]; then
-  echo "FAIL: exports of $lib differ from the 31 names:"
+  echo "FAIL: exports of $lib differ from the expected names (< missing, > not expected):"
   diff <(echo "$want") <(echo "$got") || true
   exit 1
 fi
-echo "ok: $lib exports exactly the 31 names ($(echo "$got" | wc -l))"
+if [ "$kind" = so ]; then
+  echo "ok: $lib exports exactly the 31 names and the $(echo $host_hooks | wc -w) host hooks"
+else
+  echo "ok: $lib exports exactly the 31 names ($(echo "$got" | wc -l))"
+fi

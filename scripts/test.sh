@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The whole test run: the native build and its suites, the export checks of libcorvane.so and of the
+# The whole test run: the direction of includes between the rooms of src/, the native build and its suites, the export checks of libcorvane.so and of the
 # cross-built corvane.dll, corvane.dll under Wine, and the suites again under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
@@ -10,6 +10,9 @@ jobs=$(nproc)
 # The end-to-end tests mostly wait for the client (which waits for the clock to pass a second after it
 # writes files), so more tests run at once than there are cores.
 tests_at_once=$((jobs * 4))
+
+echo "== the rooms of src/ include only rooms below them (docs/architecture.md)"
+python3 scripts/check-layers.py
 
 echo "== native build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

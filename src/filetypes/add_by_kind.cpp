@@ -1,10 +1,10 @@
 #include "filetypes/add_by_kind.h"
 
+#include "context/file_type_table.h"
 #include "cvs/quoting.h"
-#include "filetypes/file_type_table.h"
 #include "filetypes/file_kind_dialogs.h"
-#include "operations/relative_names.h"
 #include "platform/paths.h"
+#include "workcopy/relative_names.h"
 
 #include <set>
 #include <vector>

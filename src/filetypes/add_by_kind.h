@@ -2,7 +2,7 @@
 // Specify file type dialog, and the client's add command runs once per kind with its keyword option.
 #pragma once
 
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 
 #include <string>
 

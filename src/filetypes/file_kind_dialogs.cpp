@@ -1,6 +1,6 @@
 #include "filetypes/file_kind_dialogs.h"
 
-#include "filetypes/file_type_table.h"
+#include "context/file_type_table.h"
 
 #include <utility>
 

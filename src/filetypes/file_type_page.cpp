@@ -1,7 +1,7 @@
 #include "filetypes/file_type_page.h"
 
+#include "context/library.h"
 #include "platform/ui.h"
-#include "provider/lifecycle.h"
 #include "resources/resource.h"
 
 #include <utility>

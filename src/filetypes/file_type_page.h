@@ -2,7 +2,7 @@
 // type dialog, which enters or changes one rule.
 #pragma once
 
-#include "filetypes/file_type_table.h"
+#include "context/file_type_table.h"
 #include "platform/dialogs.h"
 
 #include <string>

@@ -3,10 +3,10 @@
 // project's temporary folders are removed so that the next diff fetches a fresh copy.
 #include "filetypes/add_by_kind.h"
 #include "operations/operations.h"
-#include "operations/relative_names.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "project/temp_folders.h"
+#include "workcopy/relative_names.h"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 // shows the client's messages through the IDE's text-out function and offers an update, which merges
 // the repository's newer revisions into the local files so that the user can check in again.
 #include "operations/operations.h"
-#include "operations/relative_names.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "workcopy/relative_names.h"
 
 #include <string>
 

@@ -3,12 +3,12 @@
 // check-out, read-only for an undo. Both bring the files to the repository's current version; the undo
 // discards local edits, which is its purpose. A check-out leaves a file that is already writable alone
 // (it is already checked out, and fetching it again would throw its edits away).
+#include "context/scoped_fields.h"
 #include "cvs/quoting.h"
 #include "operations/fresh_copies.h"
 #include "operations/operations.h"
-#include "operations/relative_names.h"
 #include "platform/files.h"
-#include "provider/scoped_fields.h"
+#include "workcopy/relative_names.h"
 
 #include <string>
 #include <vector>

@@ -5,13 +5,14 @@
 // whole answer is the status code.
 #include "operations/diff.h"
 
+#include "context/scoped_fields.h"
 #include "operations/operations.h"
-#include "operations/relative_names.h"
 #include "platform/file_compare.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "project/temp_folders.h"
-#include "provider/scoped_fields.h"
+#include "workcopy/entries.h"
+#include "workcopy/relative_names.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,7 +2,7 @@
 // codes. Exposed on their own so that the contents comparison can be measured.
 #pragma once
 
-#include "provider/msscci.h"
+#include "msscci/msscci.h"
 
 #include <string>
 

@@ -2,14 +2,14 @@
 // and updated afresh; folders are replaced by their copies from a fresh checkout of the whole module,
 // keeping the files and folders in them that are not under control; the working folder itself is
 // checked out again over the existing working copy.
+#include "context/scoped_fields.h"
 #include "operations/fresh_copies.h"
 #include "operations/operations.h"
-#include "operations/relative_names.h"
 #include "platform/file_compare.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "project/temp_folders.h"
-#include "provider/scoped_fields.h"
+#include "workcopy/relative_names.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 // The IDE commands that work on files.
 #pragma once
 
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 
 namespace corvane {
 

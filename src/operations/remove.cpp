@@ -1,7 +1,7 @@
 // Remove: the client deletes the named files and schedules their removal; the next commit that covers
 // them takes the removal to the repository. The operation itself touches no file.
 #include "operations/operations.h"
-#include "operations/relative_names.h"
+#include "workcopy/relative_names.h"
 
 #include <string>
 

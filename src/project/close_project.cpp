@@ -1,8 +1,8 @@
 // SccCloseProject: unbinds the context from its project and points it at the idle folder.
+#include "context/settings_file.h"
 #include "platform/files.h"
 #include "project/project.h"
 #include "project/temp_folders.h"
-#include "settings/settings_file.h"
 
 namespace corvane {
 

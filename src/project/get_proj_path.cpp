@@ -1,5 +1,7 @@
 // SccGetProjPath: fetches a project from the repository into a folder the user picks, or makes sure
 // that the repository has no module of a new local project's name yet.
+#include "context/library.h"
+#include "msscci/ide_buffers.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -7,8 +9,6 @@
 #include "project/project.h"
 #include "project/select_project.h"
 #include "project/temp_folders.h"
-#include "provider/ide_buffers.h"
-#include "provider/lifecycle.h"
 
 #include <string>
 #include <vector>

@@ -1,12 +1,12 @@
 // SccOpenProject: binds the context to a module and its local folder, and turns a new folder into a
 // working copy by an import that brings no file (it only creates the module) and a checkout of it.
+#include "context/settings_file.h"
+#include "msscci/ide_buffers.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "project/project.h"
 #include "project/temp_folders.h"
-#include "provider/ide_buffers.h"
-#include "settings/settings_file.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Binding a context to a module, fetching a project, and unbinding.
 #pragma once
 
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 
 namespace corvane {
 

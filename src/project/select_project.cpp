@@ -1,7 +1,7 @@
 #include "project/select_project.h"
 
+#include "context/library.h"
 #include "platform/ui.h"
-#include "provider/lifecycle.h"
 #include "resources/resource.h"
 
 namespace corvane {

@@ -1,8 +1,8 @@
 #include "project/temp_folders.h"
 
+#include "context/library.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "provider/library.h"
 
 namespace corvane {
 

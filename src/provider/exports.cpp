@@ -2,11 +2,11 @@
 // calls one function of its subsystem.
 #include "provider/exports.h"
 
+#include "context/provider_context.h"
 #include "operations/operations.h"
 #include "platform/ui.h"
 #include "project/project.h"
 #include "provider/lifecycle.h"
-#include "provider/provider_context.h"
 #include "settings/options.h"
 #include "workcopy/workcopy.h"
 

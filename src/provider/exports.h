@@ -1,7 +1,7 @@
 // The 31 exports of the provider, with C linkage and undecorated names.
 #pragma once
 
-#include "provider/msscci.h"
+#include "msscci/msscci.h"
 
 #include "platform/export.h"
 

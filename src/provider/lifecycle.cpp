@@ -1,21 +1,13 @@
 #include "provider/lifecycle.h"
 
-#include "provider/library.h"
-#include "provider/provider_context.h"
-#include "settings/settings_file.h"
+#include "context/library.h"
+#include "context/provider_context.h"
+#include "context/settings_file.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace corvane {
-
-void LoadConnectionOptions(CvsDriver& driver) {
-    if (const auto level = ReadSettingIfPresent("Cvs", "Compressionlevel"))
-        driver.compressionLevel = std::atoi(level->c_str());
-    if (const auto encrypt = ReadSettingIfPresent("Cvs", "IsEncryptCommun"))
-        driver.encryptCommunication = std::atoi(encrypt->c_str()) != 0;
-}
 
 SCCRTN Initialize(LPVOID* ppvContext, LPSTR lpSccName, LPLONG lpSccCaps, LPLONG pnCommentLen) {
     if (!libraryStarted) return SCC_E_INITIALIZEFAILED;

@@ -1,12 +1,12 @@
 // Creating and describing a context for the IDE.
 #pragma once
 
-#include "provider/msscci.h"
+#include "context/library.h"
+#include "msscci/msscci.h"
 
 namespace corvane {
 
 constexpr LONG kInterfaceVersion = 0x00010002;
-constexpr const char* kProviderName = "Corvane";
 constexpr LONG kCommentLength = 25000;
 constexpr LONG kCapabilities =
     SCC_CAP_REMOVE | SCC_CAP_DIFF | SCC_CAP_HISTORY | SCC_CAP_PROPERTIES | SCC_CAP_RUNSCC |
@@ -19,10 +19,5 @@ static_assert(static_cast<unsigned>(kCapabilities) == 0xDFF096FDu, "capability w
 // Reads the client path and the root from the settings file, creates the context and reports the
 // provider's name, capabilities and comment length.
 SCCRTN Initialize(LPVOID* ppvContext, LPSTR lpSccName, LPLONG lpSccCaps, LPLONG pnCommentLen);
-
-// Reads the compression level and the encryption switch into the context, each only when its key is
-// present in the settings file.
-class CvsDriver;
-void LoadConnectionOptions(CvsDriver& driver);
 
 } // namespace corvane

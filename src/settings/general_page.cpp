@@ -1,12 +1,12 @@
 #include "settings/general_page.h"
 
+#include "context/library.h"
+#include "context/scoped_fields.h"
+#include "context/settings_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
-#include "provider/lifecycle.h"
-#include "provider/scoped_fields.h"
 #include "resources/resource.h"
-#include "settings/settings_file.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,8 +2,8 @@
 // stored in the Cvs section of the settings file; a new local repository is initialised on OK.
 #pragma once
 
+#include "context/provider_context.h"
 #include "platform/dialogs.h"
-#include "provider/provider_context.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The options sheet the IDE opens through SccRunScc.
 #pragma once
 
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
 // SccRunScc: the options sheet with its General and File Type pages.
+#include "context/file_type_table.h"
 #include "filetypes/file_type_page.h"
-#include "filetypes/file_type_table.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "settings/general_page.h"

@@ -6,9 +6,9 @@
 //   D/name////                      a subfolder of the working copy (read recursively)
 //   /name/revision/time/options/tagDate   a controlled file
 // and anything else (an empty line, a lone "D") is skipped.
+#include "context/provider_context.h"
+#include "context/scoped_fields.h"
 #include "platform/paths.h"
-#include "provider/provider_context.h"
-#include "provider/scoped_fields.h"
 
 #include <cstdint>
 #include <cstring>

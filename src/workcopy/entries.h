@@ -1,28 +1,11 @@
-// One file line of a CVS/Entries file and the map of every file of a working-copy tree.
+// Reading the text of a CVS/Entries file: its time stamps and its case-blind keys.
 #pragma once
 
-#include "platform/files.h"
+#include "context/entry_record.h"
 
-#include <map>
 #include <string>
 
 namespace corvane {
-
-using SYSTEMTIME = platform::SystemTime;
-
-struct EntryRecord {
-    std::string revision;
-    SYSTEMTIME timestamp;
-    std::string options;
-    std::string tagDate;
-    // The file's relative path as the Entries files write it (the key is its lower-cased form), so that
-    // a file system that tells letter case apart finds the file under its own name.
-    std::string path;
-};
-
-// Key: the file's path relative to the folder the read started in, folders joined by the platform
-// separator, ASCII letters lower-cased.
-using EntriesMap = std::map<std::string, EntryRecord>;
 
 // Fills `time` (all zero on entry) from a text such as "Thu Mar  3 14:05:09 2005". False when the text
 // ends early or names no weekday or month; the fields filled before stay.

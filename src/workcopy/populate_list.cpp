@@ -1,8 +1,8 @@
 // Populate list: when the IDE's names are folders, each folder in the IDE's list is replaced by the
 // files its Entries files list (recursively), every one reported as controlled. A list of files is left
 // as it is. Nothing on disk is changed: local files are never deleted here.
+#include "context/scoped_fields.h"
 #include "platform/paths.h"
-#include "provider/scoped_fields.h"
 #include "workcopy/workcopy.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // Status query and populate list: answered from the working copy's Entries files alone.
 #pragma once
 
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 
 namespace corvane {
 

@@ -6,7 +6,7 @@
 #include "fixtures/test_support.h"
 
 #include "filetypes/add_by_kind.h"
-#include "filetypes/file_type_table.h"
+#include "context/file_type_table.h"
 #include "filetypes/file_kind_dialogs.h"
 #include "platform/dialogs.h"
 #include "resources/resource.h"

@@ -5,12 +5,12 @@
 #include "fixtures/test_support.h"
 
 #include "filetypes/file_type_page.h"
-#include "filetypes/file_type_table.h"
+#include "context/file_type_table.h"
 #include "platform/dialogs.h"
 #include "platform/ui.h"
-#include "provider/library.h"
+#include "context/library.h"
 #include "resources/resource.h"
-#include "settings/settings_file.h"
+#include "context/settings_file.h"
 
 #include <functional>
 #include <ostream>

@@ -2,7 +2,7 @@
 // and committed, binary ones kept as binary by the repository, the kinds shown in the Specify file
 // type dialog and changed there; a cancel leaves everything as it was. The fake client shows the
 // exact command lines.
-#include "filetypes/file_type_table.h"
+#include "context/file_type_table.h"
 #include "filetypes/file_kind_dialogs.h"
 #include "operations_fixture.h"
 #include "resources/resource.h"

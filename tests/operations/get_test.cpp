@@ -6,7 +6,7 @@
 #include "fixtures/test_support.h"
 
 #include "platform/files.h"
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include "fixtures/process_support.h"
 #include "fixtures/test_support.h"
 #include "platform/ui.h"
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 
 #include <sys/stat.h>
 #include <utime.h>

@@ -1,5 +1,5 @@
 // Paths that do not lie inside the project folder, a missing client, and the relative-name rule.
-#include "operations/relative_names.h"
+#include "workcopy/relative_names.h"
 #include "operations_fixture.h"
 
 #include <functional>

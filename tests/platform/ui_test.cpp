@@ -1,7 +1,7 @@
 // The headless user interface: answers from a queue, responders, the history, and the C functions
 // that a host uses to script it through the loaded library.
 #include "platform/ui.h"
-#include "provider/msscci.h"
+#include "msscci/msscci.h"
 
 #include <gtest/gtest.h>
 

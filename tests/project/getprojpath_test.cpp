@@ -8,7 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui.h"
 #include "project/select_project.h"
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 #include "resources/resource.h"
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "provider/library.h"
-#include "provider/provider_context.h"
+#include "context/library.h"
+#include "context/provider_context.h"
 
 #include <unistd.h>
 

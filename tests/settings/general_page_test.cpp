@@ -7,10 +7,10 @@
 
 #include "platform/dialogs.h"
 #include "platform/ui.h"
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 #include "resources/resource.h"
 #include "settings/general_page.h"
-#include "settings/settings_file.h"
+#include "context/settings_file.h"
 
 #include <filesystem>
 #include <functional>

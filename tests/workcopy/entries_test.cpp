@@ -1,6 +1,6 @@
 // The Entries reader on real files: line ends, field splitting, folder recursion, keys, and the time
 // parser's letter tables.
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 #include "workcopy/entries.h"
 #include "workcopy_support.h"
 

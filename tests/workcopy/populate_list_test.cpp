@@ -1,7 +1,7 @@
 // Populate list: folders in the IDE's list are replaced by the files their Entries list; the callback
 // protocol, stopping, and that nothing on disk changes.
 #include "provider/exports.h"
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 #include "workcopy_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The status query and populate list on working copies that the real client made and changed: a
 // module imported into a local repository, checked out, edited, added to and removed from.
 #include "fixtures/ide_support.h"
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 #include "workcopy_support.h"
 
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // The status query on hand-made working copies: Entries files written here, last-write times set to
 // the Entries time (or not), read-only by mode bits.
 #include "provider/exports.h"
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 #include "workcopy/workcopy.h"
 #include "workcopy_support.h"
 

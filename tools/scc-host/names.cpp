@@ -1,6 +1,6 @@
 #include "names.h"
 
-#include "provider/msscci.h"
+#include "msscci/msscci.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // prints what an IDE would see.
 #pragma once
 
-#include "provider/msscci.h"
+#include "msscci/msscci.h"
 #include "provider_library.h"
 
 #include <functional>

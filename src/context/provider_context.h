@@ -1,9 +1,9 @@
 // The context record the IDE holds between SccInitialize and SccUninitialize.
 #pragma once
 
+#include "context/entry_record.h"
 #include "cvs/cvs_driver.h"
-#include "provider/msscci.h"
-#include "workcopy/entries.h"
+#include "msscci/msscci.h"
 
 #include <string>
 

@@ -1,18 +1,17 @@
-// Process-wide state of the loaded library, fixed at load time.
+// Process-wide state of the loaded library, fixed at load time, and the provider's name.
 #pragma once
 
 #include <string>
 
 namespace corvane {
 
+// The name the provider reports to the IDE, also the title of its message boxes.
+constexpr const char* kProviderName = "Corvane";
+
 // Folder of the provider library, with its trailing separator.
 extern std::string libraryFolder;
 // libraryFolder + "config.ini".
 extern std::string settingsFilePath;
-
-// The load-time start-up: finds the library's folder and settings file and loads the extension
-// rules. False when a step failed; the library then refuses to load.
-bool LibraryStartUp();
 
 // False until the start-up succeeded; SccInitialize refuses to create a context without it.
 extern bool libraryStarted;

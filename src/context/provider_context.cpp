@@ -1,6 +1,6 @@
-#include "provider/provider_context.h"
+#include "context/provider_context.h"
 
-#include "filetypes/file_type_table.h"
+#include "context/file_type_table.h"
 
 #include <utility>
 

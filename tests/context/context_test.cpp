@@ -2,9 +2,9 @@
 // output, one extension table.
 #include "fixtures/ide_support.h"
 
-#include "filetypes/file_type_table.h"
-#include "provider/library.h"
-#include "provider/provider_context.h"
+#include "context/file_type_table.h"
+#include "context/library.h"
+#include "context/provider_context.h"
 
 using corvane::ContextOf;
 using corvanetest::IdeTest;

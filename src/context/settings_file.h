@@ -18,4 +18,9 @@ void WriteSetting(const char* section, const char* key, const std::string& value
 void WriteSettingInt(const char* section, const char* key, int value);
 void RemoveSetting(const char* section, const char* key);
 
+// Reads the compression level and the encryption switch into the driver, each only when its key is
+// present in the settings file.
+class CvsDriver;
+void LoadConnectionOptions(CvsDriver& driver);
+
 } // namespace corvane

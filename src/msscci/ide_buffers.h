@@ -2,7 +2,7 @@
 // stop at their end, and texts written into them are cut to fit.
 #pragma once
 
-#include "provider/msscci.h"
+#include "msscci/msscci.h"
 
 #include <cstddef>
 #include <cstring>

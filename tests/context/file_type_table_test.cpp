@@ -2,10 +2,10 @@
 #include "fixtures/ide_support.h"
 #include "fixtures/test_support.h"
 
-#include "filetypes/file_type_table.h"
+#include "context/file_type_table.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "provider/library.h"
+#include "context/library.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
-#include "settings/settings_file.h"
+#include "context/settings_file.h"
 
+#include "context/library.h"
+#include "cvs/cvs_driver.h"
 #include "platform/profile.h"
-#include "provider/library.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace corvane {
@@ -37,6 +39,13 @@ void WriteSettingInt(const char* section, const char* key, int value) {
 
 void RemoveSetting(const char* section, const char* key) {
     platform::WriteProfileString(section, key, nullptr, settingsFilePath);
+}
+
+void LoadConnectionOptions(CvsDriver& driver) {
+    if (const auto level = ReadSettingIfPresent("Cvs", "Compressionlevel"))
+        driver.compressionLevel = std::atoi(level->c_str());
+    if (const auto encrypt = ReadSettingIfPresent("Cvs", "IsEncryptCommun"))
+        driver.encryptCommunication = std::atoi(encrypt->c_str()) != 0;
 }
 
 } // namespace corvane

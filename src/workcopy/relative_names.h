@@ -8,7 +8,7 @@
 // file or runs the client. Nothing is read past the end of a path's text.
 #pragma once
 
-#include "provider/msscci.h"
+#include "msscci/msscci.h"
 
 #include <string>
 #include <vector>

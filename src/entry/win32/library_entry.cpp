@@ -1,6 +1,6 @@
 // Load-time start-up of the provider DLL: COM for the loading thread, then the library's own start-up.
 // Returning FALSE makes the load fail.
-#include "provider/library.h"
+#include "provider/start_up.h"
 
 #include <objbase.h>
 #include <windows.h>

@@ -1,9 +1,9 @@
-#include "filetypes/file_type_table.h"
+#include "context/file_type_table.h"
 
+#include "context/library.h"
+#include "context/settings_file.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "provider/library.h"
-#include "settings/settings_file.h"
 
 #include <cstring>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "operations/relative_names.h"
+#include "workcopy/relative_names.h"
 
 #include "cvs/quoting.h"
 #include "platform/file_compare.h"

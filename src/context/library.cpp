@@ -1,7 +1,5 @@
-#include "provider/library.h"
+#include "context/library.h"
 
-#include "filetypes/file_type_table.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace corvane {
@@ -18,21 +16,6 @@ void UseLibraryFolder(const std::string& folder) {
         libraryFolder += platform::kSeparator;
     settingsFilePath = libraryFolder + "config.ini";
     libraryStarted = true;
-}
-
-bool LibraryStartUp() {
-    try {
-        const std::string path = platform::LibraryPath();
-        const std::size_t cut = path.find_last_of(platform::kSeparator);
-        if (cut == std::string::npos) return false;
-        libraryFolder = path.substr(0, cut + 1);
-        settingsFilePath = libraryFolder + "config.ini";
-        LoadFileTypes();
-        libraryStarted = true;
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 } // namespace corvane

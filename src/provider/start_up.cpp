@@ -1,0 +1,25 @@
+#include "provider/start_up.h"
+
+#include "context/file_type_table.h"
+#include "context/library.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace corvane {
+
+bool LibraryStartUp() {
+    try {
+        const std::string path = platform::LibraryPath();
+        const std::size_t cut = path.find_last_of(platform::kSeparator);
+        if (cut == std::string::npos) return false;
+        libraryFolder = path.substr(0, cut + 1);
+        settingsFilePath = libraryFolder + "config.ini";
+        LoadFileTypes();
+        libraryStarted = true;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace corvane
