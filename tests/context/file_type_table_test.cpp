@@ -3,9 +3,9 @@
 #include "fixtures/test_support.h"
 
 #include "context/file_type_table.h"
+#include "context/library.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "context/library.h"
 
 #include <gtest/gtest.h>
 
@@ -70,10 +70,15 @@ TEST_F(FileTypes, MissingSectionLeavesTheTableEmpty) {
 }
 
 struct ExtensionCase {
+    const char* label;
     std::string name;
     bool has;
     std::string extension;
 };
+
+void PrintTo(const ExtensionCase& c, std::ostream* out) {
+    *out << c.label << " \"" << c.name << "\"";
+}
 
 class Extensions : public ::testing::TestWithParam<ExtensionCase> {};
 
@@ -87,12 +92,14 @@ TEST_P(Extensions, OfTheLastComponent) {
 const std::string kSep(1, platform::kSeparator);
 INSTANTIATE_TEST_SUITE_P(
     FileTypes, Extensions,
-    ::testing::Values(ExtensionCase{"x.tar.gz", true, "gz"}, ExtensionCase{"name.", true, ""},
-                      ExtensionCase{"Makefile", false, ""}, ExtensionCase{".cvsignore", true, "cvsignore"},
-                      ExtensionCase{"Main.CPP", true, "CPP"},
-                      ExtensionCase{"proj" + kSep + "docs.old" + kSep + "readme", false, ""},
-                      ExtensionCase{"docs.old" + kSep + "a.b.txt", true, "txt"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    ::testing::Values(ExtensionCase{"TwoDots", "x.tar.gz", true, "gz"},
+                      ExtensionCase{"TrailingDot", "name.", true, ""},
+                      ExtensionCase{"NoDot", "Makefile", false, ""},
+                      ExtensionCase{"LeadingDot", ".cvsignore", true, "cvsignore"},
+                      ExtensionCase{"UpperCase", "Main.CPP", true, "CPP"},
+                      ExtensionCase{"DotInAFolder", "proj" + kSep + "docs.old" + kSep + "readme", false, ""},
+                      ExtensionCase{"DotsInFolderAndName", "docs.old" + kSep + "a.b.txt", true, "txt"}),
+    [](const ::testing::TestParamInfo<ExtensionCase>& info) { return std::string(info.param.label); });
 
 TEST_F(FileTypes, LookupAddsUnknownExtensionsWithTheEmptyKind) {
     SeedFileTypes();

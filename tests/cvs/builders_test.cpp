@@ -21,6 +21,10 @@ struct TailCase {
     std::string expected;
 };
 
+void PrintTo(const TailCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 CvsDriver& Driver() {
     static CvsDriver driver("cvs");
     driver.projectName = "proj";

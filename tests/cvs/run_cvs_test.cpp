@@ -66,7 +66,10 @@ TEST_P(ChunkModeTest, OutputHoldsEveryByteInOrder) {
 }
 
 // Around one read (3190 bytes), a full chunk buffer, several reads and many.
-INSTANTIATE_TEST_SUITE_P(Sizes, ChunkModeTest, ::testing::Values(1, 3189, 3190, 3191, 3200, 6381, 1000000));
+INSTANTIATE_TEST_SUITE_P(Sizes, ChunkModeTest, ::testing::Values(1, 3189, 3190, 3191, 3200, 6381, 1000000),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return "Size" + std::to_string(info.param);
+                         });
 
 TEST_F(RunCvsTest, SilentClientLeavesOutputAloneAndGivesItsExitCode) {
     env_.Set("FAKE_CVS_EXIT", "3");

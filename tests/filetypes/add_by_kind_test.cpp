@@ -5,8 +5,8 @@
 #include "fixtures/process_support.h"
 #include "fixtures/test_support.h"
 
-#include "filetypes/add_by_kind.h"
 #include "context/file_type_table.h"
+#include "filetypes/add_by_kind.h"
 #include "filetypes/file_kind_dialogs.h"
 #include "platform/dialogs.h"
 #include "resources/resource.h"
@@ -126,6 +126,13 @@ struct SortCase {
     Rows rows; // what the dialog lists; empty: no dialog
     Commands commands;
 };
+
+void PrintTo(const SortCase& c, std::ostream* out) {
+    *out << c.name << " {";
+    for (std::size_t i = 0; i < c.files.size(); ++i)
+        *out << (i == 0 ? "" : ", ") << '"' << c.files[i] << '"';
+    *out << "}";
+}
 
 class SortTest : public AddByKindTest, public ::testing::WithParamInterface<SortCase> {};
 

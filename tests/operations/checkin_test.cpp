@@ -56,9 +56,14 @@ TEST_F(CheckinTest, KeepCheckedOutLeavesTheFileWritable) {
 // The comment reaches the client as one argument with its own text; only an empty or missing one is
 // replaced.
 struct CommentCase {
+    const char* name;
     const char* comment;
     const char* logged;
 };
+
+void PrintTo(const CommentCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CheckinCommentTest : public CheckinTest, public ::testing::WithParamInterface<CommentCase> {};
 
@@ -72,9 +77,14 @@ TEST_P(CheckinCommentTest, TheLogHoldsTheComment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Comments, CheckinCommentTest,
-                         ::testing::Values(CommentCase{nullptr, "no message"}, CommentCase{"", "no message"},
-                                           CommentCase{"say \"hi\" to C:\\dir\\", "say \"hi\" to C:\\dir\\"},
-                                           CommentCase{"two\nlines", "two\nlines"}));
+                         ::testing::Values(CommentCase{"Missing", nullptr, "no message"},
+                                           CommentCase{"Empty", "", "no message"},
+                                           CommentCase{"QuotesAndBackslashes", "say \"hi\" to C:\\dir\\",
+                                                       "say \"hi\" to C:\\dir\\"},
+                                           CommentCase{"TwoLines", "two\nlines", "two\nlines"}),
+                         [](const ::testing::TestParamInfo<CommentCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class CheckinConflictTest : public CheckinTest, public ::testing::WithParamInterface<int> {};
 
@@ -113,8 +123,16 @@ TEST_P(CheckinConflictTest, AFailedCommitShowsTheOutputAndAsks) {
     }
 }
 
+// A case name for the button the question is answered with.
+std::string AnswerName(int answer) {
+    if (answer == platform::ui::kIdOk) return "Ok";
+    if (answer == platform::ui::kIdCancel) return "Cancel";
+    return "Answer" + std::to_string(answer);
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, CheckinConflictTest,
-                         ::testing::Values(platform::ui::kIdOk, platform::ui::kIdCancel));
+                         ::testing::Values(platform::ui::kIdOk, platform::ui::kIdCancel),
+                         [](const ::testing::TestParamInfo<int>& info) { return AnswerName(info.param); });
 
 TEST_F(CheckinTest, WithoutATextOutFunctionTheQuestionIsStillAsked) {
     MakeProject({{"a.txt", "one\n"}});

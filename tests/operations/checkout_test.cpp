@@ -68,6 +68,15 @@ struct FlagCase {
     bool before;
 };
 
+// The call made and the flag it finds, e.g. "UncheckoutWhileWritable".
+std::string NameOf(const FlagCase& c) {
+    return std::string(c.undo ? "Uncheckout" : "Checkout") + (c.before ? "WhileWritable" : "WhileReadOnly");
+}
+
+void PrintTo(const FlagCase& c, std::ostream* out) {
+    *out << NameOf(c);
+}
+
 class CheckoutFlagTest : public OperationsTest, public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(CheckoutFlagTest, UpdateNamesTheRelativePathsWithTheForcedFlag) {
@@ -96,7 +105,8 @@ TEST_P(CheckoutFlagTest, UpdateNamesTheRelativePathsWithTheForcedFlag) {
 
 INSTANTIATE_TEST_SUITE_P(Flags, CheckoutFlagTest,
                          ::testing::Values(FlagCase{false, false}, FlagCase{false, true},
-                                           FlagCase{true, true}, FlagCase{true, false}));
+                                           FlagCase{true, true}, FlagCase{true, false}),
+                         [](const ::testing::TestParamInfo<FlagCase>& info) { return NameOf(info.param); });
 
 TEST_F(CheckoutTest, AnEmptyListRunsNothing) {
     // An update without names would cover the whole working folder, which nobody asked for.

@@ -170,11 +170,21 @@ TEST_F(DiffTest, OpenAndCloseDropTheCopy) {
 
 // The contents comparison on its own, on real files around the 1 MiB block boundaries.
 struct ContentsCase {
+    const char* name;
     std::size_t size;
     long differAt; // -1: equal contents
     SCCRTN sizes;
     SCCRTN contents;
 };
+
+void PrintTo(const ContentsCase& c, std::ostream* out) {
+    *out << c.name << " (size " << c.size << ", ";
+    if (c.differAt < 0) {
+        *out << "equal)";
+    } else {
+        *out << "differing at " << c.differAt << ")";
+    }
+}
 
 class CompareContentsTest : public ::testing::TestWithParam<ContentsCase> {
   protected:
@@ -199,16 +209,22 @@ TEST_P(CompareContentsTest, BlocksAndTail) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, CompareContentsTest,
-    ::testing::Values(ContentsCase{0, -1, SCC_OK, SCC_OK}, ContentsCase{1, 0, SCC_OK, SCC_I_FILEDIFFERS},
-                      ContentsCase{kMiB - 1, -1, SCC_OK, SCC_OK},
-                      ContentsCase{kMiB, static_cast<long>(kMiB - 1), SCC_OK, SCC_I_FILEDIFFERS},
-                      ContentsCase{kMiB + 1, static_cast<long>(kMiB), SCC_OK, SCC_I_FILEDIFFERS},
-                      ContentsCase{2 * kMiB, -1, SCC_OK, SCC_OK},
-                      ContentsCase{2 * kMiB, static_cast<long>(kMiB), SCC_OK, SCC_I_FILEDIFFERS},
-                      ContentsCase{3 * kMiB, static_cast<long>(3 * kMiB - 1), SCC_OK, SCC_I_FILEDIFFERS},
-                      ContentsCase{3 * kMiB + 17, static_cast<long>(3 * kMiB + 16), SCC_OK,
+    ::testing::Values(ContentsCase{"Empty", 0, -1, SCC_OK, SCC_OK},
+                      ContentsCase{"OneByteDiffering", 1, 0, SCC_OK, SCC_I_FILEDIFFERS},
+                      ContentsCase{"JustUnderOneBlockEqual", kMiB - 1, -1, SCC_OK, SCC_OK},
+                      ContentsCase{"OneBlockLastByteDiffering", kMiB, static_cast<long>(kMiB - 1), SCC_OK,
                                    SCC_I_FILEDIFFERS},
-                      ContentsCase{3 * kMiB + 17, -1, SCC_OK, SCC_OK}));
+                      ContentsCase{"OneBlockAndOneByteTailDiffering", kMiB + 1, static_cast<long>(kMiB),
+                                   SCC_OK, SCC_I_FILEDIFFERS},
+                      ContentsCase{"TwoBlocksEqual", 2 * kMiB, -1, SCC_OK, SCC_OK},
+                      ContentsCase{"SecondBlockFirstByteDiffering", 2 * kMiB, static_cast<long>(kMiB), SCC_OK,
+                                   SCC_I_FILEDIFFERS},
+                      ContentsCase{"ThreeBlocksLastByteDiffering", 3 * kMiB, static_cast<long>(3 * kMiB - 1),
+                                   SCC_OK, SCC_I_FILEDIFFERS},
+                      ContentsCase{"ThreeBlocksAndTailLastByteDiffering", 3 * kMiB + 17,
+                                   static_cast<long>(3 * kMiB + 16), SCC_OK, SCC_I_FILEDIFFERS},
+                      ContentsCase{"ThreeBlocksAndTailEqual", 3 * kMiB + 17, -1, SCC_OK, SCC_OK}),
+    [](const ::testing::TestParamInfo<ContentsCase>& info) { return std::string(info.param.name); });
 
 TEST(CompareContents, UnequalSizesMissingFilesAndFolders) {
     TempFolder folder;

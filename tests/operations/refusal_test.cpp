@@ -1,6 +1,6 @@
 // Paths that do not lie inside the project folder, a missing client, and the relative-name rule.
-#include "workcopy/relative_names.h"
 #include "operations_fixture.h"
+#include "workcopy/relative_names.h"
 
 #include <functional>
 
@@ -23,6 +23,10 @@ const char* NameOf(Export e) {
         return "Diff";
     }
     return "?";
+}
+
+void PrintTo(Export e, std::ostream* out) {
+    *out << NameOf(e);
 }
 
 class OutsideTest : public OperationsTest, public ::testing::WithParamInterface<Export> {
@@ -133,11 +137,22 @@ TEST_F(OperationsTest, AMissingClient) {
 
 // The relative-name rule on its own, with the platform's separator.
 struct CutCase {
+    const char* name;
     const char* folder;
     const char* path;
     bool inside;
     const char* relative;
 };
+
+void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << c.name << " (\"" << c.folder << "\", ";
+    if (c.path == nullptr) {
+        *out << "null";
+    } else {
+        *out << '"' << c.path << '"';
+    }
+    *out << ")";
+}
 
 class CutRelativeNameTest : public ::testing::TestWithParam<CutCase> {};
 
@@ -150,18 +165,25 @@ TEST_P(CutRelativeNameTest, Cuts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, CutRelativeNameTest,
-    ::testing::Values(CutCase{"/w/app", "/w/app/src/main.cpp", true, "src/main.cpp"},
-                      CutCase{"/w/app/", "/w/app/src/main.cpp", true, "src/main.cpp"},
-                      CutCase{"/w/app", "/w/app/a", true, "a"},
-                      CutCase{"/w/app", "/w/app/..x/a", true, "..x/a"},
-                      CutCase{"/w/app", "/w/app/a..", true, "a.."}, CutCase{"/w/app", "/w/App/a", false, ""},
-                      CutCase{"/w/app", "/w/appx/a", false, ""}, CutCase{"/w/app", "/w/app", false, ""},
-                      CutCase{"/w/app", "/w/app/", false, ""}, CutCase{"/w/app", "/w/ap", false, ""},
-                      CutCase{"/w/app", "/w/app//etc/passwd", false, ""},
-                      CutCase{"/w/app", "/w/app/../b", false, ""},
-                      CutCase{"/w/app", "/w/app/a/..", false, ""},
-                      CutCase{"/w/app", "/w/app/a/../../b", false, ""}, CutCase{"", "/w/app/a", false, ""},
-                      CutCase{"", "a", false, ""}, CutCase{"/w/app", nullptr, false, ""}));
+    ::testing::Values(CutCase{"FileInASubfolder", "/w/app", "/w/app/src/main.cpp", true, "src/main.cpp"},
+                      CutCase{"FolderEndingInASeparator", "/w/app/", "/w/app/src/main.cpp", true,
+                              "src/main.cpp"},
+                      CutCase{"FileInTheFolder", "/w/app", "/w/app/a", true, "a"},
+                      CutCase{"NameStartingWithDots", "/w/app", "/w/app/..x/a", true, "..x/a"},
+                      CutCase{"NameEndingWithDots", "/w/app", "/w/app/a..", true, "a.."},
+                      CutCase{"FolderInOtherLetterCase", "/w/app", "/w/App/a", false, ""},
+                      CutCase{"SiblingWithTheSamePrefix", "/w/app", "/w/appx/a", false, ""},
+                      CutCase{"TheFolderItself", "/w/app", "/w/app", false, ""},
+                      CutCase{"TheFolderWithASeparator", "/w/app", "/w/app/", false, ""},
+                      CutCase{"ShorterThanTheFolder", "/w/app", "/w/ap", false, ""},
+                      CutCase{"DoubledSeparator", "/w/app", "/w/app//etc/passwd", false, ""},
+                      CutCase{"ClimbingOut", "/w/app", "/w/app/../b", false, ""},
+                      CutCase{"EndingInDotDot", "/w/app", "/w/app/a/..", false, ""},
+                      CutCase{"ClimbingOutFromASubfolder", "/w/app", "/w/app/a/../../b", false, ""},
+                      CutCase{"EmptyFolderAbsolutePath", "", "/w/app/a", false, ""},
+                      CutCase{"EmptyFolderRelativePath", "", "a", false, ""},
+                      CutCase{"NullPath", "/w/app", nullptr, false, ""}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace corvanetest

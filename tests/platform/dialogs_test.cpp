@@ -177,11 +177,16 @@ TEST_F(DialogTest, ComboTextKeepsTheSelectionWhenNothingMatches) {
 }
 
 struct ValidationCase {
+    const char* label;
     std::string level;
     std::string name;
     std::string message; // empty: accepted
     int focus;
 };
+
+void PrintTo(const ValidationCase& c, std::ostream* out) {
+    *out << c.label << " (level \"" << c.level << "\", name \"" << c.name << "\")";
+}
 
 class ValidationTest : public DialogTest, public ::testing::WithParamInterface<ValidationCase> {};
 
@@ -227,18 +232,22 @@ TEST_P(ValidationTest, OkValidatesShowsTheMessageAndKeepsTheDialogOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, ValidationTest,
-    ::testing::Values(ValidationCase{"7", "kim", "", 0}, ValidationCase{" +9 ", "abcde", "", 0},
-                      ValidationCase{"1", "", "", 0},
-                      ValidationCase{"", "kim", "Please enter an integer.", kLevel},
-                      ValidationCase{"abc", "kim", "Please enter an integer.", kLevel},
-                      ValidationCase{"4x", "kim", "Please enter an integer.", kLevel},
-                      ValidationCase{"-", "kim", "Please enter an integer.", kLevel},
-                      ValidationCase{"99999999999", "kim", "Please enter an integer.", kLevel},
-                      ValidationCase{"0", "kim", "Please enter an integer between 1 and 9.", kLevel},
-                      ValidationCase{"10", "kim", "Please enter an integer between 1 and 9.", kLevel},
-                      ValidationCase{"-3", "kim", "Please enter an integer between 1 and 9.", kLevel},
-                      ValidationCase{"10", "toolong", "Please enter an integer between 1 and 9.", kLevel},
-                      ValidationCase{"5", "abcdef", "Please enter no more than 5 characters.", kName}));
+    ::testing::Values(
+        ValidationCase{"Accepted", "7", "kim", "", 0},
+        ValidationCase{"BlanksAndSignAroundTheLevelNameAtTheLimit", " +9 ", "abcde", "", 0},
+        ValidationCase{"EmptyName", "1", "", "", 0},
+        ValidationCase{"EmptyLevel", "", "kim", "Please enter an integer.", kLevel},
+        ValidationCase{"LettersForTheLevel", "abc", "kim", "Please enter an integer.", kLevel},
+        ValidationCase{"LetterAfterTheLevel", "4x", "kim", "Please enter an integer.", kLevel},
+        ValidationCase{"LoneMinus", "-", "kim", "Please enter an integer.", kLevel},
+        ValidationCase{"LevelBeyondAnInt", "99999999999", "kim", "Please enter an integer.", kLevel},
+        ValidationCase{"LevelZero", "0", "kim", "Please enter an integer between 1 and 9.", kLevel},
+        ValidationCase{"LevelTen", "10", "kim", "Please enter an integer between 1 and 9.", kLevel},
+        ValidationCase{"NegativeLevel", "-3", "kim", "Please enter an integer between 1 and 9.", kLevel},
+        ValidationCase{"BothWrongTheLevelFirst", "10", "toolong", "Please enter an integer between 1 and 9.",
+                       kLevel},
+        ValidationCase{"NameTooLong", "5", "abcdef", "Please enter no more than 5 characters.", kName}),
+    [](const ::testing::TestParamInfo<ValidationCase>& info) { return std::string(info.param.label); });
 
 TEST_F(DialogTest, TypingStopsAtTheLimitButTheProgramMayGoPastIt) {
     OptionsDialog dialog;

@@ -289,7 +289,10 @@ TEST_P(ExitCodeTest, PassesThrough) {
     EXPECT_EQ(static_cast<std::uint32_t>(GetParam()), run.exitCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, ExitCodeTest, ::testing::Values(0, 1, 2, 42, 255));
+INSTANTIATE_TEST_SUITE_P(Codes, ExitCodeTest, ::testing::Values(0, 1, 2, 42, 255),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Exit" + std::to_string(info.param);
+                         });
 
 TEST_F(ChildProcessTest, ChildEndedBySignalReports128PlusSignal) {
     const Finished run = RunToEnd("/bin/sh", "sh -c \"kill -KILL $$\"", temp_.path());
