@@ -65,6 +65,11 @@ class CvsDriver {
     static std::string RemoveTail(const std::string& files);
 
     OutputText output;
+    // How the last RunCvs ended, and where its text begins in `output`, so that a failed run's own
+    // messages can be shown to the user.
+    int lastRunResult = kRunOk;
+    std::uint32_t lastExitCode = 0;
+    std::size_t lastRunOutputStart = 0;
     std::string projectName;
     std::string localProjectPath;
     std::string cvsExecutable;
@@ -75,6 +80,8 @@ class CvsDriver {
     bool encryptCommunication = false;
 
   private:
+    int RunChild(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
+                 std::uint32_t bufferSize);
     int RunBuilt(const std::string& tail);
 };
 

@@ -1,5 +1,7 @@
 #include "cvs/quoting.h"
 
+#include "platform/paths.h"
+
 namespace corvane {
 
 std::string EscapeQuoted(const std::string& text) {
@@ -37,7 +39,12 @@ std::string QuoteComment(const std::string& comment) {
 
 void AppendToFileList(std::string& fileList, const std::string& name) {
     fileList += ' ';
-    fileList += QuoteArgument(name);
+    // A name that begins with '-' would reach the client as an option ("-l" as "local only", "-f" as
+    // "force"): written below the current folder it is unmistakably a name, on every kind of root.
+    if (!name.empty() && name[0] == '-')
+        fileList += QuoteArgument(std::string(".") + platform::kSeparator + name);
+    else
+        fileList += QuoteArgument(name);
 }
 
 } // namespace corvane

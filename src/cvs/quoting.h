@@ -17,7 +17,8 @@ std::string QuoteArgument(const std::string& value);
 // A comment enclosed in double quotes: '"' + EscapeQuoted(comment) + '"'.
 std::string QuoteComment(const std::string& comment);
 
-// Appends one file to a FileList: one space, then the name as one argument.
+// Appends one file to a FileList: one space, then the name as one argument. A name that begins with
+// '-' is written with "." and the separator in front, so that the client never takes it for an option.
 void AppendToFileList(std::string& fileList, const std::string& name);
 
 } // namespace corvane

@@ -37,6 +37,16 @@ std::string CvsDriver::CommandLine(const std::string& commandTail) const {
 
 int CvsDriver::RunCvs(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
                       std::uint32_t bufferSize) {
+    lastRunOutputStart = output.Text().size();
+    lastExitCode = 0;
+    const int result = RunChild(commandTail, exitCode, buffer, bufferSize);
+    lastRunResult = result;
+    if (result == kRunOk) lastExitCode = exitCode;
+    return result;
+}
+
+int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
+                        std::uint32_t bufferSize) {
     std::unique_ptr<platform::ChildProcess> child;
     switch (platform::ChildProcess::Start(cvsExecutable, CommandLine(commandTail), workingDirectory,
                                           kPipeSize, child)) {

@@ -1,5 +1,6 @@
 #include "filetypes/add_by_kind.h"
 
+#include "context/client_report.h"
 #include "context/file_type_table.h"
 #include "cvs/quoting.h"
 #include "filetypes/file_kind_dialogs.h"
@@ -58,10 +59,18 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
         AppendToFileList(firstList, folder);
     firstList += textList;
 
-    if (!firstList.empty()) context.Add(firstList, comment);
-    if (!unicodeList.empty()) context.Add(" -ku " + unicodeList, comment);
-    if (!binaryList.empty()) context.Add(" -kB " + binaryList, comment);
-    return SCC_OK;
+    // The folders and text files first, then each other kind. A failing add does not stop the next
+    // kind, but it fails the call, with its messages shown.
+    SCCRTN result = SCC_OK;
+    const auto add = [&](const std::string& list) {
+        if (list.empty() || context.Add(list, comment) == 0) return;
+        const SCCRTN failure = ReportFailedRun(context);
+        if (result == SCC_OK) result = failure;
+    };
+    add(firstList);
+    if (!unicodeList.empty()) add(" -ku " + unicodeList);
+    if (!binaryList.empty()) add(" -kB " + binaryList);
+    return result;
 }
 
 } // namespace corvane

@@ -15,7 +15,8 @@ extern const char* const kSpecifyFileTypePrompt;
 // directory and them. `options` holds the IDE's per-file flags (may be null: no flags); of them only
 // SCC_FILETYPE_TEXT and SCC_FILETYPE_BINARY are read. Files with neither flag are shown in the
 // dialog, owned by `window`, with the kind the extension table gives them.
-// Returns SCC_OK after running the add commands (their results are not examined),
+// Returns SCC_OK when every add command succeeded; the status code of the first that failed (every
+// kind is still added; the messages of each failed run are shown to the IDE),
 // SCC_I_OPERATIONCANCELED when the user cancelled the dialog (nothing was run), and
 // SCC_E_NONSPECIFICERROR, before any dialog or command, when the names are missing or a path does
 // not lie inside the working directory.

@@ -1,6 +1,9 @@
-// Add: the files go through the add-time flow (kinds, dialog, one add command per kind), are marked
-// checked in unless the IDE keeps them checked out, and are committed with the IDE's comment. The
-// project's temporary folders are removed so that the next diff fetches a fresh copy.
+// Add: the files go through the add-time flow (kinds, dialog, one add command per kind), are committed
+// with the IDE's comment and, once the commit succeeded, marked checked in (read-only) unless the IDE
+// keeps them checked out. The project's temporary folders are removed so that the next diff fetches a
+// fresh copy. A file that does not exist, an add or a commit that failed, each fails the call with the
+// client's messages shown.
+#include "context/client_report.h"
 #include "filetypes/add_by_kind.h"
 #include "operations/operations.h"
 #include "platform/files.h"
@@ -24,6 +27,14 @@ SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, 
     if (count <= 0) return SCC_OK;
     const std::string message = comment != nullptr ? std::string(comment) : std::string(kDefaultAddComment);
 
+    if (paths == nullptr) return SCC_E_NONSPECIFICERROR;
+    for (LONG i = 0; i < count; ++i) {
+        if (paths[i] != nullptr && platform::GetAttributes(paths[i]) == platform::kInvalidAttributes) {
+            ReportError(context, std::string("The file ") + paths[i] + " does not exist");
+            return SCC_E_FILENOTEXIST;
+        }
+    }
+
     // A cancel in the dialog ends the add before any file is marked or committed; a name outside the
     // working folder refuses the call before anything is shown or run.
     const SCCRTN added = AddFilesByKind(context, hWnd, count, paths, message, fileOptions);
@@ -32,14 +43,15 @@ SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, 
     std::string fileList;
     if (!BuildRelativeFileList(context.workingDirectory, count, paths, fileList))
         return SCC_E_NONSPECIFICERROR;
-    for (LONG i = 0; i < count; ++i) {
+    const bool committed = context.Commit(message, fileList) == 0;
+    const SCCRTN failure = committed ? SCC_OK : ReportFailedRun(context);
+    for (LONG i = 0; committed && i < count; ++i) {
         const LONG flags = fileOptions != nullptr ? fileOptions[i] : 0;
         if (flags & SCC_KEEP_CHECKEDOUT) continue;
         const std::uint32_t attributes = platform::GetAttributes(paths[i]);
         if (attributes != platform::kInvalidAttributes)
             platform::SetAttributes(paths[i], attributes | platform::kAttrReadOnly);
     }
-    context.Commit(message, fileList);
 
     // With no project open there is no project folder to clean. The project path keeps the separator
     // it is given here.
@@ -48,7 +60,7 @@ SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, 
             context.localProjectPath += platform::kSeparator;
         RemoveProjectTempFolders(context.localProjectPath);
     }
-    return SCC_OK;
+    return failure;
 }
 
 } // namespace corvane

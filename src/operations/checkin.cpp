@@ -1,13 +1,19 @@
-// Check-in: one commit of the named files with the comment the user typed. Unless the IDE keeps them
-// checked out, the files become read-only first, which is what ends a check-out here. A failed commit
-// shows the client's messages through the IDE's text-out function and offers an update, which merges
-// the repository's newer revisions into the local files so that the user can check in again.
+// Check-in: one commit of the named files with the comment the user typed. Once the commit succeeded,
+// the files become read-only unless the IDE keeps them checked out, which is what ends a check-out
+// here; a commit that failed leaves them as they were, writable and checked out, so that nothing
+// treats the user's edits as checked in. A failed commit shows the client's messages through the
+// IDE's text-out function and offers an update, which merges the repository's newer revisions into
+// the local files so that the user can check in again; the files were not checked in, and the call
+// says so: SCC_E_VERIFYMERGE after a clean merge, SCC_E_FIXMERGE when the update left conflicts.
+#include "context/client_report.h"
 #include "operations/operations.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "workcopy/entries.h"
 #include "workcopy/relative_names.h"
 
 #include <string>
+#include <vector>
 
 namespace corvane {
 
@@ -19,11 +25,19 @@ constexpr const char* kUpdateQuestion =
     "repository?\nThey will be merged together if they are different.";
 constexpr const char* kQuestionCaption = "Corvane";
 
-// Hands the whole captured output to the IDE, when it gave a text-out function.
-void ShowOutput(ProviderContext& context) {
-    if (context.textOutCallback == nullptr) return;
-    std::string text = context.output.Text(); // the callback takes a writable text
-    context.textOutCallback(&text[0], SCC_MSG_INFO);
+// Whether the update's output names a file with conflicts: a line "C name", or the client's warning.
+bool LeftConflicts(const std::string& output) {
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        const std::string line = output.substr(start, end - start);
+        if (line.compare(0, 2, "C ") == 0 || line.find("conflicts during merge") != std::string::npos ||
+            line.find("had a conflict and has not been modified") != std::string::npos)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -33,29 +47,49 @@ SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* path
     std::string fileList;
     if (!BuildRelativeFileList(context.workingDirectory, count, paths, fileList))
         return SCC_E_NONSPECIFICERROR;
-
-    if ((options & SCC_KEEP_CHECKEDOUT) == 0) {
-        for (LONG i = 0; i < count; ++i) {
-            const std::uint32_t attributes = platform::GetAttributes(paths[i]);
-            if (attributes != platform::kInvalidAttributes)
-                platform::SetAttributes(paths[i], attributes | platform::kAttrReadOnly);
-        }
+    // A file that is gone is checked in only as a removal the user scheduled.
+    std::vector<std::string> names;
+    CutRelativeNames(context.workingDirectory, count, paths, names);
+    const EntriesMap entries = EntriesOfWorkingFolder(context);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (platform::IsLink(paths[i]) || platform::GetAttributes(paths[i]) != platform::kInvalidAttributes)
+            continue;
+        const EntryRecord* record = FindEntry(entries, names[i]);
+        if (record != nullptr && !record->revision.empty() && record->revision[0] == '-') continue;
+        ReportError(context, std::string("The file ") + paths[i] + " does not exist");
+        return SCC_E_FILENOTEXIST;
     }
 
     const std::string message = comment != nullptr && comment[0] != '\0' ? comment : kEmptyComment;
     context.output.Clear();
-    if (context.Commit(message, fileList) == 0) return SCC_OK;
+    if (context.Commit(message, fileList) == 0) {
+        if ((options & SCC_KEEP_CHECKEDOUT) == 0) {
+            for (LONG i = 0; i < count; ++i) {
+                const std::uint32_t attributes = platform::GetAttributes(paths[i]);
+                if (attributes != platform::kInvalidAttributes)
+                    platform::SetAttributes(paths[i], attributes | platform::kAttrReadOnly);
+            }
+        }
+        return SCC_OK;
+    }
 
-    ShowOutput(context);
+    const SCCRTN failure = ReportFailedRun(context, SCC_E_CHECKINCONFLICT);
     if (platform::ui::MessageBox(hWnd, kUpdateQuestion, kQuestionCaption,
                                  platform::ui::kMbOkCancel | platform::ui::kMbIconQuestion) !=
         platform::ui::kIdOk)
-        return SCC_E_CHECKINCONFLICT;
+        return failure;
 
     context.output.Clear();
-    context.Update(fileList);
-    ShowOutput(context);
-    return SCC_OK;
+    if (context.Update(fileList) != 0) {
+        const SCCRTN updateFailure = ReportFailedRun(context);
+        // The client ends an update with conflicts with a non-zero code of its own.
+        return LeftConflicts(context.output.Text()) ? SCC_E_FIXMERGE : updateFailure;
+    }
+    TextOutLines(context, context.output.Text(), SCC_MSG_INFO);
+    if (LeftConflicts(context.output.Text())) return SCC_E_FIXMERGE;
+    // A commit that failed for another reason than newer revisions (a file not under control, a
+    // server out of reach) merged nothing: its own code stands.
+    return failure == SCC_E_CHECKINCONFLICT ? SCC_E_VERIFYMERGE : failure;
 }
 
 } // namespace corvane

@@ -1,13 +1,20 @@
 // Check-out and undo check-out. A controlled file counts as checked out while it is writable, so both
-// delete the named files and have the client fetch them again with an update: writable for a
-// check-out, read-only for an undo. Both bring the files to the repository's current version; the undo
-// discards local edits, which is its purpose. A check-out leaves a file that is already writable alone
-// (it is already checked out, and fetching it again would throw its edits away).
+// have the client fetch the named files again with an update: writable for a check-out, read-only for
+// an undo. Both bring the files to the repository's current version.
+//
+// Nothing of the user's is thrown away. A check-out leaves a file that is already writable alone (it is
+// already checked out), and a read-only file that holds changes of its own is made writable and
+// updated in place, so that the client merges the repository's changes into it. The undo discards
+// local edits, which is its purpose, but the replaced copy is kept beside the file as the client keeps
+// one (".#name.revision"). A file the Entries do not list is never moved: the client says what it
+// makes of it.
+#include "context/client_report.h"
 #include "context/scoped_fields.h"
 #include "cvs/quoting.h"
 #include "operations/fresh_copies.h"
 #include "operations/operations.h"
 #include "platform/files.h"
+#include "workcopy/entries.h"
 #include "workcopy/relative_names.h"
 
 #include <string>
@@ -28,25 +35,46 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
     // Every name is checked before anything is touched: one path outside the folder refuses the call.
     std::vector<std::string> names;
     if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
+    if (names.empty()) return SCC_OK;
+
+    const EntriesMap entries = EntriesOfWorkingFolder(context);
 
     std::string fileList;
-    FreshCopies copies;
+    FreshCopies copies(context);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string path = paths[i];
         if (writable && IsWritableFile(path)) continue;
-        copies.SetAside(path);
+        const EntryRecord* record = FindEntry(entries, names[i]);
+        if (record != nullptr) {
+            const bool changed = DiffersFromRecord(path, *record);
+            if (writable && changed) {
+                // Its changes stay: writable now, and the client merges into it.
+                const std::uint32_t attributes = platform::GetAttributes(path);
+                platform::SetAttributes(path, attributes & ~platform::kAttrReadOnly);
+            } else if (!copies.SetAside(path, changed ? record->revision : std::string())) {
+                ReportError(context,
+                            "The local copy of " + path + " could not be moved aside; nothing was fetched");
+                return SCC_E_ACCESSFAILURE;
+            }
+        }
         AppendToFileList(fileList, names[i]);
     }
-    // Nothing named, or every named file already checked out: an update without names would cover the
-    // whole folder.
+    // Every named file already checked out: an update without names would cover the whole folder.
     if (fileList.empty()) return SCC_OK;
 
     // writableCheckout is forced for this one run.
     RestoreOnExit<bool> forced(context.writableCheckout);
     context.writableCheckout = writable;
     const int result = context.Update(fileList);
+    const SCCRTN failure = result != 0 ? ReportFailedRun(context) : SCC_OK;
     // A file the client did not write afresh is put back as it was, and the call reports the failure.
-    return copies.Settle() && result == 0 ? SCC_OK : SCC_E_NONSPECIFICERROR;
+    const bool allFresh = copies.Settle();
+    if (failure != SCC_OK) return failure;
+    if (!allFresh) {
+        ReportError(context, "The CVS client did not fetch every file; the local copies stay as they were");
+        return SCC_E_NONSPECIFICERROR;
+    }
+    return SCC_OK;
 }
 
 } // namespace

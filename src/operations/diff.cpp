@@ -5,6 +5,7 @@
 // whole answer is the status code.
 #include "operations/diff.h"
 
+#include "context/client_report.h"
 #include "context/scoped_fields.h"
 #include "operations/operations.h"
 #include "platform/file_compare.h"
@@ -116,6 +117,7 @@ SCCRTN DiffFile(ProviderContext& context, HWND, LPCSTR path, LONG options) {
     EntriesMap project;
     context.ReadEntries(project, std::string());
     if (project.find(key) == project.end()) return SCC_E_FILENOTEXIST;
+    if (platform::GetAttributes(path) == platform::kInvalidAttributes) return SCC_E_FILENOTEXIST;
 
     const std::string cacheFolder = projectFolder + DiffTempFolderName() + platform::kSeparator;
     const std::string copyFolder = cacheFolder + context.projectName + platform::kSeparator;
@@ -124,7 +126,7 @@ SCCRTN DiffFile(ProviderContext& context, HWND, LPCSTR path, LONG options) {
     if (context.ReadEntries(copyEntries, std::string()) == 0) {
         platform::CreateFolder(cacheFolder.substr(0, cacheFolder.size() - 1));
         context.workingDirectory = cacheFolder;
-        if (context.Checkout(RevisionOf(project)) != 0) return SCC_E_ACCESSFAILURE;
+        if (context.Checkout(RevisionOf(project)) != 0) return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
         context.workingDirectory = copyFolder;
         context.ReadEntries(copyEntries, std::string());
     }

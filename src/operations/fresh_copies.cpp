@@ -1,16 +1,32 @@
 #include "operations/fresh_copies.h"
 
+#include "context/client_report.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace corvane {
 
 namespace {
 
-std::string AsideName(const std::string& path) {
-    return path + ".corvane-get";
+bool Taken(const std::string& path) {
+    return platform::IsLink(path) || platform::GetAttributes(path) != platform::kInvalidAttributes;
 }
 
 } // namespace
+
+std::string UnusedName(const std::string& path, const std::string& ending) {
+    std::string name = path + ending;
+    for (unsigned n = 2; Taken(name); ++n)
+        name = path + ending + "." + std::to_string(n);
+    return name;
+}
+
+std::string KeptCopyName(const std::string& path, const std::string& revision) {
+    std::size_t cut = path.size();
+    while (cut > 0 && !platform::IsSeparator(path[cut - 1]))
+        --cut;
+    return UnusedName(path.substr(0, cut) + ".#" + path.substr(cut), "." + revision);
+}
 
 FreshCopies::~FreshCopies() {
     try {
@@ -19,24 +35,48 @@ FreshCopies::~FreshCopies() {
     }
 }
 
-void FreshCopies::SetAside(const std::string& path) {
+bool FreshCopies::SetAside(const std::string& path, const std::string& keptRevision) {
+    if (platform::IsLink(path)) return true;
     const std::uint32_t attributes = platform::GetAttributes(path);
-    if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory) != 0) return;
-    const std::string aside = AsideName(path);
-    platform::SetAttributes(aside, 0);
-    platform::DeleteFileAt(aside);
+    if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory) != 0)
+        return true;
+    const std::string aside = UnusedName(path, ".corvane-get");
     platform::SetAttributes(path, 0);
-    if (platform::MoveFileTo(path, aside)) aside_.push_back(Aside{path, attributes});
+    if (!platform::MoveFileTo(path, aside)) {
+        platform::SetAttributes(path, attributes);
+        return false;
+    }
+    aside_.push_back(Aside{path, aside, attributes, keptRevision});
+    return true;
 }
 
 bool FreshCopies::Settle() {
     bool allFresh = true;
+    fresh_.clear();
     for (const Aside& file : aside_) {
-        const std::string aside = AsideName(file.path);
-        if (platform::GetAttributes(file.path) != platform::kInvalidAttributes) {
-            platform::DeleteFileAt(aside);
-        } else if (platform::MoveFileTo(aside, file.path)) {
+        if (Taken(file.path)) {
+            fresh_.push_back(file.path);
+            if (file.keptRevision.empty()) {
+                platform::DeleteFileAt(file.aside);
+                continue;
+            }
+            const std::string kept = KeptCopyName(file.path, file.keptRevision);
+            if (platform::MoveFileTo(file.aside, kept)) {
+                platform::SetAttributes(kept, file.attributes);
+                TextOutLines(context_,
+                             "Your changes to " + file.path + " were replaced; your copy is kept as " + kept,
+                             SCC_MSG_WARNING);
+            } else {
+                TextOutLines(context_,
+                             "Your changes to " + file.path + " were replaced; your copy is kept as " +
+                                 file.aside,
+                             SCC_MSG_WARNING);
+            }
+        } else if (platform::MoveFileTo(file.aside, file.path)) {
             platform::SetAttributes(file.path, file.attributes);
+            allFresh = false;
+        } else {
+            ReportError(context_, "Your copy of " + file.path + " is kept as " + file.aside);
             allFresh = false;
         }
     }

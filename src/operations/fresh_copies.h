@@ -1,8 +1,11 @@
 // Local copies that the client is about to write afresh (get, check-out, undo check-out). Each is moved
 // aside rather than deleted, and put back, attributes and all, when the client did not write a new one:
-// a client that fails or cannot start, or a file the repository does not have, never costs the user
-// the local copy.
+// a client that fails, is killed or cannot start, or a file the repository does not have, never costs
+// the user the local copy. A copy that held the user's own changes is kept beside the new file under
+// the name the client gives the copies it replaces (".#name.revision"), and the IDE is told where.
 #pragma once
+
+#include "context/provider_context.h"
 
 #include <cstdint>
 #include <string>
@@ -12,25 +15,41 @@ namespace corvane {
 
 class FreshCopies {
   public:
-    FreshCopies() = default;
+    explicit FreshCopies(ProviderContext& context) : context_(context) {}
     ~FreshCopies(); // settles what is still set aside, on every path
     FreshCopies(const FreshCopies&) = delete;
     FreshCopies& operator=(const FreshCopies&) = delete;
 
-    // Moves the file at `path` aside, clearing its read-only attribute first. A missing file (or a
-    // folder) is left as it is; the client may still fetch it.
-    void SetAside(const std::string& path);
+    // Moves the file at `path` aside under a name that no file of the user's has, clearing its
+    // read-only attribute first. With a `keptRevision`, the copy holds changes of the user's against
+    // that revision and is kept once a new file has been written. A missing file (or a folder, or a
+    // link) is left as it is; the client may still fetch it. False when the file could not be moved.
+    bool SetAside(const std::string& path, const std::string& keptRevision = std::string());
 
-    // After the client ran: drops the copies of files it wrote anew and puts the others back. True when
-    // every file set aside was written anew.
+    // After the client ran: drops (or keeps, see SetAside) the copies of files it wrote anew and puts
+    // the others back. True when every file set aside was written anew.
     bool Settle();
+
+    // The files that were written anew by the last Settle.
+    const std::vector<std::string>& Fresh() const { return fresh_; }
 
   private:
     struct Aside {
         std::string path;
+        std::string aside;
         std::uint32_t attributes;
+        std::string keptRevision;
     };
+    ProviderContext& context_;
     std::vector<Aside> aside_;
+    std::vector<std::string> fresh_;
 };
+
+// A name beside `path` that nothing uses yet: `path` + `ending`, or with a number after it.
+std::string UnusedName(const std::string& path, const std::string& ending);
+
+// The name the client gives a replaced copy of `path` at `revision`: ".#name.revision" in the same
+// folder (numbered when that name is taken).
+std::string KeptCopyName(const std::string& path, const std::string& revision);
 
 } // namespace corvane

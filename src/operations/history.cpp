@@ -1,6 +1,7 @@
-// History: the client's log of the named files. Its output stays in the context's captured output; the
-// result only says whether the client ended with exit code 0. The log is the one command that names
-// files by the full paths the IDE passed.
+// History: the client's log of the named files. Its output stays in the context's captured output; a
+// log that failed fails the call, with the client's messages shown. The log is the one command that
+// names files by the full paths the IDE passed.
+#include "context/client_report.h"
 #include "cvs/quoting.h"
 #include "operations/operations.h"
 
@@ -17,8 +18,8 @@ SCCRTN ShowHistory(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LO
         AppendToFileList(tail, paths[i]);
     }
     std::uint32_t exitCode = 1;
-    context.RunCvs(tail, exitCode);
-    return exitCode == 0 ? SCC_OK : SCC_E_NONSPECIFICERROR;
+    if (context.RunCvs(tail, exitCode) != kRunOk || exitCode != 0) return ReportFailedRun(context);
+    return SCC_OK;
 }
 
 } // namespace corvane

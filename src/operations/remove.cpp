@@ -1,19 +1,49 @@
 // Remove: the client deletes the named files and schedules their removal; the next commit that covers
-// them takes the removal to the repository. The operation itself touches no file.
+// them takes the removal to the repository. Only files the Entries list are handed to the client: its
+// forced remove would delete a file it does not know without a word, so a name that is not under
+// control refuses the whole call before anything is run. A file with changes of the user's is copied
+// first to ".#name.revision" beside it, as the client keeps replaced copies.
+#include "context/client_report.h"
+#include "cvs/quoting.h"
+#include "operations/fresh_copies.h"
 #include "operations/operations.h"
+#include "platform/files.h"
+#include "workcopy/entries.h"
 #include "workcopy/relative_names.h"
 
 #include <string>
+#include <vector>
 
 namespace corvane {
 
 SCCRTN RemoveFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LPCSTR, LONG) {
-    std::string fileList;
-    if (!BuildRelativeFileList(context.workingDirectory, count, paths, fileList))
-        return SCC_E_NONSPECIFICERROR;
+    std::vector<std::string> names;
+    if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
     // Without names the client's forced remove would delete every file of the folder.
-    if (fileList.empty()) return SCC_OK;
-    context.Remove(fileList);
+    if (names.empty()) return SCC_OK;
+
+    const EntriesMap entries = EntriesOfWorkingFolder(context);
+    std::string fileList;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (FindEntry(entries, names[i]) == nullptr) {
+            ReportError(context, std::string(paths[i]) + " is not under source control; nothing was removed");
+            return SCC_E_FILENOTCONTROLLED;
+        }
+        AppendToFileList(fileList, names[i]);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const EntryRecord* record = FindEntry(entries, names[i]);
+        if (platform::IsLink(paths[i]) || !DiffersFromRecord(paths[i], *record)) continue;
+        const std::string kept = KeptCopyName(paths[i], record->revision);
+        if (!platform::CopyFileTo(paths[i], kept)) {
+            ReportError(context, std::string("Your changes to ") + paths[i] +
+                                     " could not be copied aside; nothing was removed");
+            return SCC_E_ACCESSFAILURE;
+        }
+        TextOutLines(context, std::string("Your changes to ") + paths[i] + " are kept as " + kept,
+                     SCC_MSG_WARNING);
+    }
+    if (context.Remove(fileList) != 0) return ReportFailedRun(context);
     return SCC_OK;
 }
 

@@ -29,7 +29,9 @@ struct SystemTime {
 
 // Attribute bits of a file or folder, or kInvalidAttributes when it cannot be read (missing file).
 std::uint32_t GetAttributes(const std::string& path);
-// Sets the read-only and hidden bits of `attributes` on `path`; other bits are ignored.
+// Sets the read-only and hidden bits of `attributes` on `path`; other bits are ignored. A symbolic link
+// is never followed: on POSIX, where a link has no attributes of its own, nothing changes and the
+// answer is false.
 bool SetAttributes(const std::string& path, std::uint32_t attributes);
 
 // What a directory search reports about one entry.
@@ -71,6 +73,8 @@ bool CreateFolder(const std::string& path);
 bool RemoveFolder(const std::string& path); // empty folders only
 bool DeleteFileAt(const std::string& path); // a file or a link, never what a link points at
 bool MoveFileTo(const std::string& from, const std::string& to);
+// Copies a file to a new name (never over an existing file), keeping its attributes and times.
+bool CopyFileTo(const std::string& from, const std::string& to);
 bool IsLink(const std::string& path); // true for a symbolic link (or a reparse point)
 std::string CurrentFolder();          // without a trailing separator
 std::string LibraryPath();            // full path of the loaded provider library

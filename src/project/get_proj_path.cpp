@@ -1,6 +1,8 @@
 // SccGetProjPath: fetches a project from the repository into a folder the user picks, or makes sure
 // that the repository has no module of a new local project's name yet.
+#include "context/client_report.h"
 #include "context/library.h"
+#include "context/scoped_fields.h"
 #include "msscci/ide_buffers.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -44,7 +46,7 @@ SCCRTN FetchProject(ProviderContext& context, HWND hWnd, LPSTR projectName, LPST
     if (context.workingDirectory.empty()) context.workingDirectory = platform::CurrentFolder();
 
     std::string listing;
-    if (!context.RunListing("ls", listing)) return SCC_E_NONSPECIFICERROR;
+    if (!context.RunListing("ls", listing)) return ReportFailedRun(context);
     const std::vector<std::string> modules = ModuleListOf(listing);
 
     CDlgSelProj dialog(modules, hWnd);
@@ -62,9 +64,16 @@ SCCRTN FetchProject(ProviderContext& context, HWND hWnd, LPSTR projectName, LPST
     }
     const std::string destination = WithSeparator(chosen);
     context.workingDirectory = destination;
-    // The working copy lands in destination + module. A checkout that failed gives the IDE nothing to
-    // open: it is told so, and its buffers keep what they held.
-    if (context.Checkout(std::string()) != 0) return SCC_E_NONSPECIFICERROR;
+    // The working copy lands in destination + module, read-only: the user has not checked anything
+    // out. A checkout that failed gives the IDE nothing to open: it is told so, with the client's
+    // messages, and its buffers keep what they held.
+    int checkedOut = 0;
+    {
+        RestoreOnExit<bool> readOnly(context.writableCheckout, context.writableCheckout);
+        context.writableCheckout = false;
+        checkedOut = context.Checkout(std::string());
+    }
+    if (checkedOut != 0) return ReportFailedRun(context);
     context.localProjectPath = destination + context.projectName + platform::kSeparator;
 
     CopyToIde(context.localProjectPath, localPath, kLocalPathBuffer);

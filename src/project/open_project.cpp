@@ -1,5 +1,7 @@
 // SccOpenProject: binds the context to a module and its local folder, and turns a new folder into a
 // working copy by an import that brings no file (it only creates the module) and a checkout of it.
+#include "context/client_report.h"
+#include "context/scoped_fields.h"
 #include "context/settings_file.h"
 #include "msscci/ide_buffers.h"
 #include "platform/files.h"
@@ -28,14 +30,22 @@ std::string TextOf(LPCSTR text) {
 }
 
 // Creates the module with an import that sends no file, then checks it out from the project folder's
-// parent so that the client writes its administrative folder into the project folder. The results of
-// both runs are not looked at: a failed checkout leaves a folder whose files read as not controlled.
-void InitialImport(ProviderContext& context, const std::string& projectFolder) {
-    context.Import(kVendorTag, kReleaseTag, kImportComment, std::vector<std::string>{"*"});
+// parent so that the client writes its administrative folder into the project folder. The files of a
+// module that existed already arrive read-only: the user has not checked them out. Either run failing
+// fails the open, with the client's messages shown.
+SCCRTN InitialImport(ProviderContext& context, const std::string& projectFolder) {
+    if (context.Import(kVendorTag, kReleaseTag, kImportComment, std::vector<std::string>{"*"}) != 0) {
+        context.workingDirectory = projectFolder;
+        return ReportFailedRun(context, SCC_E_COULDNOTCREATEPROJECT);
+    }
     const std::string parent = ParentFolder(projectFolder);
     if (!parent.empty()) context.workingDirectory = parent;
-    context.Checkout(std::string());
-    if (!parent.empty()) context.workingDirectory = projectFolder;
+    RestoreOnExit<bool> readOnly(context.writableCheckout, context.writableCheckout);
+    context.writableCheckout = false;
+    const int checkedOut = context.Checkout(std::string());
+    context.workingDirectory = projectFolder;
+    if (checkedOut != 0) return ReportFailedRun(context, SCC_E_COULDNOTCREATEPROJECT);
+    return SCC_OK;
 }
 
 } // namespace
@@ -75,8 +85,7 @@ SCCRTN OpenProject(ProviderContext& context, HWND hWnd, LPSTR, LPCSTR projectNam
     }
     if ((flags & SCC_OP_CREATEIFNEW) == 0) return SCC_E_UNKNOWNPROJECT;
 
-    InitialImport(context, projectFolder);
-    return SCC_OK;
+    return InitialImport(context, projectFolder);
 }
 
 } // namespace corvane

@@ -112,6 +112,34 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
+EntriesMap EntriesOfWorkingFolder(ProviderContext& context) {
+    RestoreOnExit<std::string> restore(context.workingDirectory);
+    if (!context.workingDirectory.empty() && context.workingDirectory.back() != platform::kSeparator)
+        context.workingDirectory += platform::kSeparator;
+    EntriesMap entries;
+    if (!context.workingDirectory.empty()) context.ReadEntries(entries, std::string());
+    return entries;
+}
+
+bool SameEntryTime(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute && a.second == b.second;
+}
+
+const EntryRecord* FindEntry(const EntriesMap& entries, const std::string& relative) {
+    std::string key = LowerAscii(relative);
+    for (char& c : key)
+        if (platform::IsSeparator(c)) c = platform::kSeparator;
+    const auto found = entries.find(key);
+    return found != entries.end() ? &found->second : nullptr;
+}
+
+bool DiffersFromRecord(const std::string& path, const EntryRecord& record) {
+    platform::FileState state;
+    if (!platform::QueryFileState(path, state) || !state.exists) return false;
+    return state.directory || !SameEntryTime(state.lastWrite, record.timestamp);
+}
+
 namespace {
 
 // ParseEntryTime on a span of the Entries buffer, so that a line's time text needs no copy.

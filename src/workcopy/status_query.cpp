@@ -3,6 +3,7 @@
 // when its last-write time differs from the time its Entries line records.
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "workcopy/entries.h"
 #include "workcopy/workcopy.h"
 
 namespace corvane {
@@ -26,12 +27,6 @@ const char* RelativePart(const char* path, const std::string& folder) {
         if (path[i] == '\0' || LowerChar(path[i]) != LowerChar(folder[i])) return nullptr;
     }
     return path[n] == '\0' ? nullptr : path + n;
-}
-
-bool SameTime(const SYSTEMTIME& a, const SYSTEMTIME& b) {
-    // The day of the week and the milliseconds are not compared; there is no tolerance.
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
-           a.minute == b.minute && a.second == b.second;
 }
 
 } // namespace
@@ -82,7 +77,7 @@ SCCRTN QueryInfo(ProviderContext& context, LONG count, LPCSTR* paths, LPLONG sta
         fullPath.assign(paths[i]);
         if (platform::QueryFileState(fullPath, state)) {
             if (!state.readOnly) status |= kCheckedOutByUser;
-            if (!SameTime(state.lastWrite, found->second.timestamp)) status |= SCC_STATUS_MODIFIED;
+            if (!SameEntryTime(state.lastWrite, found->second.timestamp)) status |= SCC_STATUS_MODIFIED;
         }
         statuses[i] = status;
     }

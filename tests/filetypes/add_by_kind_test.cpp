@@ -318,10 +318,10 @@ TEST_F(AddByKindTest, AnEmptyCommentAddsWithoutAMessage) {
     EXPECT_EQ(Recorded(), (Commands{{"add", "d", "d/a.cpp"}, {"add", "-kB", "b.bmp"}}));
 }
 
-TEST_F(AddByKindTest, AFailingAddDoesNotStopTheNext) {
+TEST_F(AddByKindTest, AFailingAddDoesNotStopTheNextButFailsTheCall) {
     fake_.Set("FAKE_CVS_EXIT", "1");
     ui::Headless::Instance().PushAnswer(ui::kIdOk);
-    EXPECT_EQ(AddByKind({"a.cpp", "b.bmp", "c.manifest"}, {kText, kBinary, 0}), SCC_OK)
+    EXPECT_EQ(AddByKind({"a.cpp", "b.bmp", "c.manifest"}, {kText, kBinary, 0}), SCC_E_NONSPECIFICERROR)
         << "c.manifest shows the dialog, answered OK";
     EXPECT_EQ(Recorded().size(), 3u);
 }

@@ -192,6 +192,8 @@ TEST_F(AddTest, CommandLines) {
     MakeProject({});
     UseFakeClient();
     const std::vector<LONG> flags = {SCC_FILETYPE_BINARY, SCC_FILETYPE_TEXT, 0};
+    for (const char* name : {"res/app.ico", "a b.cpp", "m.manifest"})
+        WriteFile(Path(name), "x\n");
     OnSpecify();
     EXPECT_EQ(SCC_OK, Add({"res/app.ico", "a b.cpp", "m.manifest"}, nullptr, flags));
     std::vector<std::vector<std::string>> commands;

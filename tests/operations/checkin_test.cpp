@@ -103,24 +103,52 @@ TEST_P(CheckinConflictTest, AFailedCommitShowsTheOutputAndAsks) {
     EXPECT_EQ(kQuestion, Boxes()[0].text);
     EXPECT_EQ(platform::ui::kMbOkCancel, Boxes()[0].type & platform::ui::kMbButtonMask);
     EXPECT_EQ(Owner(), Boxes()[0].owner);
-    ASSERT_FALSE(textOut_.texts.empty());
+    // The commit's messages come first, as error lines: one a call, without line ends.
+    std::size_t errors = 0;
+    while (errors < textOut_.types.size() && textOut_.types[errors] == SCC_MSG_ERROR)
+        ++errors;
+    ASSERT_GT(errors, 0u);
     EXPECT_NE(std::string::npos, textOut_.texts[0].find("Up-to-date check failed")) << textOut_.texts[0];
-    for (const LONG type : textOut_.types)
-        EXPECT_EQ(SCC_MSG_INFO, type);
+    for (const std::string& line : textOut_.texts)
+        EXPECT_EQ(std::string::npos, line.find_first_of("\r\n")) << line;
+    // Whatever the answer, the file was not checked in: it stays writable, with the user's edit in it.
+    EXPECT_FALSE(IsReadOnly(a));
 
     if (answer == platform::ui::kIdOk) {
-        EXPECT_EQ(SCC_OK, result);
-        ASSERT_EQ(2u, textOut_.texts.size());
-        EXPECT_NE(std::string::npos, textOut_.texts[1].find("a.txt")) << textOut_.texts[1];
-        EXPECT_EQ(std::string::npos, textOut_.texts[1].find("Up-to-date")) << "the output was emptied first";
+        EXPECT_EQ(SCC_E_VERIFYMERGE, result) << "merged, not checked in";
+        ASSERT_LT(errors, textOut_.texts.size()) << "the update's lines follow";
+        for (std::size_t i = errors; i < textOut_.texts.size(); ++i) {
+            EXPECT_EQ(SCC_MSG_INFO, textOut_.types[i]);
+            EXPECT_EQ(std::string::npos, textOut_.texts[i].find("Up-to-date"))
+                << "the output was emptied first";
+        }
+        EXPECT_NE(std::string::npos, textOut_.texts.back().find("a.txt")) << textOut_.texts.back();
         EXPECT_EQ("first mine\nmiddle\nlast theirs\n", ReadFile(a)) << "the update merged both changes";
-        EXPECT_EQ(textOut_.texts[1], Context().output.Text());
+        EXPECT_EQ(std::string::npos, Context().output.Text().find("Up-to-date"));
+        // Checked in again, it goes through.
+        EXPECT_EQ(SCC_OK, Checkin({a}, "merged"));
+        EXPECT_TRUE(IsReadOnly(a));
     } else {
         EXPECT_EQ(SCC_E_CHECKINCONFLICT, result);
-        EXPECT_EQ(1u, textOut_.texts.size()) << "no update ran";
+        EXPECT_EQ(errors, textOut_.texts.size()) << "no update ran";
         EXPECT_EQ("first mine\nmiddle\nlast\n", ReadFile(a));
-        EXPECT_TRUE(IsReadOnly(a)) << "the file was made read-only before the commit";
     }
+}
+
+TEST_F(CheckinTest, AnUpdateThatLeavesConflictsAnswersFixMerge) {
+    MakeProject({{"a.txt", "one\n"}});
+    const std::string a = Path("a.txt");
+    ASSERT_EQ(SCC_OK, Checkout({a}));
+    CommitAsOther("a.txt", "theirs\n");
+    Edit("a.txt", "mine\n");
+    platform::ui::Headless::Instance().PushAnswer(platform::ui::kIdOk);
+    EXPECT_EQ(SCC_E_FIXMERGE, Checkin({a}, "mine"));
+    const std::string merged = ReadFile(a);
+    EXPECT_NE(std::string::npos, merged.find("mine")) << merged;
+    EXPECT_NE(std::string::npos, merged.find("theirs")) << merged;
+    EXPECT_FALSE(IsReadOnly(a));
+    // The client keeps the user's own copy of a file it merged.
+    EXPECT_EQ("mine\n", ReadFile(Path(".#a.txt.1.1.1.1")));
 }
 
 // A case name for the button the question is answered with.
@@ -139,13 +167,14 @@ TEST_F(CheckinTest, WithoutATextOutFunctionTheQuestionIsStillAsked) {
     Context().textOutCallback = nullptr;
     WriteFile(Path("new.txt"), "not under control\n");
     platform::ui::Headless::Instance().PushAnswer(platform::ui::kIdOk);
-    EXPECT_EQ(SCC_OK, Checkin({Path("new.txt")}, "x"));
+    EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Checkin({Path("new.txt")}, "x"));
     EXPECT_EQ(1u, Boxes().size());
     EXPECT_TRUE(textOut_.texts.empty());
 }
 
 TEST_F(CheckinTest, AContextWithoutAProjectRunsNothingAndShowsNothing) {
-    // SetUp's context never opened a project.
+    // SetUp's context never opened a project; the IDE gave it a text-out function all the same.
+    Context().textOutCallback = &RecordTextOut;
     const std::string file = scratch_.Sub("loose.txt");
     WriteFile(file, "text\n");
     EXPECT_EQ(SCC_E_NONSPECIFICERROR, Checkin({file}, "x"));
@@ -159,6 +188,7 @@ TEST_F(CheckinTest, TheCommitNamesRelativePathsAndAnEmptyListNamesNone) {
     MakeProject({{"a.txt", "one\n"}});
     UseFakeClient();
     Context().workingDirectory = workDir_ + "/"; // with its separator: nothing more is cut
+    WriteFile(Path("sub/x y.txt"), "new\n");
     EXPECT_EQ(SCC_OK, Checkin({Path("a.txt"), Path("sub/x y.txt")}, "c"));
     EXPECT_EQ(SCC_OK, Checkin({}, ""));
     const std::vector<RecordedRun> runs = Runs();

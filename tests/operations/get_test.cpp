@@ -5,8 +5,8 @@
 #include "fixtures/process_support.h"
 #include "fixtures/test_support.h"
 
-#include "platform/files.h"
 #include "context/provider_context.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -102,7 +102,8 @@ TEST_F(GetTest, FileMissingLocallyIsFetched) {
     fs::remove(home_ + "/a.cpp");
     EXPECT_EQ(SCC_OK, Get({home_ + "/a.cpp"}, 0));
     EXPECT_EQ("a1\n", ReadFile(home_ + "/a.cpp"));
-    EXPECT_FALSE(IsReadOnly(home_ + "/a.cpp")); // the context writes files writable at first
+    // What Get writes is read-only: the user has not checked it out.
+    EXPECT_TRUE(IsReadOnly(home_ + "/a.cpp"));
 }
 
 TEST_F(GetTest, FilesChangedByAnotherUserReplaceTheLocalCopiesWithoutMerging) {
@@ -116,7 +117,13 @@ TEST_F(GetTest, FilesChangedByAnotherUserReplaceTheLocalCopiesWithoutMerging) {
 
     EXPECT_EQ("a2\n", ReadFile(home_ + "/a.cpp"));
     EXPECT_EQ("b2\n", ReadFile(home_ + "/sub/b.h"));
-    EXPECT_FALSE(IsReadOnly(home_ + "/sub/b.h"));
+    EXPECT_TRUE(IsReadOnly(home_ + "/sub/b.h"));
+    // The replaced copy with the user's edit is kept where the client keeps one, and the IDE is told.
+    EXPECT_EQ("a1\nlocal edit\n", ReadFile(home_ + "/.#a.cpp.1.1"));
+    EXPECT_FALSE(Exists(home_ + "/.#b.h.1.1"));
+    EXPECT_FALSE(Exists(home_ + "/sub/.#b.h.1.1")) << "an unchanged copy is not kept";
+    ASSERT_FALSE(textOut_.texts.empty());
+    EXPECT_NE(std::string::npos, textOut_.texts.back().find(".#a.cpp.1.1")) << textOut_.texts.back();
     EXPECT_EQ("c1\n", ReadFile(home_ + "/sub/deep/c.txt"));
     EXPECT_EQ(home_ + "/", Context().workingDirectory);
 }
@@ -134,7 +141,7 @@ TEST_F(GetTest, FileGetDeletesTheNamedFilesAndRunsOneUpdateWithTheirRelativeName
     ASSERT_EQ(1u, runs.size());
     EXPECT_EQ(home_, runs[0].folder);
     const std::vector<std::string> expected = {
-        corvanetest::FakeCvs(), "-z", "9", "-q", "-d", repository_, "update", "-d", "a.cpp", "sub/b.h",
+        corvanetest::FakeCvs(), "-z", "9", "-r", "-q", "-d", repository_, "update", "-d", "a.cpp", "sub/b.h",
         "my file.txt"};
     EXPECT_EQ(expected, runs[0].args);
     // What the client did not write afresh is put back as it was, read-only or not.
@@ -304,7 +311,8 @@ TEST_F(GetTest, FolderWhoseFreshCopyCannotMoveInIsPutBackAsItWas) {
     WriteFile(home_ + "/sub/b.h", "b1\nlocal edit\n");
     OtherCommits("sub/b.h", "b2\n");
 
-    EXPECT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
+    // The call says that the folder was not replaced.
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Get({home_ + "/sub"}, SCC_GET_ALL));
 
     ASSERT_TRUE(fs::is_directory(frozen)) << "the fresh copy was not fetched";
     EXPECT_EQ("not under control\n", ReadFile(home_ + "/sub/untracked.txt"));
@@ -420,8 +428,11 @@ TEST_F(GetTest, MissingClientLosesNoFile) {
     ASSERT_EQ(SCC_OK, Open("App", home_, 0));
     WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
 
-    // A folder Get fetches nothing, so the local folder stays as it is.
-    EXPECT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
+    // A folder Get fetches nothing, so the local folder stays as it is, and the call says why.
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Get({home_ + "/sub"}, SCC_GET_ALL));
+    ASSERT_FALSE(textOut_.texts.empty());
+    EXPECT_NE(std::string::npos, textOut_.texts.back().find("could not be started")) << textOut_.texts.back();
+    EXPECT_EQ(SCC_MSG_ERROR, textOut_.types.back());
     EXPECT_EQ("not under control\n", ReadFile(home_ + "/sub/untracked.txt"));
     EXPECT_EQ("b1\n", ReadFile(home_ + "/sub/b.h"));
     EXPECT_EQ(home_ + "/", Context().workingDirectory);
@@ -438,7 +449,7 @@ TEST_F(GetTest, MissingClientLosesNoFile) {
 
 TEST_F(GetTest, FileTheRepositoryLacksIsKeptAndReported) {
     WriteFile(home_ + "/mine.txt", "never added\n");
-    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Get({home_ + "/mine.txt", home_ + "/a.cpp"}, 0));
+    EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Get({home_ + "/mine.txt", home_ + "/a.cpp"}, 0));
     EXPECT_EQ("never added\n", ReadFile(home_ + "/mine.txt"));
     EXPECT_EQ("a1\n", ReadFile(home_ + "/a.cpp"));
     EXPECT_FALSE(Exists(home_ + "/mine.txt.corvane-get"));

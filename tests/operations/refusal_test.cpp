@@ -108,21 +108,32 @@ TEST_F(OperationsTest, NullNamesAreRefused) {
     EXPECT_TRUE(Runs().empty());
 }
 
-// Without a client the operations that do not judge their run still answer OK; the others fail.
+// Without a client every operation that runs it fails, and says why.
 TEST_F(OperationsTest, AMissingClient) {
     MakeProject({{"a.txt", "one\n"}, {"b.txt", "two\n"}});
     Context().cvsExecutable = scratch_.Sub("no-such-client");
     const std::string a = Path("a.txt"), b = Path("b.txt");
+    const auto saysWhy = [&](const char* call) {
+        ASSERT_FALSE(textOut_.texts.empty()) << call;
+        EXPECT_NE(std::string::npos, textOut_.texts.back().find("could not be started")) << call;
+        EXPECT_EQ(SCC_MSG_ERROR, textOut_.types.back()) << call;
+        textOut_.texts.clear();
+        textOut_.types.clear();
+    };
     EXPECT_EQ(SCC_E_NONSPECIFICERROR, History({a}));
+    saysWhy("history");
     EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(a, SCC_DIFF_QD_CONTENTS));
-    EXPECT_EQ(SCC_OK, Remove({b}));
+    saysWhy("diff");
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Remove({b}));
+    saysWhy("remove");
     EXPECT_TRUE(Exists(b)) << "the client deletes, not the provider";
+    ASSERT_TRUE(platform::SetAttributes(a, 0));
     platform::ui::Headless::Instance().PushAnswer(platform::ui::kIdCancel);
     EXPECT_EQ(SCC_E_CHECKINCONFLICT, Checkin({a}, "c"));
-    EXPECT_TRUE(IsReadOnly(a));
+    EXPECT_FALSE(IsReadOnly(a)) << "a file that was not checked in stays checked out";
     EXPECT_EQ(1u, Boxes().size());
-    ASSERT_EQ(1u, textOut_.texts.size());
-    EXPECT_EQ("", textOut_.texts[0]) << "the client wrote nothing";
+    saysWhy("check-in");
+    ASSERT_TRUE(platform::SetAttributes(a, platform::kAttrReadOnly));
     // A check-out or undo that cannot fetch a fresh copy puts the local one back and says so.
     EXPECT_EQ(SCC_E_NONSPECIFICERROR, Checkout({a}));
     EXPECT_TRUE(Exists(a));

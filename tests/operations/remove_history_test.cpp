@@ -28,11 +28,24 @@ TEST_F(RemoveTest, RemoveSchedulesTheRemovalAndTheNextCheckInCommitsIt) {
     EXPECT_TRUE(Exists(repository_ + "/work/keep.txt,v"));
 }
 
-TEST_F(RemoveTest, AFileNotUnderControlStillAnswersOk) {
+TEST_F(RemoveTest, AFileNotUnderControlIsRefusedAndKept) {
     MakeProject({{"a.txt", "one\n"}});
     WriteFile(Path("loose.txt"), "x\n");
-    EXPECT_EQ(SCC_OK, Remove({Path("loose.txt")}));
+    // The client's forced remove would delete a file it does not know without a word.
+    EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Remove({Path("loose.txt"), Path("a.txt")}));
+    EXPECT_EQ("x\n", ReadFile(Path("loose.txt")));
     EXPECT_TRUE(Exists(Path("a.txt")));
+    ASSERT_EQ(1u, textOut_.texts.size());
+    EXPECT_NE(std::string::npos, textOut_.texts[0].find("loose.txt is not under source control"));
+    EXPECT_EQ(SCC_MSG_ERROR, textOut_.types[0]);
+}
+
+TEST_F(RemoveTest, AFileWithChangesIsCopiedAsideBeforeTheRemove) {
+    MakeProject({{"a.txt", "one\n"}});
+    Edit("a.txt", "one\nmine\n");
+    EXPECT_EQ(SCC_OK, Remove({Path("a.txt")}));
+    EXPECT_FALSE(Exists(Path("a.txt")));
+    EXPECT_EQ("one\nmine\n", ReadFile(Path(".#a.txt.1.1.1.1")));
 }
 
 TEST_F(RemoveTest, AnEmptyListRemovesNothing) {
@@ -48,7 +61,7 @@ TEST_F(RemoveTest, AnEmptyListRemovesNothing) {
 }
 
 TEST_F(RemoveTest, TheRemoveNamesRelativePaths) {
-    MakeProject({{"a.txt", "one\n"}});
+    MakeProject({{"a.txt", "one\n"}, {"sub/b c.txt", "two\n"}});
     UseFakeClient();
     EXPECT_EQ(SCC_OK, Remove({Path("a.txt"), Path("sub/b c.txt")}));
     const std::vector<RecordedRun> runs = Runs();
@@ -74,7 +87,14 @@ TEST_F(HistoryTest, TheLogOfAControlledFileLandsInTheOutput) {
 TEST_F(HistoryTest, AFileTheClientDoesNotKnowFails) {
     MakeProject({{"a.txt", "one\n"}});
     WriteFile(Path("loose.txt"), "x\n");
-    EXPECT_EQ(SCC_E_NONSPECIFICERROR, History({Path("loose.txt")}));
+    EXPECT_EQ(SCC_E_FILENOTCONTROLLED, History({Path("loose.txt")}));
+    // The client's words reach the IDE as error lines, one a call, without line ends.
+    ASSERT_FALSE(textOut_.texts.empty());
+    for (std::size_t i = 0; i < textOut_.texts.size(); ++i) {
+        EXPECT_EQ(SCC_MSG_ERROR, textOut_.types[i]);
+        EXPECT_EQ(std::string::npos, textOut_.texts[i].find_first_of("\r\n"));
+    }
+    EXPECT_NE(std::string::npos, textOut_.texts[0].find("nothing known about")) << textOut_.texts[0];
 }
 
 TEST_F(HistoryTest, TheLogNamesFullPathsAndIgnoresCommandOptions) {

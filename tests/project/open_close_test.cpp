@@ -5,10 +5,10 @@
 #include "fixtures/process_support.h"
 #include "fixtures/test_support.h"
 
-#include "platform/files.h"
-#include "platform/ui.h"
 #include "context/library.h"
 #include "context/provider_context.h"
+#include "platform/files.h"
+#include "platform/ui.h"
 
 #include <unistd.h>
 
@@ -153,8 +153,9 @@ TEST_F(ProjectTest, InitialImportRunsInTheFolderAndTheCheckoutInItsParent) {
                                              "InitialImport"};
     EXPECT_EQ(import, runs[0].args);
     EXPECT_EQ(workDir_, runs[1].folder);
+    // The files of a module that exists already arrive read-only: nobody checked them out.
     const std::vector<std::string> checkout = {
-        corvanetest::FakeCvs(), "-z", "9", "-q", "-d", repository_, "checkout", "-R", "-N", "App"};
+        corvanetest::FakeCvs(), "-z", "9", "-r", "-q", "-d", repository_, "checkout", "-R", "-N", "App"};
     EXPECT_EQ(checkout, runs[1].args);
     EXPECT_EQ(folder + "/", Context().workingDirectory);
 }
@@ -307,13 +308,15 @@ TEST_F(ProjectTest, EmptyLocalPathTouchesNothingAndRunsNothing) {
     EXPECT_TRUE(Exists(here + "/CVS/corvane.tmp/keep.txt"));
 }
 
-TEST_F(ProjectTest, MissingClientStillOpensButMakesNoWorkingCopy) {
+TEST_F(ProjectTest, MissingClientFailsTheOpenAndMakesNoWorkingCopy) {
     WriteSettings(scratch_.Sub("no-such-cvs"), repository_);
     Initialize();
     const std::string folder = workDir_ + "/App";
     fs::create_directories(folder);
 
-    EXPECT_EQ(SCC_OK, OpenCounted("App", folder, SCC_OP_CREATEIFNEW));
+    EXPECT_EQ(SCC_E_COULDNOTCREATEPROJECT, OpenCounted("App", folder, SCC_OP_CREATEIFNEW));
+    ASSERT_FALSE(textOut_.texts.empty());
+    EXPECT_NE(std::string::npos, textOut_.texts[0].find("could not be started")) << textOut_.texts[0];
 
     EXPECT_FALSE(Exists(folder + "/CVS"));
     EXPECT_FALSE(Exists(repository_ + "/App"));

@@ -158,7 +158,9 @@ bool WriteHidden(const std::string& path, bool hidden) {
     return setxattr(path.c_str(), kDosAttribute, text, static_cast<std::size_t>(length), 0) == 0;
 }
 
-bool CopyThenRemove(const std::string& from, const std::string& to, const struct stat& st) {
+// Copies a regular file to a new file `to` (never over an existing one) with its mode and times; a
+// copy that could not be completed is removed.
+bool CopyContents(const std::string& from, const std::string& to, const struct stat& st) {
     const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
@@ -189,7 +191,13 @@ bool CopyThenRemove(const std::string& from, const std::string& to, const struct
     }
     ok = close(out) == 0 && ok;
     close(in);
-    if (!ok || unlink(from.c_str()) != 0) {
+    if (!ok) unlink(to.c_str());
+    return ok;
+}
+
+bool CopyThenRemove(const std::string& from, const std::string& to, const struct stat& st) {
+    if (!CopyContents(from, to, st)) return false;
+    if (unlink(from.c_str()) != 0) {
         unlink(to.c_str());
         return false;
     }
@@ -206,7 +214,9 @@ std::uint32_t GetAttributes(const std::string& path) {
 
 bool SetAttributes(const std::string& path, std::uint32_t attributes) {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;
+    // A link's mode bits are not its own: chmod would change whatever it points at, which may lie
+    // outside the working copy. Links keep their attributes.
+    if (lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
     const bool readOnly = (attributes & kAttrReadOnly) != 0;
     const mode_t mode = st.st_mode & 07777;
     bool ok = true;
@@ -323,6 +333,12 @@ bool MoveFileTo(const std::string& from, const std::string& to) {
     if (rename(from.c_str(), to.c_str()) == 0) return true;
     // Like MoveFileA, a file (not a folder) moves to another file system by copy and delete.
     return errno == EXDEV && S_ISREG(st.st_mode) && CopyThenRemove(from, to, st);
+}
+
+bool CopyFileTo(const std::string& from, const std::string& to) {
+    struct stat st;
+    if (lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return CopyContents(from, to, st);
 }
 
 bool IsLink(const std::string& path) {

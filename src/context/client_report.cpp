@@ -1,0 +1,87 @@
+#include "context/client_report.h"
+
+#include <cstring>
+
+namespace corvane {
+
+namespace {
+
+// The text of the last run alone: what it appended to the captured output.
+std::string LastRunText(const ProviderContext& context) {
+    const std::string& all = context.output.Text();
+    if (context.lastRunOutputStart >= all.size()) return std::string();
+    return all.substr(context.lastRunOutputStart);
+}
+
+bool Says(const std::string& text, const char* words) {
+    return text.find(words) != std::string::npos;
+}
+
+} // namespace
+
+void TextOutLines(ProviderContext& context, const std::string& text, LONG kind) {
+    if (context.textOutCallback == nullptr) return;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) {
+            // The callback takes a writable, zero-terminated text of its own.
+            std::string line = text.substr(start, end - start);
+            context.textOutCallback(&line[0], kind);
+        }
+        start = end + 1;
+    }
+}
+
+bool LastRunSucceeded(const ProviderContext& context) {
+    return context.lastRunResult == kRunOk && context.lastExitCode == 0;
+}
+
+SCCRTN FailureCode(const ProviderContext& context, SCCRTN otherwise) {
+    if (context.lastRunResult != kRunOk && context.lastRunResult != kRunBufferFull) return otherwise;
+    const std::string text = LastRunText(context);
+    // A server that cannot be reached or that went away in the middle.
+    static const char* const kConnection[] = {"Connection refused",      "connect to",
+                                              "Could not resolve",       "Name or service not known",
+                                              "end of file from server", "unrecognized auth response",
+                                              "Connection closed",       "Connection timed out",
+                                              "No route to host",        "Network is unreachable",
+                                              "lost connection"};
+    for (const char* words : kConnection)
+        if (Says(text, words)) return SCC_E_CONNECTIONFAILURE;
+    static const char* const kAccess[] = {"Permission denied", "Read-only file system",
+                                          "authorization failed", "access denied", "Access denied"};
+    for (const char* words : kAccess)
+        if (Says(text, words)) return SCC_E_ACCESSFAILURE;
+    if (Says(text, "nothing known about")) return SCC_E_FILENOTCONTROLLED;
+    return otherwise;
+}
+
+SCCRTN ReportFailedRun(ProviderContext& context, SCCRTN otherwise) {
+    switch (context.lastRunResult) {
+    case kRunOk:
+    case kRunBufferFull:
+        TextOutLines(context, LastRunText(context), SCC_MSG_ERROR);
+        break;
+    case kRunStartFailed:
+        ReportError(context, "The CVS client could not be started: " + context.cvsExecutable);
+        break;
+    case kRunNoExitCode:
+        ReportError(context, "The CVS client ended without an exit code: " + context.cvsExecutable);
+        break;
+    default:
+        ReportError(context, "The CVS client could not be started: no pipe for its input or output");
+        break;
+    }
+    if (context.lastRunResult == kRunOk && LastRunText(context).empty())
+        ReportError(context, "The CVS client ended with exit code " + std::to_string(context.lastExitCode) +
+                                 " and gave no message");
+    return FailureCode(context, otherwise);
+}
+
+void ReportError(ProviderContext& context, const std::string& line) {
+    TextOutLines(context, line, SCC_MSG_ERROR);
+}
+
+} // namespace corvane

@@ -1,0 +1,31 @@
+// Telling the IDE what the client said: text for the IDE's text-out function, a line a call, and the
+// status code that fits a client run that failed.
+#pragma once
+
+#include "context/provider_context.h"
+
+#include <string>
+
+namespace corvane {
+
+// Hands `text` to the IDE's text-out function (when it gave one) as lines of kind `kind`: one call a
+// line, without its CR or LF; empty lines are not sent.
+void TextOutLines(ProviderContext& context, const std::string& text, LONG kind);
+
+// Whether the last client run ended with exit code 0.
+bool LastRunSucceeded(const ProviderContext& context);
+
+// The published status code that fits the last client run's failure, from how the run ended and what
+// the client said: SCC_E_ACCESSFAILURE for a permission the file system or the server refused,
+// SCC_E_CONNECTIONFAILURE for a server that could not be reached or ended the connection,
+// SCC_E_FILENOTCONTROLLED for a file the client knows nothing about, and `otherwise` for the rest.
+SCCRTN FailureCode(const ProviderContext& context, SCCRTN otherwise = SCC_E_NONSPECIFICERROR);
+
+// Reports the last client run's failure to the IDE: the client's own messages (or, when it could not
+// be started at all, a line that says so) as SCC_MSG_ERROR lines. Returns FailureCode(context, otherwise).
+SCCRTN ReportFailedRun(ProviderContext& context, SCCRTN otherwise = SCC_E_NONSPECIFICERROR);
+
+// Shows one error line of the provider's own.
+void ReportError(ProviderContext& context, const std::string& line);
+
+} // namespace corvane
