@@ -105,13 +105,13 @@ std::size_t ResidentBytes() {
     return got == 2 ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
-// A working day in one context: 10,000 operations. A fifth of them run the fake client, which prints
-// 8 KB a run, and a few run the real one; the rest are diffs against the copy fetched once and check-outs
+// A working day in one context: 10,000 operations. A tenth of them run the fake client, which prints
+// 16 KB a run, and a few run the real one; the rest are diffs against the copy fetched once and check-outs
 // of a file already checked out, which run nothing. The output never holds more than one call's, and
 // memory does not grow with the number of calls (the old growth would be 16 MB).
 TEST_F(SessionTest, TenThousandOperationsInOneContextStayBounded) {
     constexpr std::size_t kOperations = 10000;
-    constexpr std::size_t kPrinted = 8192;
+    constexpr std::size_t kPrinted = 16384;
     MakeProject({{"a.txt", "one\n"}, {"sub/b.txt", "two\n"}});
     const std::vector<std::string> files = {Path("a.txt"), Path("sub/b.txt")};
     ASSERT_EQ(SCC_OK, Diff(files[0], SCC_DIFF_QD_CONTENTS)); // fetches the copy the diffs compare with
@@ -128,23 +128,14 @@ TEST_F(SessionTest, TenThousandOperationsInOneContextStayBounded) {
         if (useReal) Context().cvsExecutable = real;
         SCCRTN result = SCC_OK;
         std::size_t printed = 0; // what this call's runs print
-        switch (i % 5) {
-        case 0:
+        if (i % 10 == 0) {
             result = History(files);
             printed = kPrinted;
-            break;
-        case 1:
-            result = Diff(files[0], SCC_DIFF_QD_CONTENTS);
-            break;
-        case 2:
+        } else if (i % 2 == 1) {
+            const bool contents = i % 4 == 1;
+            result = Diff(files[contents ? 0 : 1], contents ? SCC_DIFF_QD_CONTENTS : SCC_DIFF_QD_CHECKSUM);
+        } else {
             result = Checkout({files[1]});
-            break;
-        case 3:
-            result = Diff(files[1], SCC_DIFF_QD_CHECKSUM);
-            break;
-        default:
-            result = Checkout({files[1]});
-            break;
         }
         ASSERT_EQ(SCC_OK, result) << "operation " << i;
         const std::string& output = Context().output.Text();
