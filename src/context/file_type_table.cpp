@@ -2,6 +2,7 @@
 
 #include "context/library.h"
 #include "context/settings_file.h"
+#include "platform/lock.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -33,17 +34,32 @@ const std::pair<const char*, const char*> kDefaultRules[] = {
     {"opt", kKindIgnore}, {"plg", kKindIgnore},
 };
 
+// The one table of the process and its lock. Built on first use (thread-safe), so that the load-time
+// start-up finds it whatever the order of static construction.
+struct SharedTable {
+    platform::Mutex lock;
+    FileTypeMap rules;
+};
+
+SharedTable& Shared() {
+    static SharedTable shared;
+    return shared;
+}
+
 } // namespace
 
-FileTypeMap& FileTypeTable() {
-    static FileTypeMap table;
-    return table;
+FileTypeMap CopyFileTypes() {
+    SharedTable& shared = Shared();
+    platform::ScopedLock hold(shared.lock);
+    return shared.rules;
 }
 
 void LoadFileTypes() {
     std::vector<char> buffer(kSectionBuffer);
     platform::GetProfileSection("filetypes", buffer.data(), buffer.size(), settingsFilePath);
-    FileTypeMap& table = FileTypeTable();
+    SharedTable& shared = Shared();
+    platform::ScopedLock hold(shared.lock);
+    FileTypeMap& table = shared.rules;
     const char* line = buffer.data();
     const char* const end = buffer.data() + buffer.size();
     while (line < end && *line != '\0') {
@@ -60,7 +76,9 @@ void LoadFileTypes() {
 }
 
 void SeedFileTypes() {
-    FileTypeMap& table = FileTypeTable();
+    SharedTable& shared = Shared();
+    platform::ScopedLock hold(shared.lock);
+    FileTypeMap& table = shared.rules;
     if (table.empty())
         for (const auto& rule : kDefaultRules)
             table.emplace(rule.first, rule.second);
@@ -77,16 +95,21 @@ std::optional<std::string> FileExtensionOf(const std::string& name) {
 }
 
 std::string LookupFileKind(const std::string& extension) {
+    SharedTable& shared = Shared();
+    platform::ScopedLock hold(shared.lock);
     // operator[] adds an unknown extension with the empty kind.
-    return FileTypeTable()[extension];
+    return shared.rules[extension];
 }
 
 void ReplaceFileTypes(const FileTypeMap& copy) {
-    FileTypeTable() = copy;
+    SharedTable& shared = Shared();
+    platform::ScopedLock hold(shared.lock);
+    shared.rules = copy;
 }
 
 void SaveFileTypes() {
-    for (const auto& [extension, kind] : FileTypeTable())
+    // The file is written from a copy: the lock is not held through the file writes.
+    for (const auto& [extension, kind] : CopyFileTypes())
         platform::WriteProfileString(kSection, extension.c_str(), kind.c_str(), settingsFilePath);
 }
 

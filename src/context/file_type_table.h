@@ -1,4 +1,7 @@
-// The process-wide table from file extension to kind name, shared by every context.
+// The process-wide table from file extension to kind name (the FileTypeTable), shared by every context.
+// Contexts may live on different threads, so the table is reached only through these functions, each
+// of which holds the table's lock while it reads or writes it; code that shows or edits every rule
+// works on a copy.
 #pragma once
 
 #include <map>
@@ -15,8 +18,8 @@ extern const char* const kKindIgnore;
 
 using FileTypeMap = std::map<std::string, std::string>;
 
-// The one table of the process.
-FileTypeMap& FileTypeTable();
+// A copy of the whole table, taken at one moment.
+FileTypeMap CopyFileTypes();
 
 // Reads the Filetypes section of the settings file into the table.
 void LoadFileTypes();

@@ -1,4 +1,6 @@
-// Process-wide state of the loaded library, fixed at load time, and the provider's name.
+// Process-wide state of the loaded library, fixed at load time, and the provider's name. Written only
+// by the start-up (or by a host or test before it creates a context), then only read, so contexts on
+// several threads share it without a lock.
 #pragma once
 
 #include <string>

@@ -10,7 +10,8 @@ class OutputText {
     void Append(const char* text, std::size_t size) { text_.append(text, size); }
     void Append(const std::string& text) { text_ += text; }
     const std::string& Text() const { return text_; }
-    void Clear() { text_.clear(); }
+    // Gives the memory back too, so that one large output (a long log) is not held after it is gone.
+    void Clear() { std::string().swap(text_); }
 
   private:
     std::string text_;

@@ -49,7 +49,9 @@ struct Request {
 
 using Responder = std::function<int(Request&)>;
 
-// The headless interface of this process. Not used by the Windows build's real dialogs.
+// The headless interface of this process. Not used by the Windows build's real dialogs. One queue and
+// one history for the whole process, and a host reads the history's texts in place
+// (CorvaneHostShown), so it has no lock: a test or host answers the dialogs of one thread at a time.
 class Headless {
   public:
     static Headless& Instance();

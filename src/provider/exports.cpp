@@ -28,6 +28,17 @@ template <typename Body> SCCRTN Guarded(LPVOID pvContext, SCCRTN failureCode, Bo
     }
 }
 
+// Guarded, for the exports that may run the client: each is one operation, so the captured output is
+// emptied as it begins and then holds what this call's runs print, and nothing of earlier calls. It
+// stays readable after the call until the next such export begins. An IDE keeps one context for a
+// whole working day; without this the output would grow with every run.
+template <typename Body> SCCRTN Operation(LPVOID pvContext, SCCRTN failureCode, Body&& body) {
+    return Guarded(pvContext, failureCode, [&](ProviderContext& context) {
+        context.output.Clear();
+        return std::forward<Body>(body)(context);
+    });
+}
+
 } // namespace
 
 extern "C" {
@@ -57,7 +68,7 @@ LONG SccGetVersion(void) {
 
 SCCRTN SccOpenProject(LPVOID pvContext, HWND hWnd, LPSTR lpUser, LPCSTR lpProjName, LPCSTR lpLocalProjPath,
                       LPSTR lpAuxProjPath, LPCSTR lpComment, LPTEXTOUTPROC lpTextOutProc, LONG dwFlags) {
-    return Guarded(pvContext, SCC_E_UNKNOWNERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, SCC_E_UNKNOWNERROR, [&](ProviderContext& c) {
         return corvane::OpenProject(c, hWnd, lpUser, lpProjName, lpLocalProjPath, lpAuxProjPath, lpComment,
                                     lpTextOutProc, dwFlags);
     });
@@ -69,7 +80,7 @@ SCCRTN SccCloseProject(LPVOID pvContext) {
 
 SCCRTN SccGetProjPath(LPVOID pvContext, HWND hWnd, LPSTR lpUser, LPSTR lpProjName, LPSTR lpLocalPath,
                       LPSTR lpAuxProjPath, BOOL bAllowChangePath, LPBOOL pbNew) {
-    return Guarded(pvContext, SCC_OK, [&](ProviderContext& c) {
+    return Operation(pvContext, SCC_OK, [&](ProviderContext& c) {
         return corvane::GetProjPath(c, hWnd, lpUser, lpProjName, lpLocalPath, lpAuxProjPath, bAllowChangePath,
                                     pbNew);
     });
@@ -89,60 +100,60 @@ SCCRTN SccPopulateList(LPVOID pvContext, enum SCCCOMMAND nCommand, LONG nFiles, 
 }
 
 SCCRTN SccGet(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions, LPCMDOPTS) {
-    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::GetFiles(c, hWnd, nFiles, lpFileNames, fOptions);
     });
 }
 
 SCCRTN SccCheckout(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
                    LONG fOptions, LPCMDOPTS) {
-    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::CheckoutFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions);
     });
 }
 
 SCCRTN SccUncheckout(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions,
                      LPCMDOPTS) {
-    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::UncheckoutFiles(c, hWnd, nFiles, lpFileNames, fOptions);
     });
 }
 
 SCCRTN SccCheckin(LPVOID pvContext, HWND hWnd, LONG nFiles, LPSTR* lpFileNames, LPCSTR lpComment,
                   LONG fOptions, LPCMDOPTS) {
-    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::CheckinFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions);
     });
 }
 
 SCCRTN SccAdd(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
               LONG* pfOptions, LPCMDOPTS) {
-    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::AddFiles(c, hWnd, nFiles, lpFileNames, lpComment, pfOptions);
     });
 }
 
 SCCRTN SccRemove(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
                  LONG fOptions, LPCMDOPTS) {
-    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::RemoveFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions);
     });
 }
 
 SCCRTN SccHistory(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions, LPCMDOPTS) {
-    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::ShowHistory(c, hWnd, nFiles, lpFileNames, fOptions);
     });
 }
 
 SCCRTN SccDiff(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName, LONG fOptions, LPCMDOPTS) {
-    return Guarded(pvContext, SCC_E_NONSPECIFICERROR,
-                   [&](ProviderContext& c) { return corvane::DiffFile(c, hWnd, lpFileName, fOptions); });
+    return Operation(pvContext, SCC_E_NONSPECIFICERROR,
+                     [&](ProviderContext& c) { return corvane::DiffFile(c, hWnd, lpFileName, fOptions); });
 }
 
 SCCRTN SccRunScc(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames) {
-    return Guarded(pvContext, SCC_E_NONSPECIFICERROR,
-                   [&](ProviderContext& c) { return corvane::RunScc(c, hWnd, nFiles, lpFileNames); });
+    return Operation(pvContext, SCC_E_NONSPECIFICERROR,
+                     [&](ProviderContext& c) { return corvane::RunScc(c, hWnd, nFiles, lpFileNames); });
 }
 
 SCCRTN SccAddFromScc(LPVOID, HWND hWnd, LPLONG, LPCSTR**) {

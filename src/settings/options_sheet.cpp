@@ -13,7 +13,7 @@ SCCRTN RunScc(ProviderContext& context, HWND, LONG, LPCSTR*) {
         if (context.workingDirectory.empty()) context.workingDirectory = platform::CurrentFolder();
         // The pages outlive the sheet that shows them.
         CCfgGeneral general(&context);
-        CDlgCHGFiletp fileTypes(FileTypeTable());
+        CDlgCHGFiletp fileTypes(CopyFileTypes());
         platform::ui::PropertySheet sheet(std::string(), nullptr);
         sheet.AddPage(general);
         sheet.AddPage(fileTypes);

@@ -50,9 +50,9 @@ TEST_F(ContextTest, TwoContextsShareOneTableButNothingElse) {
     ContextOf(context_)->output.Append("first");
     EXPECT_EQ("", ContextOf(second)->projectName);
     EXPECT_EQ("", ContextOf(second)->output.Text());
-    corvane::FileTypeTable()["zz"] = "TEXT";
+    corvanetest::SetFileTypeRule("zz", "TEXT");
     // Creating another context seeds nothing new into a non-empty table.
-    EXPECT_EQ(27u, corvane::FileTypeTable().size());
+    EXPECT_EQ(27u, corvane::CopyFileTypes().size());
     SccUninitialize(second);
 }
 

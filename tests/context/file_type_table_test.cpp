@@ -19,7 +19,7 @@ class FileTypes : public ::testing::Test {
   protected:
     void SetUp() override {
         UseLibraryFolder(folder.path());
-        FileTypeTable().clear();
+        ReplaceFileTypes(FileTypeMap());
     }
     void Load(const std::string& settings) {
         WriteFile(settingsFilePath, settings);
@@ -30,9 +30,9 @@ class FileTypes : public ::testing::Test {
 
 TEST_F(FileTypes, FirstStartSeedsTheDefaultsWithoutWriting) {
     LoadFileTypes(); // no settings file
-    EXPECT_TRUE(FileTypeTable().empty());
+    EXPECT_TRUE(CopyFileTypes().empty());
     SeedFileTypes();
-    const FileTypeMap& t = FileTypeTable();
+    const FileTypeMap t = CopyFileTypes();
     EXPECT_EQ(26u, t.size());
     EXPECT_EQ("BINARY", t.at(""));
     EXPECT_EQ("UNICODE", t.at("manifest"));
@@ -45,7 +45,7 @@ TEST_F(FileTypes, FirstStartSeedsTheDefaultsWithoutWriting) {
 TEST_F(FileTypes, SavedRulesReplaceTheDefaultsButIgnoreRulesAreForced) {
     Load("[Filetypes]\ntxt=TEXT\nsuo=TEXT\n");
     SeedFileTypes();
-    const FileTypeMap& t = FileTypeTable();
+    const FileTypeMap t = CopyFileTypes();
     EXPECT_EQ(6u, t.size());
     EXPECT_EQ("TEXT", t.at("txt"));
     for (const char* e : {"suo", "ncb", "aps", "opt", "plg"})
@@ -55,7 +55,7 @@ TEST_F(FileTypes, SavedRulesReplaceTheDefaultsButIgnoreRulesAreForced) {
 
 TEST_F(FileTypes, SectionLinesAreTakenVerbatim) {
     Load("[filetypes]\n=skipped\nxyz\na=b=c\nk=first\nK=upper\nk=second\nodd=text\n");
-    const FileTypeMap& t = FileTypeTable();
+    const FileTypeMap t = CopyFileTypes();
     EXPECT_EQ(0u, t.count(""));
     EXPECT_EQ("", t.at("xyz"));
     EXPECT_EQ("b=c", t.at("a"));
@@ -66,7 +66,7 @@ TEST_F(FileTypes, SectionLinesAreTakenVerbatim) {
 
 TEST_F(FileTypes, MissingSectionLeavesTheTableEmpty) {
     Load("[CVS]\nCVSCMD=x\n");
-    EXPECT_TRUE(FileTypeTable().empty());
+    EXPECT_TRUE(CopyFileTypes().empty());
 }
 
 struct ExtensionCase {
@@ -104,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FileTypes, LookupAddsUnknownExtensionsWithTheEmptyKind) {
     SeedFileTypes();
     EXPECT_EQ("", LookupFileKind("CPP"));
-    EXPECT_EQ(1u, FileTypeTable().count("CPP"));
+    EXPECT_EQ(1u, CopyFileTypes().count("CPP"));
     EXPECT_EQ("TEXT", LookupFileKind("cpp"));
-    EXPECT_EQ(27u, FileTypeTable().size());
+    EXPECT_EQ(27u, CopyFileTypes().size());
 }
 
 TEST_F(FileTypes, SaveWritesEveryRuleAndRemoveDeletesOne) {
@@ -125,10 +125,10 @@ TEST_F(FileTypes, SaveWritesEveryRuleAndRemoveDeletesOne) {
     EXPECT_STREQ("gone", value);
     EXPECT_EQ(std::string::npos, ReadFile(settingsFilePath).find("ico"));
 
-    FileTypeTable().clear();
+    ReplaceFileTypes(FileTypeMap());
     LoadFileTypes();
-    EXPECT_EQ("", FileTypeTable().at("mine"));
-    EXPECT_EQ(0u, FileTypeTable().count("ico"));
+    EXPECT_EQ("", CopyFileTypes().at("mine"));
+    EXPECT_EQ(0u, CopyFileTypes().count("ico"));
 }
 
 } // namespace

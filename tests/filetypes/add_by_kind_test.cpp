@@ -24,8 +24,9 @@ namespace {
 
 namespace ui = platform::ui;
 using corvane::CDlgFileType;
+using corvane::CopyFileTypes;
 using corvane::CSpecifyExt;
-using corvane::FileTypeTable;
+using corvane::ReplaceFileTypes;
 
 using Rows = std::vector<std::vector<std::string>>;
 using Commands = std::vector<std::vector<std::string>>;
@@ -33,8 +34,8 @@ using Commands = std::vector<std::vector<std::string>>;
 class AddByKindTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedTable_ = FileTypeTable();
-        FileTypeTable().clear();
+        savedTable_ = CopyFileTypes();
+        ReplaceFileTypes(corvane::FileTypeMap());
         ui::Headless::Instance().Reset();
         context_ = std::make_unique<corvane::ProviderContext>(FakeCvsPath()); // seeds the default rules
         context_->workingDirectory = work_.path();
@@ -42,7 +43,7 @@ class AddByKindTest : public ::testing::Test {
     }
     void TearDown() override {
         ui::Headless::Instance().Reset();
-        FileTypeTable() = savedTable_;
+        ReplaceFileTypes(savedTable_);
     }
 
     // AddFilesByKind of files relative to the working folder, with the IDE's flags (none if empty).
@@ -249,8 +250,8 @@ TEST_F(AddByKindTest, AKindChangedInTheDialogAppliesToThisAddOnly) {
     EXPECT_EQ(AddByKind({"a.cpp", "b.bmp"}), SCC_OK);
     EXPECT_EQ(ui::Headless::Instance().Pending(), 0u);
     EXPECT_EQ(Recorded(), (Commands{{"add", "-m", "msg", "b.bmp"}, {"add", "-m", "msg", "-kB", "a.cpp"}}));
-    EXPECT_EQ(FileTypeTable()["bmp"], "BINARY");
-    EXPECT_EQ(FileTypeTable()["cpp"], "TEXT");
+    EXPECT_EQ(CopyFileTypes()["bmp"], "BINARY");
+    EXPECT_EQ(CopyFileTypes()["cpp"], "TEXT");
 
     // The next add of the same extension shows the table's kind again.
     OnSpecify([](CSpecifyExt& d) { d.Press(ui::kIdOk); });
@@ -288,7 +289,7 @@ TEST_F(AddByKindTest, CancelRunsNothing) {
         cancels[i]();
         EXPECT_EQ(AddByKind({"sub/a.cpp", "x.Fresh"}), SCC_I_OPERATIONCANCELED);
         EXPECT_TRUE(Recorded().empty());
-        EXPECT_EQ(FileTypeTable().count("Fresh"), 1u) << "an extension met stays in the table";
+        EXPECT_EQ(CopyFileTypes().count("Fresh"), 1u) << "an extension met stays in the table";
     }
 }
 

@@ -4,13 +4,13 @@
 #include "fixtures/ide_support.h"
 #include "fixtures/test_support.h"
 
-#include "filetypes/file_type_page.h"
 #include "context/file_type_table.h"
+#include "context/library.h"
+#include "context/settings_file.h"
+#include "filetypes/file_type_page.h"
 #include "platform/dialogs.h"
 #include "platform/ui.h"
-#include "context/library.h"
 #include "resources/resource.h"
-#include "context/settings_file.h"
 
 #include <functional>
 #include <ostream>
@@ -19,8 +19,9 @@
 
 using corvane::CDlgCHGFiletp;
 using corvane::CDlgSFT;
+using corvane::CopyFileTypes;
 using corvane::FileTypeMap;
-using corvane::FileTypeTable;
+using corvanetest::SetFileTypeRule;
 using platform::ui::DialogOf;
 using platform::ui::Headless;
 using platform::ui::kIdApply;
@@ -104,7 +105,7 @@ class FileTypePageTest : public corvanetest::IdeTest {
 };
 
 TEST_F(FileTypePageTest, ShowsEveryRuleOfTheTableInItsOrder) {
-    const FileTypeMap table = FileTypeTable();
+    const FileTypeMap table = CopyFileTypes();
     ASSERT_EQ(26u, table.size());
     RunSheet([&](PropertySheet&, CDlgCHGFiletp& page) {
         const platform::ui::Control& list = page.Get(IDC_CHGFILETP_LIST);
@@ -149,17 +150,17 @@ TEST_F(FileTypePageTest, AddStoresTheRuleInTheCopyAndApplyWritesEveryRule) {
         EXPECT_TRUE(page.IsModified());
         EXPECT_TRUE(sheet.ApplyEnabled());
         // Nothing reaches the table or the file before Apply.
-        EXPECT_EQ(0u, FileTypeTable().count("xyz"));
-        EXPECT_EQ("TEXT", FileTypeTable().at("cpp"));
+        EXPECT_EQ(0u, CopyFileTypes().count("xyz"));
+        EXPECT_EQ("TEXT", CopyFileTypes().at("cpp"));
         EXPECT_EQ(std::string::npos, Settings().find("xyz"));
 
         EXPECT_TRUE(sheet.Press(kIdApply));
         EXPECT_TRUE(sheet.IsOpen());
         EXPECT_FALSE(page.IsModified());
-        EXPECT_EQ(page.rules, FileTypeTable());
+        EXPECT_EQ(page.rules, CopyFileTypes());
     });
-    EXPECT_EQ("UNICODE", FileTypeTable().at("xyz"));
-    for (const auto& [extension, kind] : FileTypeTable()) {
+    EXPECT_EQ("UNICODE", CopyFileTypes().at("xyz"));
+    for (const auto& [extension, kind] : CopyFileTypes()) {
         if (extension.empty()) continue; // a profile file has no key without a name
         EXPECT_EQ(kind, Saved(extension)) << extension;
     }
@@ -221,13 +222,13 @@ TEST_F(FileTypePageTest, RemoveDeletesTheSavedKeyAtOnceAndCancelKeepsTheTable) {
         kIdCancel);
     // The key stays gone; the running table keeps the rule.
     EXPECT_EQ("<missing>", Saved("txt"));
-    EXPECT_EQ("TEXT", FileTypeTable().at("txt"));
+    EXPECT_EQ("TEXT", CopyFileTypes().at("txt"));
     for (const Request& r : Headless::Instance().History())
         EXPECT_NE(IDD_SFT, r.templateId) << "a Files type dialog opened without a selected row";
 }
 
 TEST_F(FileTypePageTest, CancelDropsAddedAndChangedRules) {
-    const FileTypeMap table = FileTypeTable();
+    const FileTypeMap table = CopyFileTypes();
     const std::string settings = Settings();
     RunSheet(
         [&](PropertySheet&, CDlgCHGFiletp& page) {
@@ -243,7 +244,7 @@ TEST_F(FileTypePageTest, CancelDropsAddedAndChangedRules) {
             EXPECT_EQ("BINARY", page.rules.at("cpp"));
         },
         kIdCancel);
-    EXPECT_EQ(table, FileTypeTable());
+    EXPECT_EQ(table, CopyFileTypes());
     EXPECT_EQ(settings, Settings());
 }
 
@@ -263,7 +264,7 @@ class PreselectionTest : public FileTypePageTest, public ::testing::WithParamInt
 
 TEST_P(PreselectionTest, FollowsTheRowsKind) {
     const Preselection& p = GetParam();
-    FileTypeTable()["zz"] = p.kind;
+    SetFileTypeRule("zz", p.kind);
     for (const bool doubleClick : {false, true}) {
         int preselected = -2;
         std::string extension;
@@ -301,8 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Preselection>& info) { return std::string(info.param.name); });
 
 TEST_F(FileTypePageTest, PropertyChangesTheKindButNeverTheExtension) {
-    FileTypeTable()["res"] = "UNICODE";
-    FileTypeTable()["odd"] = "";
+    SetFileTypeRule("res", "UNICODE");
+    SetFileTypeRule("odd", "");
     RunSheet([&](PropertySheet&, CDlgCHGFiletp& page) {
         // OK without changes keeps UNICODE.
         page.Select(IDC_CHGFILETP_LIST, RowOf(page, "res"));
@@ -342,14 +343,14 @@ TEST_F(FileTypePageTest, PropertyChangesTheKindButNeverTheExtension) {
         EXPECT_EQ("TEXT", page.rules.at("odd"));
     });
     // OK applied the page: the table and the file hold the changes.
-    EXPECT_EQ("UNICODE", FileTypeTable().at("cpp"));
-    EXPECT_EQ("TEXT", FileTypeTable().at("odd"));
+    EXPECT_EQ("UNICODE", CopyFileTypes().at("cpp"));
+    EXPECT_EQ("TEXT", CopyFileTypes().at("odd"));
     EXPECT_EQ("UNICODE", Saved("cpp"));
     EXPECT_EQ("TEXT", Saved("odd"));
 }
 
 TEST_F(FileTypePageTest, ApplyWritesRulesWithAnEmptyKindAsEmptyValues) {
-    FileTypeTable()["met"] = ""; // an extension met while adding files
+    SetFileTypeRule("met", ""); // an extension met while adding files
     RunSheet([&](PropertySheet&, CDlgCHGFiletp&) {});
     EXPECT_EQ("", Saved("met"));
     EXPECT_NE(std::string::npos, Settings().find("met=\n")) << Settings();
@@ -357,12 +358,12 @@ TEST_F(FileTypePageTest, ApplyWritesRulesWithAnEmptyKindAsEmptyValues) {
 }
 
 TEST_F(FileTypePageTest, AnUnvisitedPageWritesNothing) {
-    const FileTypeMap table = FileTypeTable();
-    FileTypeTable()["met"] = "";
+    const FileTypeMap table = CopyFileTypes();
+    SetFileTypeRule("met", "");
     Headless::Instance().PushAnswer(kIdOk);
     EXPECT_EQ(SCC_OK, SccRunScc(context_, nullptr, 0, nullptr));
     EXPECT_EQ(std::string::npos, corvanetest::ReadFile(libraryDir_ + "config.ini").find("Filetypes"));
-    EXPECT_EQ(1u, FileTypeTable().count("met"));
+    EXPECT_EQ(1u, CopyFileTypes().count("met"));
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST_F(AddTest, AddsEveryKindWithItsFoldersAndCommitsIt) {
     EXPECT_EQ(ReadFile(other + "/res/img/logo.bmp"), kBinaryBytes);
     EXPECT_EQ(ReadFile(other + "/res/app.manifest"), kUtf16Bytes);
     EXPECT_EQ(ReadFile(other + "/src/app.cpp"), "int main() { return 0; }\n");
-    EXPECT_EQ(corvane::FileTypeTable().count("Zzz"), 1u);
+    EXPECT_EQ(corvane::CopyFileTypes().count("Zzz"), 1u);
 }
 
 TEST_F(AddTest, AKindChangedInTheDialogDecidesHowTheRepositoryKeepsTheFile) {

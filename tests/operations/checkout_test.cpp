@@ -46,9 +46,8 @@ TEST_F(CheckoutTest, CheckOutFetchesTheCurrentVersionButLeavesAWritableFileAlone
     EXPECT_EQ(0x1003, Status(b));
 
     // Only checked-out files named: nothing runs, so nothing else of the folder is touched.
-    const std::string before = Context().output.Text();
     EXPECT_EQ(SCC_OK, Checkout({a}));
-    EXPECT_EQ(before, Context().output.Text());
+    EXPECT_EQ("", Context().output.Text());
     EXPECT_EQ("a1\nmine\n", ReadFile(a));
 }
 

@@ -35,9 +35,8 @@ TEST_F(DiffTest, TheFirstDiffFetchesTheCopyAndLaterOnesReuseIt) {
     EXPECT_EQ("one\n", ReadFile(CopyOf("a.txt")));
     EXPECT_EQ(workDir_ + "/", Context().workingDirectory);
 
-    // Later diffs run no client: a broken client path changes nothing, and no output is added.
+    // Later diffs run no client: a broken client path changes nothing, and each leaves no output.
     Context().cvsExecutable = scratch_.Sub("no-such-client");
-    const std::string output = Context().output.Text();
     EXPECT_EQ(SCC_OK, Diff(Path("sub/Main.CPP"), SCC_DIFF_QD_CHECKSUM))
         << "key sub/main.cpp, copy sub/Main.CPP";
     EXPECT_EQ(SCC_OK, Diff(Path("sub/Main.CPP"), SCC_DIFF_QD_CONTENTS));
@@ -47,7 +46,7 @@ TEST_F(DiffTest, TheFirstDiffFetchesTheCopyAndLaterOnesReuseIt) {
     Edit("a.txt", "one\nand more\n");
     EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(Path("a.txt"), SCC_DIFF_QD_CHECKSUM));
     EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
-    EXPECT_EQ(output, Context().output.Text());
+    EXPECT_EQ("", Context().output.Text());
 
     // Changes committed after the fetch are not seen: the copy is not refreshed.
     Context().cvsExecutable = Wrapper();

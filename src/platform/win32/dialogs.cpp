@@ -26,14 +26,16 @@ HMODULE ThisModule() {
     return module;
 }
 
+// Once per process, also when contexts on two threads open their first dialogs at the same time.
 void InitControls() {
-    static bool done = false;
-    if (done) return;
-    INITCOMMONCONTROLSEX init{};
-    init.dwSize = sizeof init;
-    init.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&init);
-    done = true;
+    static const bool done = [] {
+        INITCOMMONCONTROLSEX init{};
+        init.dwSize = sizeof init;
+        init.dwICC = ICC_WIN95_CLASSES;
+        InitCommonControlsEx(&init);
+        return true;
+    }();
+    (void)done;
 }
 
 std::string WindowText(HWND window) {
