@@ -371,6 +371,10 @@ echo -- status after get
 status C:\work\lib\a.c
 echo -- get folder
 get dir C:\work\lib\sub
+echo -- remove uncontrolled
+remove C:\work\lib\sub\local.txt
+echo -- history uncontrolled
+history C:\work\lib\sub\local.txt
 echo -- projpath taken
 projpath lib C:\work\lib2 new
 echo -- projpath free
@@ -380,15 +384,29 @@ projpath "" ""
 echo -- close
 close
 EOF
-expect "checkin conflict" 'SccCheckin: SCC_E_CHECKINCONFLICT (-9)'
+expect "checkin conflict" 'SccCheckin: SCC_E_CHECKINCONFLICT (-9)' 'text-out (type 3):'
+expect_not "checkin conflict" 'text-out holds a line break'
 checks=$((checks + 1))
 step "checkin conflict" | grep -q 'Up-to-date check failed' ||
   fail "the failed check-in's client output did not reach the text-out callback"
-expect "status after conflict" '0x0801 CONTROLLED|MODIFIED  C:\work\lib\a.c'
-expect get 'SccGet: SCC_OK (0)'
-# A get writes the file anew, as the repository has it; a context's first runs write files writable.
+# Not checked in: the file stays checked out, with the user's edit in it.
+expect "status after conflict" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\lib\a.c'
+# A get writes the file anew, as the repository has it; the user had it checked out, so it stays so,
+# and the replaced copy with the user's edit is kept beside it.
+expect get 'SccGet: SCC_OK (0)' 'text-out (type 2):'
 expect "status after get" '0x1003 CONTROLLED|CHECKEDOUT|OUTBYUSER  C:\work\lib\a.c'
+expect_file "$lib/.#a.c.1.1.1.1"
+checks=$((checks + 1))
+grep -q 'line 5 changed here' "$lib/.#a.c.1.1.1.1" 2>/dev/null || fail "the kept copy of a.c lacks the user's edit"
 expect "get folder" 'SccGet: SCC_OK (0)'
+# A failed run is never answered with SCC_OK, and the client's words reach the IDE as error lines.
+expect "remove uncontrolled" 'SccRemove: SCC_E_FILENOTCONTROLLED (-11)' 'text-out (type 3):'
+expect_file "$lib/sub/local.txt"
+expect "history uncontrolled" 'SccHistory: SCC_E_FILENOTCONTROLLED (-11)' 'text-out (type 3):'
+expect_not "history uncontrolled" 'text-out holds a line break'
+checks=$((checks + 1))
+step "history uncontrolled" | grep -q 'nothing known about' ||
+  fail "the failed log's client output did not reach the text-out callback"
 expect "projpath taken" 'SccGetProjPath: SCC_E_UNKNOWNERROR (-30)'
 expect "projpath free" 'SccGetProjPath: SCC_OK (0)'
 expect_no_file "$drive/work/brandnew/Tarnwick.tmp"
