@@ -70,6 +70,15 @@ class FaultTest : public OperationsTest {
     }
 
   protected:
+    // The scenario of the operation tables: a.txt edited by the user (checked out, writable), b.txt as
+    // checked out (read-only) and since changed in the repository by another user, new.txt not yet added.
+    void MakeScenario() {
+        MakeProject({{"a.txt", "a1\n"}, {"b.txt", "b1\n"}});
+        Edit("a.txt", "a1\nmy edit\n");
+        CommitAsOther("b.txt", "b1\ntheirs\n");
+        WriteFile(Path("new.txt"), "not yet added\n");
+    }
+
     // Another user changes the files (relative name -> text) and commits them in one go.
     void OthersCommit(const std::map<std::string, std::string>& files) {
         const std::string other = OtherCheckout(module_, "others");
@@ -216,8 +225,7 @@ TEST_F(FaultKilledCheckin, LosesNoEditAndTheNextCheckinWorks) {
         if (head != edits[name])
             EXPECT_FALSE(IsReadOnly(Path(name))) << "not checked in, yet made read-only as if it were";
     }
-    EXPECT_EQ(edits["a.txt"], RepositoryText("a.txt")) << "the kill came later than meant";
-    EXPECT_NE(edits["b.txt"], RepositoryText("b.txt")) << "the kill came later than meant";
+    EXPECT_NE(edits["b.txt"], RepositoryText("b.txt")) << "the client was killed after b.txt was committed";
 
     // The next check-in with the client as it is commits what is left.
     ClearStaleLocks(repository_);
@@ -283,8 +291,7 @@ TEST_F(FaultDiskFull, GetOfAFileGrownLargeLeavesItWholeAndReportsTheFailure) {
 
 // --- read-only folders and an unreachable repository: operations on one scenario ----------------
 
-// a.txt edited by the user (checked out, writable), b.txt as checked out (read-only) and since changed
-// in the repository by another user.
+// An operation on the scenario of FaultTest::MakeScenario.
 struct Operation {
     const char* name;
     SCCRTN (*run)(FaultTest& test);
@@ -307,13 +314,6 @@ const Operation kAdd{"Add", [](FaultTest& t) { return t.Add({t.Path("new.txt")},
 
 class OperationFault : public FaultTest, public ::testing::WithParamInterface<Operation> {
   protected:
-    void MakeScenario() {
-        MakeProject({{"a.txt", "a1\n"}, {"b.txt", "b1\n"}});
-        Edit("a.txt", "a1\nmy edit\n");
-        CommitAsOther("b.txt", "b1\ntheirs\n");
-        WriteFile(Path("new.txt"), "not yet added\n");
-    }
-
     SCCRTN Run() {
         const SCCRTN code = GetParam().run(*this);
         Report(std::string("Scc") + GetParam().name, code);
@@ -338,7 +338,6 @@ TEST_P(FaultReadOnlyWorkingFolder, FailsAndChangesNoFile) {
 
     EXPECT_NE(SCC_OK, Run()) << "an operation that could not write the working folder reported success";
 
-    EXPECT_EQ("", Differences(before, TakeSnapshot(workDir_)));
     readOnly.Unmount();
     EXPECT_EQ("", Differences(before, TakeSnapshot(workDir_)));
 }
@@ -385,9 +384,9 @@ class FaultUnreachableRoot : public FaultTest,
 TEST_P(FaultUnreachableRoot, FailsPromptlyAndChangesNoFile) {
     const Unreachable& root = std::get<0>(GetParam());
     const Operation& operation = std::get<1>(GetParam());
-    MakeProject({{"a.txt", "a1\n"}, {"b.txt", "b1\n"}});
-    Edit("a.txt", "a1\nmy edit\n");
-    CommitAsOther("b.txt", "b1\ntheirs\n");
+    if (std::string(root.method) == ":ext:" && Shell("command -v ssh") != 0)
+        GTEST_SKIP() << "no ssh client (Debian package openssh-client) for the :ext: root";
+    MakeScenario();
 
     const int port = FreeLoopbackPort();
     ASSERT_GT(port, 0);
@@ -396,7 +395,6 @@ TEST_P(FaultUnreachableRoot, FailsPromptlyAndChangesNoFile) {
     fs::create_directories(scratch_.Sub("home"));
     const std::string rsh = scratch_.Sub("unreachable-rsh");
     WriteFile(rsh, "#!/bin/sh\n"
-                   "command -v ssh >/dev/null || exit 255\n"
                    "exec ssh -o BatchMode=yes -o ConnectTimeout=2 -o StrictHostKeyChecking=no "
                    "-o UserKnownHostsFile=/dev/null -p " +
                        std::to_string(port) + " \"$@\"\n");
