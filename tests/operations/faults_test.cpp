@@ -9,7 +9,6 @@
 
 #include "filetypes/file_kind_dialogs.h"
 #include "fixtures/fault_support.h"
-#include "resources/resource.h"
 
 #include <chrono>
 #include <filesystem>
@@ -23,13 +22,18 @@ namespace {
 
 namespace ui = platform::ui;
 
-// A text of about `size` bytes that another user commits in place of a small one: big enough that the
-// client writes it in many pieces.
-std::string Theirs(const std::string& tag, std::size_t size = 64 * 1024) {
+// A text of about `size` bytes, its lines marked with `tag`: big enough that the client writes it in
+// many pieces, so that a part of it can be told from the whole.
+std::string LongText(const std::string& tag, std::size_t size = 64 * 1024) {
     std::string text;
     for (int line = 0; text.size() < size; ++line)
-        text += tag + ", their revision, line " + std::to_string(line) + "\n";
+        text += tag + ", line " + std::to_string(line) + "\n";
     return text;
+}
+
+// Another user's revision of `name`.
+std::string Theirs(const std::string& name, std::size_t size = 64 * 1024) {
+    return LongText(name + ", their revision", size);
 }
 
 // What an export returned, printed beside the test's result so that the code can be seen in passing
@@ -201,7 +205,7 @@ TEST_F(FaultKilledCheckin, LosesNoEditAndTheNextCheckinWorks) {
     ASSERT_EQ(SCC_OK, Checkout(paths));
     std::map<std::string, std::string> edits;
     for (const std::string& name : files) {
-        edits[name] = name + " before\n" + Theirs("my edit of " + name, 16 * 1024);
+        edits[name] = name + " before\n" + LongText("my edit of " + name, 16 * 1024);
         Edit(name, edits[name]);
     }
 
