@@ -62,10 +62,9 @@ class InheritedEnds {
         return list_;
     }
 
-    bool MarkInheritable(bool inheritable) {
-        const DWORD flag = inheritable ? HANDLE_FLAG_INHERIT : 0;
-        return ::SetHandleInformation(handles_[0], HANDLE_FLAG_INHERIT, flag) &&
-               ::SetHandleInformation(handles_[1], HANDLE_FLAG_INHERIT, flag);
+    bool MarkInheritable() {
+        return ::SetHandleInformation(handles_[0], HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT) &&
+               ::SetHandleInformation(handles_[1], HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
     }
 
   private:
@@ -128,11 +127,10 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
     {
         InheritedEnds ends(inputRead, outputWrite);
         startup.lpAttributeList = ends.Prepare();
-        if (startup.lpAttributeList != nullptr && ends.MarkInheritable(true))
+        if (startup.lpAttributeList != nullptr && ends.MarkInheritable())
             started =
                 ::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, flags, nullptr,
                                  folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &info);
-        ends.MarkInheritable(false);
     }
 
     // The child holds its own copies now; the input is at end of file once its writer is gone.
