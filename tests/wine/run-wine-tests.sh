@@ -103,11 +103,6 @@ session() {
 
 
 
-# expect_not <step> <text>: the text must not appear in the output of that step.
-expect_not() {
-  checks=$((checks + 1))
-  if step "$1" | grep -qF -- "$2"; then fail "step '$1' shows what it must not: $2"; fi
-}
 
 expect_head() {
   checks=$((checks + 1))
