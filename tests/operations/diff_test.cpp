@@ -8,7 +8,7 @@
 namespace corvanetest {
 namespace {
 
-class DiffTest : public OperationsTest {
+class DiffFixture : public OperationsTest {
   protected:
     std::string CacheFolder() const { return workDir_ + "/CVS/corvane.tmp"; }
     std::string CopyOf(const std::string& relative) const { return CacheFolder() + "/work/" + relative; }
@@ -27,7 +27,12 @@ class DiffTest : public OperationsTest {
     }
 };
 
-TEST_F(DiffTest, TheFirstDiffFetchesTheCopyAndLaterOnesReuseIt) {
+// The end-to-end cases run on every root kind; the cases that run the fake client or no client
+// at all are the local root's.
+class DiffTest : public OnEveryRoot<DiffFixture> {};
+class DiffLocalTest : public DiffFixture {};
+
+TEST_F(DiffLocalTest, TheFirstDiffFetchesTheCopyAndLaterOnesReuseIt) {
     MakeProject({{"a.txt", "one\n"}, {"sub/Main.CPP", "two\n"}});
     EXPECT_FALSE(Exists(CacheFolder()));
     EXPECT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
@@ -54,7 +59,7 @@ TEST_F(DiffTest, TheFirstDiffFetchesTheCopyAndLaterOnesReuseIt) {
     EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
 }
 
-TEST_F(DiffTest, TimeModeComparesWithTheCopysEntriesAndDecidesFirst) {
+TEST_P(DiffTest, TimeModeComparesWithTheCopysEntriesAndDecidesFirst) {
     MakeProject({{"a.txt", "one\n"}});
     const std::string a = Path("a.txt");
     ASSERT_EQ(SCC_OK, Diff(a, 0)) << "no quick-diff flag: fetch only";
@@ -78,7 +83,7 @@ TEST_F(DiffTest, TimeModeComparesWithTheCopysEntriesAndDecidesFirst) {
     EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(a, SCC_DIFF_QD_CONTENTS | SCC_DIFF_IGNORECASE | SCC_DIFF_IGNORESPACE));
 }
 
-TEST_F(DiffTest, TheAnswersForFilesTheCopyOrTheProjectLacks) {
+TEST_P(DiffTest, TheAnswersForFilesTheCopyOrTheProjectLacks) {
     MakeProject({{"a.txt", "one\n"}, {"b.txt", "two\n"}});
     // Not in the project's entries: no client run at all.
     WriteFile(Path("loose.txt"), "x\n");
@@ -103,7 +108,7 @@ TEST_F(DiffTest, TheAnswersForFilesTheCopyOrTheProjectLacks) {
     EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Diff(Path("b.txt"), SCC_DIFF_QD_CONTENTS));
 }
 
-TEST_F(DiffTest, AFailedCheckoutAnswersAccessFailureAndIsTriedAgain) {
+TEST_F(DiffLocalTest, AFailedCheckoutAnswersAccessFailureAndIsTriedAgain) {
     MakeProject({{"a.txt", "one\n"}});
     UseFakeClient();
     fake_.Set("FAKE_CVS_EXIT", "1");
@@ -121,7 +126,7 @@ TEST_F(DiffTest, AFailedCheckoutAnswersAccessFailureAndIsTriedAgain) {
     EXPECT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
 }
 
-TEST_F(DiffTest, AMissingClientAnswersAccessFailure) {
+TEST_F(DiffLocalTest, AMissingClientAnswersAccessFailure) {
     MakeProject({{"a.txt", "one\n"}});
     Context().cvsExecutable = scratch_.Sub("no-such-client");
     EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
@@ -129,7 +134,7 @@ TEST_F(DiffTest, AMissingClientAnswersAccessFailure) {
     EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), 0));
 }
 
-TEST_F(DiffTest, AStickyTagFetchesTheCopyAtThatTag) {
+TEST_P(DiffTest, AStickyTagFetchesTheCopyAtThatTag) {
     MakeProject({{"a.txt", "tagged\n"}});
     ASSERT_EQ(0, Cvs(workDir_, "tag rel1"));
     CommitAsOther("a.txt", "head\n");
@@ -148,7 +153,7 @@ TEST_F(DiffTest, AStickyTagFetchesTheCopyAtThatTag) {
     EXPECT_EQ("tagged\n", ReadFile(CopyOf("a.txt")));
 }
 
-TEST_F(DiffTest, OpenAndCloseDropTheCopy) {
+TEST_P(DiffTest, OpenAndCloseDropTheCopy) {
     MakeProject({{"a.txt", "one\n"}});
     if (Close() == SCC_E_OPNOTSUPPORTED) GTEST_SKIP() << "project binding is not built yet";
     ASSERT_EQ(SCC_OK, Open(module_, workDir_, 0));
@@ -240,6 +245,8 @@ TEST(CompareContents, UnequalSizesMissingFilesAndFolders) {
         EXPECT_EQ(SCC_E_FILENOTCONTROLLED, corvane::CompareSizes(folder.Sub("short"), folder.Sub(missing)));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, DiffTest, EveryRoot(), RootParamName);
 
 } // namespace
 } // namespace corvanetest
