@@ -3,7 +3,11 @@
 #include "operations/diff.h"
 #include "operations_fixture.h"
 
+#include <chrono>
 #include <ctime>
+#include <functional>
+#include <thread>
+#include <utility>
 
 namespace corvanetest {
 namespace {
@@ -25,6 +29,8 @@ class DiffFixture : public OperationsTest {
         if (strptime(text.c_str(), "%a %b %d %H:%M:%S %Y", &parts) == nullptr) return 0;
         return timegm(&parts);
     }
+
+    void ExpectTheCopyAtTheStickyPoint(const std::function<std::pair<std::string, std::string>()>& stick);
 };
 
 // The end-to-end cases run on every root kind; the cases that run the fake client or no client
@@ -134,11 +140,15 @@ TEST_F(DiffLocalTest, AMissingClientAnswersAccessFailure) {
     EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), 0));
 }
 
-TEST_P(DiffTest, AStickyTagFetchesTheCopyAtThatTag) {
-    MakeProject({{"a.txt", "tagged\n"}});
-    ASSERT_EQ(0, Cvs(workDir_, "tag rel1"));
+// A working copy updated to a sticky tag or a sticky date: the copy is fetched at the same point, not
+// at the head that another user moved on since. `stick` gives the update's option for the point the
+// project was made at and the Entries field the client writes for it.
+void DiffFixture::ExpectTheCopyAtTheStickyPoint(
+    const std::function<std::pair<std::string, std::string>()>& stick) {
+    MakeProject({{"a.txt", "then\n"}});
+    const auto [option, field] = stick();
     CommitAsOther("a.txt", "head\n");
-    ASSERT_EQ(0, Cvs(workDir_, "update -r rel1"));
+    ASSERT_EQ(0, Cvs(workDir_, "update " + option));
     // A Windows client ends the lines of CVS/Entries with CR LF.
     std::string entries;
     for (const char c : ReadFile(Path("CVS/Entries"))) {
@@ -147,10 +157,31 @@ TEST_P(DiffTest, AStickyTagFetchesTheCopyAtThatTag) {
     }
     chmod(Path("CVS/Entries").c_str(), 0644);
     WriteFile(Path("CVS/Entries"), entries);
-    ASSERT_NE(std::string::npos, entries.find("/Trel1\r\n"));
+    ASSERT_NE(std::string::npos, entries.find("/" + field + "\r\n")) << entries;
 
-    EXPECT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
-    EXPECT_EQ("tagged\n", ReadFile(CopyOf("a.txt")));
+    EXPECT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS)) << ::testing::PrintToString(textOut_.texts);
+    EXPECT_EQ("then\n", ReadFile(CopyOf("a.txt")));
+}
+
+TEST_P(DiffTest, AStickyTagFetchesTheCopyAtThatTag) {
+    ExpectTheCopyAtTheStickyPoint([this] {
+        EXPECT_EQ(0, Cvs(workDir_, "tag rel1"));
+        return std::make_pair(std::string("-r rel1"), std::string("Trel1"));
+    });
+}
+
+TEST_P(DiffTest, AStickyDateFetchesTheCopyAtThatDate) {
+    ExpectTheCopyAtTheStickyPoint([] {
+        const std::time_t now = std::time(nullptr);
+        char date[32], field[32];
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &utc);
+        std::strftime(field, sizeof field, "D%Y.%m.%d.%H.%M.%S", &utc);
+        // The other user's commit lands in a later second than the date.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        return std::make_pair("-D " + ShellQuote(std::string(date) + " UTC"), std::string(field));
+    });
 }
 
 TEST_P(DiffTest, OpenAndCloseDropTheCopy) {
