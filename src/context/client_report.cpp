@@ -54,7 +54,9 @@ SCCRTN FailureCode(const ProviderContext& context, SCCRTN otherwise) {
                                           "authorization failed", "access denied", "Access denied"};
     for (const char* words : kAccess)
         if (Says(text, words)) return SCC_E_ACCESSFAILURE;
-    if (Says(text, "nothing known about")) return SCC_E_FILENOTCONTROLLED;
+    // A local root's client says the first, a client/server one the second.
+    if (Says(text, "nothing known about") || Says(text, "use `cvs add' to create an entry for"))
+        return SCC_E_FILENOTCONTROLLED;
     return otherwise;
 }
 

@@ -14,11 +14,15 @@ std::string CvsDriver::CommitTail(const std::string& comment, const std::string&
     return tail;
 }
 
-std::string CvsDriver::CheckoutTail(const std::string& revision) const {
+std::string CvsDriver::CheckoutTail(const std::string& revision, const std::string& date) const {
     std::string tail = "checkout -R";
     if (!revision.empty()) {
         tail += " -r ";
         tail += QuoteArgument(revision);
+        tail += " -f";
+    } else if (!date.empty()) {
+        tail += " -D ";
+        tail += QuoteArgument(date);
         tail += " -f";
     }
     tail += " -N ";
@@ -68,8 +72,8 @@ int CvsDriver::Commit(const std::string& comment, const std::string& files) {
     return RunBuilt(CommitTail(comment, files));
 }
 
-int CvsDriver::Checkout(const std::string& revision) {
-    return RunBuilt(CheckoutTail(revision));
+int CvsDriver::Checkout(const std::string& revision, const std::string& date) {
+    return RunBuilt(CheckoutTail(revision, date));
 }
 
 int CvsDriver::Update(const std::string& files) {

@@ -48,7 +48,9 @@ class CvsDriver {
 
     // The builders: 1 when the run failed, otherwise the client's exit code.
     int Commit(const std::string& comment, const std::string& files);
-    int Checkout(const std::string& revision);
+    // At `revision` (a tag or revision) when given, else at `date` (a date the client's -D takes) when
+    // given, else at the head.
+    int Checkout(const std::string& revision, const std::string& date = std::string());
     int Update(const std::string& files);
     int Import(const std::string& vendorTag, const std::string& releaseTag, const std::string& comment,
                const std::vector<std::string>& ignorePatterns);
@@ -57,7 +59,7 @@ class CvsDriver {
 
     // Tails of the builders, exposed so that they can be checked without a client.
     static std::string CommitTail(const std::string& comment, const std::string& files);
-    std::string CheckoutTail(const std::string& revision) const;
+    std::string CheckoutTail(const std::string& revision, const std::string& date = std::string()) const;
     static std::string UpdateTail(const std::string& files);
     std::string ImportTail(const std::string& vendorTag, const std::string& releaseTag,
                            const std::string& comment, const std::vector<std::string>& ignorePatterns) const;

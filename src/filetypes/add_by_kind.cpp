@@ -4,9 +4,11 @@
 #include "context/file_type_table.h"
 #include "cvs/quoting.h"
 #include "filetypes/file_kind_dialogs.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "workcopy/relative_names.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -21,14 +23,22 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
     std::vector<std::string> names;
     if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
 
-    std::set<std::string> folders;
+    // The folders the names lie in that are not under control yet (they have no CVS folder), by depth.
+    std::map<std::size_t, std::set<std::string>> newFolders;
     std::string textList, binaryList, unicodeList;
     FileKindMap kinds;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
+        std::size_t depth = 0;
         for (std::size_t at = name.find(platform::kSeparator); at != std::string::npos;
-             at = name.find(platform::kSeparator, at + 1))
-            folders.insert(name.substr(0, at));
+             at = name.find(platform::kSeparator, at + 1)) {
+            const std::string folder = name.substr(0, at);
+            const std::string admin =
+                WithTrailingSeparator(context.workingDirectory) + folder + platform::kSeparator + "CVS";
+            if (platform::GetAttributes(admin) == platform::kInvalidAttributes)
+                newFolders[depth].insert(folder);
+            ++depth;
+        }
         const LONG flags = options != nullptr ? options[i] : 0;
         if (flags & SCC_FILETYPE_TEXT) {
             AppendToFileList(textList, name);
@@ -54,20 +64,24 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
             AppendToFileList(binaryList, name);
     }
 
-    std::string firstList;
-    for (const std::string& folder : folders)
-        AppendToFileList(firstList, folder);
-    firstList += textList;
-
-    // The folders and text files first, then each other kind. A failing add does not stop the next
-    // kind, but it fails the call, with its messages shown.
+    // The new folders first, one add a level, each level before the one inside it: over a client/server
+    // root the client knows a folder only once an earlier run added it (in one run it refuses a file in
+    // a folder added by that run), and it refuses the whole run when one folder of it is already under
+    // control. Then the files, one add a kind. A failing add does not stop the next, but it fails the
+    // call, with its messages shown.
     SCCRTN result = SCC_OK;
     const auto add = [&](const std::string& list) {
         if (list.empty() || context.Add(list, comment) == 0) return;
         const SCCRTN failure = ReportFailedRun(context);
         if (result == SCC_OK) result = failure;
     };
-    add(firstList);
+    for (const auto& [depth, folders] : newFolders) {
+        std::string level;
+        for (const std::string& folder : folders)
+            AppendToFileList(level, folder);
+        add(level);
+    }
+    add(textList);
     if (!unicodeList.empty()) add(" -ku " + unicodeList);
     if (!binaryList.empty()) add(" -kB " + binaryList);
     return result;

@@ -16,6 +16,7 @@
 #include "workcopy/relative_names.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -26,14 +27,47 @@ namespace {
 
 constexpr std::size_t kBlockSize = 1024 * 1024;
 
-// The revision the copy is fetched at: the sticky tag of the working copy's first record. The Entries
-// field carries a type letter before the name ("Trel" for the branch or tag rel, "Nrel" for a
-// non-branch tag); the client wants the bare name. A sticky date ("D...") is passed as it stands.
-std::string RevisionOf(const EntriesMap& entries) {
-    if (entries.empty()) return std::string();
+// Where the copy is fetched: at the sticky tag or sticky date of the working copy's first record. The
+// Entries field carries a type letter before the value: "Trel" for the branch or tag rel, "Nrel" for a
+// non-branch tag, "D2037.01.01.00.00.00" for a date (UTC, year month day hour minute second; a year of
+// two digits is of the 1900s). The client takes a tag with -r and a date with -D, in a form of its own
+// date parser ("2037-01-01 00:00:00 UTC"): it refuses the Entries form either way.
+struct FetchPoint {
+    std::string revision;
+    std::string date;
+};
+
+std::string DateOfEntries(const std::string& text) {
+    unsigned fields[6] = {};
+    std::size_t count = 0, at = 0;
+    while (count < 6 && at < text.size()) {
+        std::size_t digits = 0;
+        unsigned value = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 9) {
+            value = value * 10 + static_cast<unsigned>(text[at] - '0');
+            ++at;
+            ++digits;
+        }
+        if (digits == 0) return std::string();
+        if (count == 0 && digits <= 2) value += 1900;
+        fields[count++] = value;
+        if (at < text.size() && text[at] != '.') return std::string();
+        ++at;
+    }
+    if (count != 6) return std::string();
+    char formatted[64];
+    std::snprintf(formatted, sizeof formatted, "%04u-%02u-%02u %02u:%02u:%02u UTC", fields[0], fields[1],
+                  fields[2], fields[3], fields[4], fields[5]);
+    return formatted;
+}
+
+FetchPoint FetchPointOf(const EntriesMap& entries) {
+    FetchPoint point;
+    if (entries.empty()) return point;
     const std::string& tagDate = entries.begin()->second.tagDate;
-    if (tagDate.size() > 1 && (tagDate[0] == 'T' || tagDate[0] == 'N')) return tagDate.substr(1);
-    return tagDate;
+    if (tagDate.size() > 1 && (tagDate[0] == 'T' || tagDate[0] == 'N')) point.revision = tagDate.substr(1);
+    if (tagDate.size() > 1 && tagDate[0] == 'D') point.date = DateOfEntries(tagDate.substr(1));
+    return point;
 }
 
 bool IsLeapYear(unsigned year) {
@@ -126,7 +160,9 @@ SCCRTN DiffFile(ProviderContext& context, HWND, LPCSTR path, LONG options) {
     if (context.ReadEntries(copyEntries, std::string()) == 0) {
         platform::CreateFolder(cacheFolder.substr(0, cacheFolder.size() - 1));
         context.workingDirectory = cacheFolder;
-        if (context.Checkout(RevisionOf(project)) != 0) return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
+        const FetchPoint point = FetchPointOf(project);
+        if (context.Checkout(point.revision, point.date) != 0)
+            return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
         context.workingDirectory = copyFolder;
         context.ReadEntries(copyEntries, std::string());
     }

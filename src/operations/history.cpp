@@ -1,9 +1,10 @@
 // History: the client's log of the named files. Its output stays in the context's captured output; a
-// log that failed fails the call, with the client's messages shown. The log is the one command that
-// names files by the full paths the IDE passed.
+// log that failed fails the call, with the client's messages shown. The files are named relative to
+// the working folder, as every other command names them: the client refuses full paths over a
+// client/server root. A path outside the working folder refuses the call before the client runs.
 #include "context/client_report.h"
-#include "cvs/quoting.h"
 #include "operations/operations.h"
+#include "workcopy/relative_names.h"
 
 #include <cstdint>
 #include <string>
@@ -11,14 +12,12 @@
 namespace corvane {
 
 SCCRTN ShowHistory(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LONG) {
-    if (count > 0 && paths == nullptr) return SCC_E_NONSPECIFICERROR;
-    std::string tail = " log ";
-    for (LONG i = 0; i < count; ++i) {
-        if (paths[i] == nullptr) return SCC_E_NONSPECIFICERROR;
-        AppendToFileList(tail, paths[i]);
-    }
+    std::string fileList;
+    if (!BuildRelativeFileList(context.workingDirectory, count, paths, fileList))
+        return SCC_E_NONSPECIFICERROR;
     std::uint32_t exitCode = 1;
-    if (context.RunCvs(tail, exitCode) != kRunOk || exitCode != 0) return ReportFailedRun(context);
+    if (context.RunCvs(" log" + fileList, exitCode) != kRunOk || exitCode != 0)
+        return ReportFailedRun(context);
     return SCC_OK;
 }
 

@@ -5,7 +5,8 @@
 // memory. A line is one of:
 //   D/name////                      a subfolder of the working copy (read recursively)
 //   /name/revision/time/options/tagDate   a controlled file
-// and anything else (an empty line, a lone "D") is skipped.
+// and anything else (an empty line, a lone "D") is skipped. CVS/Entries.Log, when there is one, is
+// read after it: "A " and a line adds what the line names, "R " and a line takes it out again.
 #include "context/provider_context.h"
 #include "context/scoped_fields.h"
 #include "platform/paths.h"
@@ -256,34 +257,50 @@ bool ParseEntryTime(const std::string& text, SYSTEMTIME& time) {
     return ParseTimeText(text.data(), text.size(), time);
 }
 
+namespace {
+
+// Calls `handle` with each line of a text that ends at its first NUL byte (the buffer holds at least
+// one beyond `length`), without its LF; stops when `handle` answers false, and answers so too.
+template <typename Handle> bool ForEachLine(const char* text, std::size_t length, Handle&& handle) {
+    const char* textEnd = static_cast<const char*>(std::memchr(text, '\0', length + 1));
+    for (const char* lineStart = text; lineStart < textEnd;) {
+        const void* newline = std::memchr(lineStart, '\n', static_cast<std::size_t>(textEnd - lineStart));
+        const char* lineEnd = newline != nullptr ? static_cast<const char*>(newline) : textEnd;
+        const Span line{lineStart, static_cast<std::size_t>(lineEnd - lineStart)};
+        lineStart = newline != nullptr ? lineEnd + 1 : textEnd;
+        if (!handle(line)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& prefix) {
     // workingDirectory is extended for each subfolder below and is back to this value on every return,
     // an exception included.
     RestoreOnExit<std::string> guard(workingDirectory);
 
+    // The folder's records are CVS/Entries changed by CVS/Entries.Log, as the client reads them: the
+    // client appends to the log what it adds ("A " and a line) or removes ("R " and a line) and folds
+    // the log into Entries only later, so that a run over a client/server root can leave a new folder
+    // or file in the log alone. Either file may be missing; without both the folder has no records.
     std::string path = workingDirectory;
     path += "CVS";
     path += platform::kSeparator;
     path += "Entries";
-    std::unique_ptr<char[]> buffer;
-    std::size_t length = 0;
-    if (!ReadWholeEntriesFile(path, buffer, length)) return 0;
-
-    // The text ends at the first NUL byte.
-    const char* text = buffer.get();
-    const char* textEnd = static_cast<const char*>(std::memchr(text, '\0', length + 1));
+    std::unique_ptr<char[]> buffer, logBuffer;
+    std::size_t length = 0, logLength = 0;
+    const bool haveEntries = ReadWholeEntriesFile(path, buffer, length);
+    const bool haveLog = ReadWholeEntriesFile(path + ".Log", logBuffer, logLength);
+    if (!haveEntries && !haveLog) return 0;
 
     const std::string keyPrefix = LowerAscii(prefix);
     std::string key;
     EntriesMap::iterator next = map.end();
     const std::size_t folderLength = workingDirectory.size();
 
-    for (const char* lineStart = text; lineStart < textEnd;) {
-        const void* newline = std::memchr(lineStart, '\n', static_cast<std::size_t>(textEnd - lineStart));
-        const char* lineEnd = newline != nullptr ? static_cast<const char*>(newline) : textEnd;
-        const Span line{lineStart, static_cast<std::size_t>(lineEnd - lineStart)};
-        lineStart = newline != nullptr ? lineEnd + 1 : textEnd;
-
+    // Adds (or, with `remove`, takes out) what one line names; false when the folder's read must stop.
+    const auto apply = [&](Span line, bool remove) {
         if (line.size >= 7 && line.data[0] == 'D') {
             // A subfolder: the name runs from index 2 to the next "/" (or the end of the line).
             const char* nameStart = line.data + 2;
@@ -293,7 +310,20 @@ std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& pre
                                      ? static_cast<std::size_t>(static_cast<const char*>(slash) - nameStart)
                                      : rest};
             if (slash == nullptr) name = WithoutLineEnd(name);
-            if (IsUnsafeComponent(name)) continue;
+            if (IsUnsafeComponent(name)) return true;
+            if (remove) {
+                // The folder's records, read from an earlier line, go again.
+                key.assign(keyPrefix);
+                AppendLower(key, name);
+                key += platform::kSeparator;
+                const auto first = map.lower_bound(key);
+                auto last = first;
+                while (last != map.end() && last->first.compare(0, key.size(), key) == 0)
+                    ++last;
+                map.erase(first, last);
+                next = map.end();
+                return true;
+            }
             workingDirectory.resize(folderLength);
             workingDirectory.append(name.data, name.size);
             workingDirectory += platform::kSeparator;
@@ -307,7 +337,14 @@ std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& pre
                 const FileLine fields = SplitFileLine(line);
                 // A record names one file of this folder: a name that is empty, "." or "..", or that
                 // holds a separator would name a folder or a file elsewhere.
-                if (IsUnsafeComponent(fields.name)) continue;
+                if (IsUnsafeComponent(fields.name)) return true;
+                key.assign(keyPrefix);
+                AppendLower(key, fields.name);
+                if (remove) {
+                    map.erase(key);
+                    next = map.end();
+                    return true;
+                }
                 EntryRecord record;
                 record.revision = fields.revision.Text();
                 record.timestamp = SYSTEMTIME();
@@ -317,8 +354,6 @@ std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& pre
                 record.path.reserve(prefix.size() + fields.name.size);
                 record.path.assign(prefix);
                 record.path.append(fields.name.data, fields.name.size);
-                key.assign(keyPrefix);
-                AppendLower(key, fields.name);
                 // The client lists a folder's files in name order, so each key usually belongs just
                 // after the one stored before it: inserting there costs no search of the tree. The
                 // hint is only a hint; a key that belongs elsewhere is placed correctly all the same.
@@ -327,10 +362,21 @@ std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& pre
             } catch (...) {
                 // Out of memory (or any other failure) while a file line is handled: this folder's
                 // read stops; what is already in the map stays.
-                return 0;
+                return false;
             }
         }
-    }
+        return true;
+    };
+
+    if (haveEntries && !ForEachLine(buffer.get(), length, [&](Span line) { return apply(line, false); }))
+        return 0;
+    // A log line is a letter, a space and a line of Entries; a letter other than A or R is skipped.
+    if (haveLog && !ForEachLine(logBuffer.get(), logLength, [&](Span line) {
+            if (line.size < 2 || line.data[1] != ' ' || (line.data[0] != 'A' && line.data[0] != 'R'))
+                return true;
+            return apply(Span{line.data + 2, line.size - 2}, line.data[0] == 'R');
+        }))
+        return 0;
     return map.size();
 }
 

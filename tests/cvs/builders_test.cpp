@@ -45,6 +45,8 @@ std::vector<TailCase> Cases() {
          " commit -R -m \"say \\\"hi\\\" C:\\dir\\\\\""},
         {"checkout", d.CheckoutTail(""), "checkout -R -N proj"},
         {"checkout_revision", d.CheckoutTail("1.3"), "checkout -R -r 1.3 -f -N proj"},
+        {"checkout_date", d.CheckoutTail("", "2037-01-01 00:00:00 UTC"),
+         "checkout -R -D \"2037-01-01 00:00:00 UTC\" -f -N proj"},
         {"checkout_spaced_module", spaced.CheckoutTail(""), "checkout -R -N \"my project\""},
         {"update", CvsDriver::UpdateTail(Files({"x y.txt"})), " update -d  \"x y.txt\""},
         {"update_empty", CvsDriver::UpdateTail(""), " update -d "},

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -156,11 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
                                {},
                                {{"a.cpp", "TEXT"}, {"b.bmp", "BINARY"}},
                                {{"add", "-m", "msg", "a.cpp"}, {"add", "-m", "msg", "-kB", "b.bmp"}}},
-                      SortCase{"FoldersComeFirstOuterBeforeInner",
+                      SortCase{"FoldersComeFirstOneLevelARunOuterBeforeInner",
                                {"src/util/x.h"},
                                {},
                                {{"src/util/x.h", "TEXT"}},
-                               {{"add", "-m", "msg", "src", "src/util", "src/util/x.h"}}},
+                               {{"add", "-m", "msg", "src"},
+                                {"add", "-m", "msg", "src/util"},
+                                {"add", "-m", "msg", "src/util/x.h"}}},
                       SortCase{"OnlyBinaryFiles",
                                {"b.bmp", "a.ico"},
                                {},
@@ -195,13 +198,16 @@ INSTANTIATE_TEST_SUITE_P(
                                {"z/b.cpp", "a.cpp", "y/x/c.bmp", "y/d.txt", "t.txt"},
                                {0, kBinary, 0, 0, kText | kBinary},
                                {{"y/d.txt", "TEXT"}, {"y/x/c.bmp", "BINARY"}, {"z/b.cpp", "TEXT"}},
-                               {{"add", "-m", "msg", "y", "y/x", "z", "t.txt", "y/d.txt", "z/b.cpp"},
+                               {{"add", "-m", "msg", "y", "z"},
+                                {"add", "-m", "msg", "y/x"},
+                                {"add", "-m", "msg", "t.txt", "y/d.txt", "z/b.cpp"},
                                 {"add", "-m", "msg", "-kB", "a.cpp", "y/x/c.bmp"}}},
-                      SortCase{"NamesWithBlanksStayWhole",
-                               {"my docs/read me.txt"},
-                               {},
-                               {{"my docs/read me.txt", "TEXT"}},
-                               {{"add", "-m", "msg", "my docs", "my docs/read me.txt"}}}),
+                      SortCase{
+                          "NamesWithBlanksStayWhole",
+                          {"my docs/read me.txt"},
+                          {},
+                          {{"my docs/read me.txt", "TEXT"}},
+                          {{"add", "-m", "msg", "my docs"}, {"add", "-m", "msg", "my docs/read me.txt"}}}),
     [](const ::testing::TestParamInfo<SortCase>& info) { return info.param.name; });
 
 TEST_F(AddByKindTest, TheDialogShowsThePromptColumnsAndRows) {
@@ -316,7 +322,15 @@ TEST_F(AddByKindTest, APathOutsideTheWorkingFolderRunsNothing) {
 
 TEST_F(AddByKindTest, AnEmptyCommentAddsWithoutAMessage) {
     EXPECT_EQ(AddByKind({"d/a.cpp", "b.bmp"}, {kText, kBinary}, ""), SCC_OK);
-    EXPECT_EQ(Recorded(), (Commands{{"add", "d", "d/a.cpp"}, {"add", "-kB", "b.bmp"}}));
+    EXPECT_EQ(Recorded(), (Commands{{"add", "d"}, {"add", "d/a.cpp"}, {"add", "-kB", "b.bmp"}}));
+}
+
+TEST_F(AddByKindTest, AFolderAlreadyUnderControlIsNotAddedAgain) {
+    // The client refuses a whole add over a client/server root when one folder of it is controlled.
+    std::filesystem::create_directories(work_.Sub("src/CVS"));
+    EXPECT_EQ(AddByKind({"src/a.cpp", "src/new/b.cpp"}, {kText, kText}), SCC_OK);
+    EXPECT_EQ(Recorded(), (Commands{{"add", "-m", "msg", "src/new"},
+                                    {"add", "-m", "msg", "src/a.cpp", "src/new/b.cpp"}}));
 }
 
 TEST_F(AddByKindTest, AFailingAddDoesNotStopTheNextButFailsTheCall) {

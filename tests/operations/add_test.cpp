@@ -18,7 +18,7 @@ using corvane::CSpecifyExt;
 
 using Rows = std::vector<std::vector<std::string>>;
 
-class AddTest : public OperationsTest {
+class AddFixture : public OperationsTest {
   protected:
     SCCRTN Add(const std::vector<std::string>& relative, LPCSTR comment, std::vector<LONG> flags = {}) {
         std::vector<std::string> paths;
@@ -71,12 +71,17 @@ class AddTest : public OperationsTest {
 };
 
 // File contents with zero bytes, CR LF and a DOS end-of-file mark: what a text mode would spoil.
+// The end-to-end cases run on every root kind; the command lines and the runs that must not happen are
+// the fake client's, on the local root.
+class AddTest : public OnEveryRoot<AddFixture> {};
+class AddCommandLineTest : public AddFixture {};
+
 const char kBinaryLiteral[] = "GIF89a\0\x01\x02\xff\xfe\r\n\x1a";
 const char kUtf16Literal[] = "\xff\xfe<\0?\0x\0m\0l\0\r\0\n\0";
 const std::string kBinaryBytes(kBinaryLiteral, sizeof kBinaryLiteral - 1);
 const std::string kUtf16Bytes(kUtf16Literal, sizeof kUtf16Literal - 1);
 
-TEST_F(AddTest, AddsEveryKindWithItsFoldersAndCommitsIt) {
+TEST_P(AddTest, AddsEveryKindWithItsFoldersAndCommitsIt) {
     MakeProject({{"keep.txt", "kept\n"}});
     WriteFile(Path("src/app.cpp"), "int main() { return 0; }\n");
     WriteFile(Path("res/img/logo.bmp"), kBinaryBytes);
@@ -110,7 +115,23 @@ TEST_F(AddTest, AddsEveryKindWithItsFoldersAndCommitsIt) {
     EXPECT_EQ(corvane::CopyFileTypes().count("Zzz"), 1u);
 }
 
-TEST_F(AddTest, AKindChangedInTheDialogDecidesHowTheRepositoryKeepsTheFile) {
+TEST_P(AddTest, AFileThreeFoldersDeepInNewFoldersReachesTheRepositoryWithOneAdd) {
+    MakeProject({{"old/kept.cpp", "kept\n"}});
+    WriteFile(Path("util/x/y/deep.h"), "deep\n");
+    WriteFile(Path("old/new/inner.cpp"), "inner\n");
+    WriteFile(Path("old/beside.cpp"), "beside\n");
+    OnSpecify();
+    const std::vector<std::string> files = {"util/x/y/deep.h", "old/new/inner.cpp", "old/beside.cpp"};
+    EXPECT_EQ(SCC_OK, Add(files, "deep add")) << ::testing::PrintToString(textOut_.texts);
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(Logged(RcsFile(f), "deep add"));
+        EXPECT_EQ(SCC_STATUS_CONTROLLED, Status(Path(f)));
+    }
+    EXPECT_EQ(ReadFile(OtherCheckout(module_) + "/util/x/y/deep.h"), "deep\n");
+}
+
+TEST_P(AddTest, AKindChangedInTheDialogDecidesHowTheRepositoryKeepsTheFile) {
     MakeProject({});
     WriteFile(Path("a.txt"), "really binary\n");
     WriteFile(Path("b.bmp"), "really text\n");
@@ -127,7 +148,7 @@ TEST_F(AddTest, AKindChangedInTheDialogDecidesHowTheRepositoryKeepsTheFile) {
     EXPECT_FALSE(RcsFile("b.bmp").empty());
 }
 
-TEST_F(AddTest, CancelLeavesEverythingAsItWas) {
+TEST_P(AddTest, CancelLeavesEverythingAsItWas) {
     MakeProject({});
     WriteFile(Path("sub/a.cpp"), "a\n");
     WriteFile(Path("b.bmp"), kBinaryBytes);
@@ -149,7 +170,7 @@ TEST_F(AddTest, CancelLeavesEverythingAsItWas) {
     EXPECT_TRUE(Exists(diffCopy)) << "the add stopped before its clean-up too";
 }
 
-TEST_F(AddTest, KeepCheckedOutLeavesThatFileWritable) {
+TEST_P(AddTest, KeepCheckedOutLeavesThatFileWritable) {
     MakeProject({});
     WriteFile(Path("a.cpp"), "a\n");
     WriteFile(Path("b.cpp"), "b\n");
@@ -161,7 +182,7 @@ TEST_F(AddTest, KeepCheckedOutLeavesThatFileWritable) {
     EXPECT_TRUE(Logged(RcsFile("b.cpp"), "one kept"));
 }
 
-TEST_F(AddTest, ANullOrEmptyCommentGetsTheDefaultMessage) {
+TEST_P(AddTest, ANullOrEmptyCommentGetsTheDefaultMessage) {
     MakeProject({});
     WriteFile(Path("null.cpp"), "n\n");
     WriteFile(Path("empty.cpp"), "e\n");
@@ -173,7 +194,7 @@ TEST_F(AddTest, ANullOrEmptyCommentGetsTheDefaultMessage) {
     EXPECT_TRUE(Logged(RcsFile("empty.cpp"), "No Message")) << RcsFile("empty.cpp");
 }
 
-TEST_F(AddTest, TheProjectsTemporaryFoldersAreRemoved) {
+TEST_P(AddTest, TheProjectsTemporaryFoldersAreRemoved) {
     MakeProject({{"old.txt", "old\n"}});
     WriteFile(Path("corvane.tmp/work/old.txt"), "fetched\n");
     WriteFile(Path("CVS/corvane.tmp/work/old.txt"), "cached\n");
@@ -188,7 +209,7 @@ TEST_F(AddTest, TheProjectsTemporaryFoldersAreRemoved) {
 }
 
 // The exact command lines, through the fake client.
-TEST_F(AddTest, CommandLines) {
+TEST_F(AddCommandLineTest, CommandLines) {
     MakeProject({});
     UseFakeClient();
     const std::vector<LONG> flags = {SCC_FILETYPE_BINARY, SCC_FILETYPE_TEXT, 0};
@@ -201,7 +222,8 @@ TEST_F(AddTest, CommandLines) {
         commands.push_back(CommandOf(run));
     const std::string m = "The file is added.";
     EXPECT_EQ(commands, (std::vector<std::vector<std::string>>{
-                            {"add", "-m", m, "res", "a b.cpp"},
+                            {"add", "-m", m, "res"},
+                            {"add", "-m", m, "a b.cpp"},
                             {"add", "-m", m, "-ku", "m.manifest"},
                             {"add", "-m", m, "-kB", "res/app.ico"},
                             {"commit", "-R", "-m", m, "res/app.ico", "a b.cpp", "m.manifest"},
@@ -209,7 +231,7 @@ TEST_F(AddTest, CommandLines) {
     EXPECT_EQ(rows_, (Rows{{"m.manifest", "UNICODE"}}));
 }
 
-TEST_F(AddTest, NothingRunsWhenTheCallIsCancelledRefusedOrEmpty) {
+TEST_F(AddCommandLineTest, NothingRunsWhenTheCallIsCancelledRefusedOrEmpty) {
     MakeProject({{"a.cpp", "a\n"}});
     UseFakeClient();
     WriteFile(Path("b.cpp"), "b\n");
@@ -234,6 +256,8 @@ TEST_F(AddTest, NothingRunsWhenTheCallIsCancelledRefusedOrEmpty) {
     EXPECT_EQ(SCC_I_OPERATIONCANCELED, SccAdd(context_, Owner(), 1, names, "c", nullptr, nullptr));
     EXPECT_TRUE(Runs().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, AddTest, EveryRoot(), RootParamName);
 
 } // namespace
 } // namespace corvanetest

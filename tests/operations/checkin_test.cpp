@@ -11,7 +11,7 @@ const char* const kQuestion =
     "with the file(s) in repository?\nThey will be merged together if they are "
     "different.";
 
-class CheckinTest : public OperationsTest {
+class CheckinFixture : public OperationsTest {
   protected:
     std::string Log(const std::string& relative) {
         std::string log;
@@ -20,7 +20,12 @@ class CheckinTest : public OperationsTest {
     }
 };
 
-TEST_F(CheckinTest, CheckInCommitsWithTheCommentAndEndsTheCheckOut) {
+// The end-to-end cases run on every root kind; the cases that run the fake client or no client
+// at all are the local root's.
+class CheckinTest : public OnEveryRoot<CheckinFixture> {};
+class CheckinLocalTest : public CheckinFixture {};
+
+TEST_P(CheckinTest, CheckInCommitsWithTheCommentAndEndsTheCheckOut) {
     MakeProject({{"a.txt", "one\n"}, {"sub/b.txt", "two\n"}});
     const std::string a = Path("a.txt"), b = Path("sub/b.txt");
     ASSERT_EQ(SCC_OK, Checkout({a, b}));
@@ -42,7 +47,7 @@ TEST_F(CheckinTest, CheckInCommitsWithTheCommentAndEndsTheCheckOut) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(CheckinTest, KeepCheckedOutLeavesTheFileWritable) {
+TEST_P(CheckinTest, KeepCheckedOutLeavesTheFileWritable) {
     MakeProject({{"a.txt", "one\n"}});
     const std::string a = Path("a.txt");
     ASSERT_EQ(SCC_OK, Checkout({a}));
@@ -65,7 +70,7 @@ void PrintTo(const CommentCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class CheckinCommentTest : public CheckinTest, public ::testing::WithParamInterface<CommentCase> {};
+class CheckinCommentTest : public CheckinFixture, public ::testing::WithParamInterface<CommentCase> {};
 
 TEST_P(CheckinCommentTest, TheLogHoldsTheComment) {
     MakeProject({{"a.txt", "one\n"}});
@@ -86,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Comments, CheckinCommentTest,
                              return std::string(info.param.name);
                          });
 
-class CheckinConflictTest : public CheckinTest, public ::testing::WithParamInterface<int> {};
+class CheckinConflictTest : public CheckinFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CheckinConflictTest, AFailedCommitShowsTheOutputAndAsks) {
     const int answer = GetParam();
@@ -135,7 +140,7 @@ TEST_P(CheckinConflictTest, AFailedCommitShowsTheOutputAndAsks) {
     }
 }
 
-TEST_F(CheckinTest, AnUpdateThatLeavesConflictsAnswersFixMerge) {
+TEST_P(CheckinTest, AnUpdateThatLeavesConflictsAnswersFixMerge) {
     MakeProject({{"a.txt", "one\n"}});
     const std::string a = Path("a.txt");
     ASSERT_EQ(SCC_OK, Checkout({a}));
@@ -162,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, CheckinConflictTest,
                          ::testing::Values(platform::ui::kIdOk, platform::ui::kIdCancel),
                          [](const ::testing::TestParamInfo<int>& info) { return AnswerName(info.param); });
 
-TEST_F(CheckinTest, WithoutATextOutFunctionTheQuestionIsStillAsked) {
+TEST_P(CheckinTest, WithoutATextOutFunctionTheQuestionIsStillAsked) {
     MakeProject({{"a.txt", "one\n"}});
     Context().textOutCallback = nullptr;
     WriteFile(Path("new.txt"), "not under control\n");
@@ -172,7 +177,7 @@ TEST_F(CheckinTest, WithoutATextOutFunctionTheQuestionIsStillAsked) {
     EXPECT_TRUE(textOut_.texts.empty());
 }
 
-TEST_F(CheckinTest, AContextWithoutAProjectRunsNothingAndShowsNothing) {
+TEST_P(CheckinTest, AContextWithoutAProjectRunsNothingAndShowsNothing) {
     // SetUp's context never opened a project; the IDE gave it a text-out function all the same.
     Context().textOutCallback = &RecordTextOut;
     const std::string file = scratch_.Sub("loose.txt");
@@ -184,7 +189,7 @@ TEST_F(CheckinTest, AContextWithoutAProjectRunsNothingAndShowsNothing) {
     EXPECT_TRUE(Context().output.Text().empty());
 }
 
-TEST_F(CheckinTest, TheCommitNamesRelativePathsAndAnEmptyListNamesNone) {
+TEST_F(CheckinLocalTest, TheCommitNamesRelativePathsAndAnEmptyListNamesNone) {
     MakeProject({{"a.txt", "one\n"}});
     UseFakeClient();
     Context().workingDirectory = workDir_ + "/"; // with its separator: nothing more is cut
@@ -197,6 +202,8 @@ TEST_F(CheckinTest, TheCommitNamesRelativePathsAndAnEmptyListNamesNone) {
               CommandOf(runs[0]));
     EXPECT_EQ((std::vector<std::string>{"commit", "-R", "-m", "no message"}), CommandOf(runs[1]));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, CheckinTest, EveryRoot(), RootParamName);
 
 } // namespace
 } // namespace corvanetest

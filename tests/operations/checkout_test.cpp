@@ -5,9 +5,14 @@
 namespace corvanetest {
 namespace {
 
-class CheckoutTest : public OperationsTest {};
+class CheckoutFixture : public OperationsTest {};
 
-TEST_F(CheckoutTest, CheckOutEditUndoCycleReportsEachState) {
+// The end-to-end cases run on every root kind; the cases that run the fake client or no client
+// at all are the local root's.
+class CheckoutTest : public OnEveryRoot<CheckoutFixture> {};
+class CheckoutLocalTest : public CheckoutFixture {};
+
+TEST_P(CheckoutTest, CheckOutEditUndoCycleReportsEachState) {
     MakeProject({{"a.txt", "one\n"}});
     const std::string a = Path("a.txt");
     ASSERT_TRUE(IsReadOnly(a));
@@ -28,7 +33,7 @@ TEST_F(CheckoutTest, CheckOutEditUndoCycleReportsEachState) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(CheckoutTest, CheckOutFetchesTheCurrentVersionButLeavesAWritableFileAlone) {
+TEST_P(CheckoutTest, CheckOutFetchesTheCurrentVersionButLeavesAWritableFileAlone) {
     MakeProject({{"a.txt", "a1\n"}, {"sub/b.txt", "b1\n"}});
     const std::string a = Path("a.txt"), b = Path("sub/b.txt");
     ASSERT_EQ(SCC_OK, Checkout({a}));
@@ -51,7 +56,7 @@ TEST_F(CheckoutTest, CheckOutFetchesTheCurrentVersionButLeavesAWritableFileAlone
     EXPECT_EQ("a1\nmine\n", ReadFile(a));
 }
 
-TEST_F(CheckoutTest, CheckOutOfAMissingFileFetchesIt) {
+TEST_P(CheckoutTest, CheckOutOfAMissingFileFetchesIt) {
     MakeProject({{"a.txt", "one\n"}});
     const std::string a = Path("a.txt");
     chmod(a.c_str(), 0644);
@@ -107,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, CheckoutFlagTest,
                                            FlagCase{true, true}, FlagCase{true, false}),
                          [](const ::testing::TestParamInfo<FlagCase>& info) { return NameOf(info.param); });
 
-TEST_F(CheckoutTest, AnEmptyListRunsNothing) {
+TEST_F(CheckoutLocalTest, AnEmptyListRunsNothing) {
     // An update without names would cover the whole working folder, which nobody asked for.
     MakeProject({{"a.txt", "one\n"}});
     UseFakeClient();
@@ -115,6 +120,8 @@ TEST_F(CheckoutTest, AnEmptyListRunsNothing) {
     EXPECT_EQ(SCC_OK, Uncheckout({}));
     EXPECT_TRUE(Runs().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, CheckoutTest, EveryRoot(), RootParamName);
 
 } // namespace
 } // namespace corvanetest

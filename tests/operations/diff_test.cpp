@@ -3,12 +3,16 @@
 #include "operations/diff.h"
 #include "operations_fixture.h"
 
+#include <chrono>
 #include <ctime>
+#include <functional>
+#include <thread>
+#include <utility>
 
 namespace corvanetest {
 namespace {
 
-class DiffTest : public OperationsTest {
+class DiffFixture : public OperationsTest {
   protected:
     std::string CacheFolder() const { return workDir_ + "/CVS/corvane.tmp"; }
     std::string CopyOf(const std::string& relative) const { return CacheFolder() + "/work/" + relative; }
@@ -25,9 +29,16 @@ class DiffTest : public OperationsTest {
         if (strptime(text.c_str(), "%a %b %d %H:%M:%S %Y", &parts) == nullptr) return 0;
         return timegm(&parts);
     }
+
+    void ExpectTheCopyAtTheStickyPoint(const std::function<std::pair<std::string, std::string>()>& stick);
 };
 
-TEST_F(DiffTest, TheFirstDiffFetchesTheCopyAndLaterOnesReuseIt) {
+// The end-to-end cases run on every root kind; the cases that run the fake client or no client
+// at all are the local root's.
+class DiffTest : public OnEveryRoot<DiffFixture> {};
+class DiffLocalTest : public DiffFixture {};
+
+TEST_F(DiffLocalTest, TheFirstDiffFetchesTheCopyAndLaterOnesReuseIt) {
     MakeProject({{"a.txt", "one\n"}, {"sub/Main.CPP", "two\n"}});
     EXPECT_FALSE(Exists(CacheFolder()));
     EXPECT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
@@ -54,7 +65,7 @@ TEST_F(DiffTest, TheFirstDiffFetchesTheCopyAndLaterOnesReuseIt) {
     EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
 }
 
-TEST_F(DiffTest, TimeModeComparesWithTheCopysEntriesAndDecidesFirst) {
+TEST_P(DiffTest, TimeModeComparesWithTheCopysEntriesAndDecidesFirst) {
     MakeProject({{"a.txt", "one\n"}});
     const std::string a = Path("a.txt");
     ASSERT_EQ(SCC_OK, Diff(a, 0)) << "no quick-diff flag: fetch only";
@@ -78,7 +89,7 @@ TEST_F(DiffTest, TimeModeComparesWithTheCopysEntriesAndDecidesFirst) {
     EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(a, SCC_DIFF_QD_CONTENTS | SCC_DIFF_IGNORECASE | SCC_DIFF_IGNORESPACE));
 }
 
-TEST_F(DiffTest, TheAnswersForFilesTheCopyOrTheProjectLacks) {
+TEST_P(DiffTest, TheAnswersForFilesTheCopyOrTheProjectLacks) {
     MakeProject({{"a.txt", "one\n"}, {"b.txt", "two\n"}});
     // Not in the project's entries: no client run at all.
     WriteFile(Path("loose.txt"), "x\n");
@@ -103,7 +114,7 @@ TEST_F(DiffTest, TheAnswersForFilesTheCopyOrTheProjectLacks) {
     EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Diff(Path("b.txt"), SCC_DIFF_QD_CONTENTS));
 }
 
-TEST_F(DiffTest, AFailedCheckoutAnswersAccessFailureAndIsTriedAgain) {
+TEST_F(DiffLocalTest, AFailedCheckoutAnswersAccessFailureAndIsTriedAgain) {
     MakeProject({{"a.txt", "one\n"}});
     UseFakeClient();
     fake_.Set("FAKE_CVS_EXIT", "1");
@@ -121,7 +132,7 @@ TEST_F(DiffTest, AFailedCheckoutAnswersAccessFailureAndIsTriedAgain) {
     EXPECT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
 }
 
-TEST_F(DiffTest, AMissingClientAnswersAccessFailure) {
+TEST_F(DiffLocalTest, AMissingClientAnswersAccessFailure) {
     MakeProject({{"a.txt", "one\n"}});
     Context().cvsExecutable = scratch_.Sub("no-such-client");
     EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
@@ -129,11 +140,15 @@ TEST_F(DiffTest, AMissingClientAnswersAccessFailure) {
     EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), 0));
 }
 
-TEST_F(DiffTest, AStickyTagFetchesTheCopyAtThatTag) {
-    MakeProject({{"a.txt", "tagged\n"}});
-    ASSERT_EQ(0, Cvs(workDir_, "tag rel1"));
+// A working copy updated to a sticky tag or a sticky date: the copy is fetched at the same point, not
+// at the head that another user moved on since. `stick` gives the update's option for the point the
+// project was made at and the Entries field the client writes for it.
+void DiffFixture::ExpectTheCopyAtTheStickyPoint(
+    const std::function<std::pair<std::string, std::string>()>& stick) {
+    MakeProject({{"a.txt", "then\n"}});
+    const auto [option, field] = stick();
     CommitAsOther("a.txt", "head\n");
-    ASSERT_EQ(0, Cvs(workDir_, "update -r rel1"));
+    ASSERT_EQ(0, Cvs(workDir_, "update " + option));
     // A Windows client ends the lines of CVS/Entries with CR LF.
     std::string entries;
     for (const char c : ReadFile(Path("CVS/Entries"))) {
@@ -142,13 +157,34 @@ TEST_F(DiffTest, AStickyTagFetchesTheCopyAtThatTag) {
     }
     chmod(Path("CVS/Entries").c_str(), 0644);
     WriteFile(Path("CVS/Entries"), entries);
-    ASSERT_NE(std::string::npos, entries.find("/Trel1\r\n"));
+    ASSERT_NE(std::string::npos, entries.find("/" + field + "\r\n")) << entries;
 
-    EXPECT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
-    EXPECT_EQ("tagged\n", ReadFile(CopyOf("a.txt")));
+    EXPECT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS)) << ::testing::PrintToString(textOut_.texts);
+    EXPECT_EQ("then\n", ReadFile(CopyOf("a.txt")));
 }
 
-TEST_F(DiffTest, OpenAndCloseDropTheCopy) {
+TEST_P(DiffTest, AStickyTagFetchesTheCopyAtThatTag) {
+    ExpectTheCopyAtTheStickyPoint([this] {
+        EXPECT_EQ(0, Cvs(workDir_, "tag rel1"));
+        return std::make_pair(std::string("-r rel1"), std::string("Trel1"));
+    });
+}
+
+TEST_P(DiffTest, AStickyDateFetchesTheCopyAtThatDate) {
+    ExpectTheCopyAtTheStickyPoint([] {
+        const std::time_t now = std::time(nullptr);
+        char date[32], field[32];
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &utc);
+        std::strftime(field, sizeof field, "D%Y.%m.%d.%H.%M.%S", &utc);
+        // The other user's commit lands in a later second than the date.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        return std::make_pair("-D " + ShellQuote(std::string(date) + " UTC"), std::string(field));
+    });
+}
+
+TEST_P(DiffTest, OpenAndCloseDropTheCopy) {
     MakeProject({{"a.txt", "one\n"}});
     if (Close() == SCC_E_OPNOTSUPPORTED) GTEST_SKIP() << "project binding is not built yet";
     ASSERT_EQ(SCC_OK, Open(module_, workDir_, 0));
@@ -240,6 +276,8 @@ TEST(CompareContents, UnequalSizesMissingFilesAndFolders) {
         EXPECT_EQ(SCC_E_FILENOTCONTROLLED, corvane::CompareSizes(folder.Sub("short"), folder.Sub(missing)));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, DiffTest, EveryRoot(), RootParamName);
 
 } // namespace
 } // namespace corvanetest

@@ -32,7 +32,7 @@ std::vector<std::string> Listing(const std::string& folder) {
     return names;
 }
 
-class GetTest : public corvanetest::IdeTest {
+class GetFixture : public corvanetest::IdeTest {
   protected:
     void SetUp() override {
         IdeTest::SetUp();
@@ -52,7 +52,7 @@ class GetTest : public corvanetest::IdeTest {
         ASSERT_EQ(0, Cvs(other_, "commit -m first"));
         // Our working copy catches up through the wrapper, so that its new CVS folders are hidden.
         ASSERT_EQ(0, corvanetest::Shell("cd " + ShellQuote(home_) + " && " + corvanetest::Wrapper() +
-                                        " -q -d " + ShellQuote(repository_) + " update -d"));
+                                        " -q -d " + ShellQuote(root_) + " update -d"));
         ASSERT_EQ("b1\n", ReadFile(home_ + "/sub/b.h"));
     }
 
@@ -98,7 +98,12 @@ class GetTest : public corvanetest::IdeTest {
 
 // --- files --------------------------------------------------------------------------------------
 
-TEST_F(GetTest, FileMissingLocallyIsFetched) {
+// The end-to-end cases run on every root kind; the cases that run the fake client or no client
+// at all are the local root's.
+class GetTest : public corvanetest::OnEveryRoot<GetFixture> {};
+class GetLocalTest : public GetFixture {};
+
+TEST_P(GetTest, FileMissingLocallyIsFetched) {
     fs::remove(home_ + "/a.cpp");
     EXPECT_EQ(SCC_OK, Get({home_ + "/a.cpp"}, 0));
     EXPECT_EQ("a1\n", ReadFile(home_ + "/a.cpp"));
@@ -106,7 +111,7 @@ TEST_F(GetTest, FileMissingLocallyIsFetched) {
     EXPECT_TRUE(IsReadOnly(home_ + "/a.cpp"));
 }
 
-TEST_F(GetTest, FilesChangedByAnotherUserReplaceTheLocalCopiesWithoutMerging) {
+TEST_P(GetTest, FilesChangedByAnotherUserReplaceTheLocalCopiesWithoutMerging) {
     WriteFile(home_ + "/a.cpp", "a1\nlocal edit\n");
     fs::permissions(home_ + "/sub/b.h",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -128,7 +133,7 @@ TEST_F(GetTest, FilesChangedByAnotherUserReplaceTheLocalCopiesWithoutMerging) {
     EXPECT_EQ(home_ + "/", Context().workingDirectory);
 }
 
-TEST_F(GetTest, FileGetDeletesTheNamedFilesAndRunsOneUpdateWithTheirRelativeNames) {
+TEST_F(GetLocalTest, FileGetDeletesTheNamedFilesAndRunsOneUpdateWithTheirRelativeNames) {
     WriteFile(home_ + "/my file.txt", "spaced\n");
     fs::permissions(home_ + "/a.cpp", fs::perms::owner_read);
     const std::string record = ReopenWithRecordingFakeClient();
@@ -165,7 +170,7 @@ void PrintTo(const FolderForm& form, std::ostream* out) {
     *out << form.name;
 }
 
-class GetSubfolder : public GetTest, public ::testing::WithParamInterface<FolderForm> {};
+class GetSubfolder : public GetFixture, public ::testing::WithParamInterface<FolderForm> {};
 
 TEST_P(GetSubfolder, IsReplacedByItsFreshCopyKeepingWhatIsNotUnderControl) {
     WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
@@ -203,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, GetSubfolder,
                                                       SCC_GET_ALL | SCC_GET_RECURSIVE}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class GetWorkingFolder : public GetTest, public ::testing::WithParamInterface<FolderForm> {};
+class GetWorkingFolder : public GetFixture, public ::testing::WithParamInterface<FolderForm> {};
 
 TEST_P(GetWorkingFolder, IsCheckedOutAgainInPlaceAndLaterNamesAreIgnored) {
     OtherCommits("a.cpp", "a2\n");
@@ -232,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, GetWorkingFolder,
                                            FolderForm{"Trailing", "/", SCC_GET_ALL | SCC_GET_RECURSIVE}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GetTest, LeftoverGetFolderRefusesTheNextFolderGetAndTouchesNothing) {
+TEST_P(GetTest, LeftoverGetFolderRefusesTheNextFolderGetAndTouchesNothing) {
     ASSERT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
     WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
     WriteFile(home_ + "/a.cpp", "a1\nlocal edit\n");
@@ -254,7 +259,7 @@ TEST_F(GetTest, LeftoverGetFolderRefusesTheNextFolderGetAndTouchesNothing) {
     EXPECT_EQ("b2\n", ReadFile(home_ + "/sub/b.h"));
 }
 
-TEST_F(GetTest, FolderGetMovesBackUnversionedFoldersAndLinksAsTheyWere) {
+TEST_P(GetTest, FolderGetMovesBackUnversionedFoldersAndLinksAsTheyWere) {
     const std::string outside = scratch_.Sub("outside");
     WriteFile(outside + "/target.txt", "outside the project\n");
     WriteFile(home_ + "/sub/notes/todo.txt", "a folder of my own\n");
@@ -262,10 +267,13 @@ TEST_F(GetTest, FolderGetMovesBackUnversionedFoldersAndLinksAsTheyWere) {
     fs::create_symlink(outside, home_ + "/sub/to-outside");
     fs::create_symlink(scratch_.Sub("nowhere"), home_ + "/sub/deep/dangling");
     // Something of the old administrative folder that the fresh one has no counterpart for.
-    WriteFile(home_ + "/sub/CVS/Entries.Log", "A D/stale////\n");
+    // Added to what the log already holds: over a client/server root the update of SetUp left deep's
+    // folder line there.
+    const std::string log = home_ + "/sub/CVS/Entries.Log";
+    WriteFile(log, (Exists(log) ? ReadFile(log) : std::string()) + "A D/stale////\n");
     OtherCommits("sub/b.h", "b2\n");
 
-    EXPECT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
+    EXPECT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL)) << ::testing::PrintToString(textOut_.texts);
 
     EXPECT_EQ("b2\n", ReadFile(home_ + "/sub/b.h"));
     EXPECT_EQ("a folder of my own\n", ReadFile(home_ + "/sub/notes/todo.txt"));
@@ -279,14 +287,15 @@ TEST_F(GetTest, FolderGetMovesBackUnversionedFoldersAndLinksAsTheyWere) {
     EXPECT_EQ("outside the project\n", ReadFile(outside + "/target.txt"));
     EXPECT_EQ(std::vector<std::string>{"target.txt"}, Listing(outside));
     // The administrative folder is the fresh copy's alone.
-    EXPECT_FALSE(Exists(home_ + "/sub/CVS/Entries.Log"));
+    // (A client/server checkout leaves a log of its own there; the old one's line is not in it.)
+    EXPECT_EQ(std::string::npos, ReadFile(log).find("stale"));
     EXPECT_TRUE(IsHiddenFolder(home_ + "/sub/CVS"));
     EXPECT_FALSE(Exists(home_ + "/sub.corvane-old"));
 }
 
 // A folder Get whose fresh copy cannot be moved into place: the client used here checks the module out
 // and then makes the fresh copy of sub immutable, so that even root cannot move it.
-TEST_F(GetTest, FolderWhoseFreshCopyCannotMoveInIsPutBackAsItWas) {
+TEST_F(GetLocalTest, FolderWhoseFreshCopyCannotMoveInIsPutBackAsItWas) {
     const std::string probe = scratch_.Sub("probe");
     fs::create_directories(probe);
     if (corvanetest::Shell("chattr +i " + ShellQuote(probe) + " 2>/dev/null") != 0)
@@ -323,7 +332,7 @@ TEST_F(GetTest, FolderWhoseFreshCopyCannotMoveInIsPutBackAsItWas) {
     EXPECT_EQ(home_ + "/", Context().workingDirectory);
 }
 
-TEST_F(GetTest, FolderWithoutFreshCopyStaysInPlace) {
+TEST_P(GetTest, FolderWithoutFreshCopyStaysInPlace) {
     WriteFile(home_ + "/local-only/notes.txt", "mine\n");
     EXPECT_EQ(SCC_OK, Get({home_ + "/local-only", home_ + "/sub"}, SCC_GET_ALL));
     EXPECT_EQ("mine\n", ReadFile(home_ + "/local-only/notes.txt"));
@@ -343,7 +352,7 @@ void PrintTo(const OutsideCase& outsideCase, std::ostream* out) {
     *out << outsideCase.name;
 }
 
-class GetOutsideProject : public GetTest, public ::testing::WithParamInterface<OutsideCase> {};
+class GetOutsideProject : public GetFixture, public ::testing::WithParamInterface<OutsideCase> {};
 
 TEST_P(GetOutsideProject, IsRefusedBeforeAnythingIsTouchedOrRun) {
     const std::string outside = scratch_.Sub("outside");
@@ -401,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GetTest, NullNameIsRefused) {
+TEST_P(GetTest, NullNameIsRefused) {
     const std::string record = ReopenWithRecordingFakeClient();
     for (const LONG options : {LONG{0}, SCC_GET_ALL}) {
         LPCSTR names[] = {nullptr};
@@ -412,7 +421,7 @@ TEST_F(GetTest, NullNameIsRefused) {
     EXPECT_EQ("a1\n", ReadFile(home_ + "/a.cpp"));
 }
 
-TEST_F(GetTest, EmptyListDoesNothing) {
+TEST_P(GetTest, EmptyListDoesNothing) {
     const std::string record = ReopenWithRecordingFakeClient();
     EXPECT_EQ(SCC_OK, Get({}, 0));
     EXPECT_EQ(SCC_OK, Get({}, SCC_GET_ALL));
@@ -422,7 +431,7 @@ TEST_F(GetTest, EmptyListDoesNothing) {
 
 // --- no client ----------------------------------------------------------------------------------
 
-TEST_F(GetTest, MissingClientLosesNoFile) {
+TEST_F(GetLocalTest, MissingClientLosesNoFile) {
     WriteSettings(scratch_.Sub("no-such-cvs"), repository_);
     Initialize();
     ASSERT_EQ(SCC_OK, Open("App", home_, 0));
@@ -447,7 +456,7 @@ TEST_F(GetTest, MissingClientLosesNoFile) {
     EXPECT_FALSE(Exists(home_ + "/a.cpp.corvane-get"));
 }
 
-TEST_F(GetTest, FileTheRepositoryLacksIsKeptAndReported) {
+TEST_P(GetTest, FileTheRepositoryLacksIsKeptAndReported) {
     WriteFile(home_ + "/mine.txt", "never added\n");
     EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Get({home_ + "/mine.txt", home_ + "/a.cpp"}, 0));
     EXPECT_EQ("never added\n", ReadFile(home_ + "/mine.txt"));
@@ -455,5 +464,7 @@ TEST_F(GetTest, FileTheRepositoryLacksIsKeptAndReported) {
     EXPECT_FALSE(Exists(home_ + "/mine.txt.corvane-get"));
     EXPECT_FALSE(Exists(home_ + "/a.cpp.corvane-get"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, GetTest, corvanetest::EveryRoot(), corvanetest::RootParamName);
 
 } // namespace

@@ -4,11 +4,11 @@
 // checks that the call leaves no descriptor open.
 #pragma once
 
+#include "context/provider_context.h"
 #include "fixtures/ide_support.h"
 #include "fixtures/process_support.h"
 #include "fixtures/test_support.h"
 #include "platform/ui.h"
-#include "context/provider_context.h"
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -37,10 +37,10 @@ class OperationsTest : public IdeTest {
         for (const auto& [name, text] : files)
             WriteFile(source + "/" + name, text);
         if (files.empty()) ASSERT_EQ(0, Shell("mkdir -p " + ShellQuote(source)));
-        ASSERT_EQ(0, Shell("cd " + ShellQuote(source) + " && " + RealCvs() + " -Q -d " +
-                           ShellQuote(repository_) + " import -m initial " + module_ + " vendor start"));
+        ASSERT_EQ(0, Shell("cd " + ShellQuote(source) + " && " + RealCvs() + " -Q -d " + ShellQuote(root_) +
+                           " import -m initial " + module_ + " vendor start"));
         ASSERT_EQ(0, Shell("cd " + ShellQuote(scratch_.path()) + " && " + ShellQuote(Wrapper()) +
-                           " -r -Q -d " + ShellQuote(repository_) + " checkout " + module_));
+                           " -r -Q -d " + ShellQuote(root_) + " checkout " + module_));
         Bind();
     }
 
@@ -145,7 +145,7 @@ class OperationsTest : public IdeTest {
     // The arguments of a recorded run after the global options (which end with the root).
     std::vector<std::string> CommandOf(const RecordedRun& run) const {
         for (std::size_t i = 0; i + 1 < run.args.size(); ++i)
-            if (run.args[i] == "-d" && run.args[i + 1] == repository_)
+            if (run.args[i] == "-d" && run.args[i + 1] == root_)
                 return std::vector<std::string>(run.args.begin() + static_cast<long>(i) + 2, run.args.end());
         return run.args;
     }

@@ -7,7 +7,7 @@
 namespace corvanetest {
 namespace {
 
-enum class Export { Checkout, Uncheckout, Remove, Checkin, Diff };
+enum class Export { Checkout, Uncheckout, Remove, Checkin, Diff, History };
 
 const char* NameOf(Export e) {
     switch (e) {
@@ -21,6 +21,8 @@ const char* NameOf(Export e) {
         return "Checkin";
     case Export::Diff:
         return "Diff";
+    case Export::History:
+        return "History";
     }
     return "?";
 }
@@ -43,6 +45,8 @@ class OutsideTest : public OperationsTest, public ::testing::WithParamInterface<
             return Checkin(paths, "c");
         case Export::Diff:
             return Diff(paths.back(), SCC_DIFF_QD_CONTENTS);
+        case Export::History:
+            return History(paths);
         }
         return 0;
     }
@@ -90,7 +94,7 @@ TEST_P(OutsideTest, APathOutsideTheProjectRefusesTheWholeCall) {
 
 INSTANTIATE_TEST_SUITE_P(Exports, OutsideTest,
                          ::testing::Values(Export::Checkout, Export::Uncheckout, Export::Remove,
-                                           Export::Checkin, Export::Diff),
+                                           Export::Checkin, Export::Diff, Export::History),
                          [](const ::testing::TestParamInfo<Export>& info) { return NameOf(info.param); });
 
 TEST_F(OperationsTest, NullNamesAreRefused) {

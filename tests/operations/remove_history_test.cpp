@@ -6,9 +6,14 @@
 namespace corvanetest {
 namespace {
 
-class RemoveTest : public OperationsTest {};
+class RemoveFixture : public OperationsTest {};
 
-TEST_F(RemoveTest, RemoveSchedulesTheRemovalAndTheNextCheckInCommitsIt) {
+// The end-to-end cases run on every root kind; the cases that run the fake client or no client
+// at all are the local root's.
+class RemoveTest : public OnEveryRoot<RemoveFixture> {};
+class RemoveLocalTest : public RemoveFixture {};
+
+TEST_P(RemoveTest, RemoveSchedulesTheRemovalAndTheNextCheckInCommitsIt) {
     MakeProject({{"a.txt", "one\n"}, {"sub/b.txt", "two\n"}, {"keep.txt", "three\n"}});
     const std::string a = Path("a.txt"), b = Path("sub/b.txt");
     EXPECT_EQ(SCC_OK, Remove({a, b}));
@@ -28,7 +33,7 @@ TEST_F(RemoveTest, RemoveSchedulesTheRemovalAndTheNextCheckInCommitsIt) {
     EXPECT_TRUE(Exists(repository_ + "/work/keep.txt,v"));
 }
 
-TEST_F(RemoveTest, AFileNotUnderControlIsRefusedAndKept) {
+TEST_P(RemoveTest, AFileNotUnderControlIsRefusedAndKept) {
     MakeProject({{"a.txt", "one\n"}});
     WriteFile(Path("loose.txt"), "x\n");
     // The client's forced remove would delete a file it does not know without a word.
@@ -40,7 +45,7 @@ TEST_F(RemoveTest, AFileNotUnderControlIsRefusedAndKept) {
     EXPECT_EQ(SCC_MSG_ERROR, textOut_.types[0]);
 }
 
-TEST_F(RemoveTest, AFileWithChangesIsCopiedAsideBeforeTheRemove) {
+TEST_P(RemoveTest, AFileWithChangesIsCopiedAsideBeforeTheRemove) {
     MakeProject({{"a.txt", "one\n"}});
     Edit("a.txt", "one\nmine\n");
     EXPECT_EQ(SCC_OK, Remove({Path("a.txt")}));
@@ -48,7 +53,7 @@ TEST_F(RemoveTest, AFileWithChangesIsCopiedAsideBeforeTheRemove) {
     EXPECT_EQ("one\nmine\n", ReadFile(Path(".#a.txt.1.1.1.1")));
 }
 
-TEST_F(RemoveTest, AnEmptyListRemovesNothing) {
+TEST_F(RemoveLocalTest, AnEmptyListRemovesNothing) {
     MakeProject({{"a.txt", "one\n"}, {"sub/b.txt", "two\n"}});
     UseFakeClient();
     EXPECT_EQ(SCC_OK, Remove({}));
@@ -60,7 +65,7 @@ TEST_F(RemoveTest, AnEmptyListRemovesNothing) {
     EXPECT_TRUE(Exists(Path("sub/b.txt")));
 }
 
-TEST_F(RemoveTest, TheRemoveNamesRelativePaths) {
+TEST_F(RemoveLocalTest, TheRemoveNamesRelativePaths) {
     MakeProject({{"a.txt", "one\n"}, {"sub/b c.txt", "two\n"}});
     UseFakeClient();
     EXPECT_EQ(SCC_OK, Remove({Path("a.txt"), Path("sub/b c.txt")}));
@@ -70,9 +75,14 @@ TEST_F(RemoveTest, TheRemoveNamesRelativePaths) {
     EXPECT_EQ((std::vector<std::string>{"remove", "-f", "a.txt", "sub/b c.txt"}), CommandOf(runs[0]));
 }
 
-class HistoryTest : public OperationsTest {};
+class HistoryFixture : public OperationsTest {};
 
-TEST_F(HistoryTest, TheLogOfAControlledFileLandsInTheOutput) {
+// The end-to-end cases run on every root kind; the cases that run the fake client or no client
+// at all are the local root's.
+class HistoryTest : public OnEveryRoot<HistoryFixture> {};
+class HistoryLocalTest : public HistoryFixture {};
+
+TEST_P(HistoryTest, TheLogOfAControlledFileLandsInTheOutput) {
     MakeProject({{"a.txt", "one\n"}, {"sub/b.txt", "two\n"}});
     Context().output.Clear();
     EXPECT_EQ(SCC_OK, History({Path("a.txt"), Path("sub/b.txt")}));
@@ -84,7 +94,7 @@ TEST_F(HistoryTest, TheLogOfAControlledFileLandsInTheOutput) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(HistoryTest, AFileTheClientDoesNotKnowFails) {
+TEST_P(HistoryTest, AFileTheClientDoesNotKnowFails) {
     MakeProject({{"a.txt", "one\n"}});
     WriteFile(Path("loose.txt"), "x\n");
     EXPECT_EQ(SCC_E_FILENOTCONTROLLED, History({Path("loose.txt")}));
@@ -97,25 +107,37 @@ TEST_F(HistoryTest, AFileTheClientDoesNotKnowFails) {
     EXPECT_NE(std::string::npos, textOut_.texts[0].find("nothing known about")) << textOut_.texts[0];
 }
 
-TEST_F(HistoryTest, TheLogNamesFullPathsAndIgnoresCommandOptions) {
+// Debian's cvs itself, not the wrapper that stands in for the client the provider is written for: it
+// refuses full paths over a client/server root, so the log names the files relative to the working
+// folder there too.
+TEST_P(HistoryTest, TheClientAsItIsGetsNamesItTakesOnEveryRoot) {
+    MakeProject({{"a.txt", "one\n"}, {"sub/b.txt", "two\n"}});
+    Context().cvsExecutable = RealCvs();
+    Context().output.Clear();
+    EXPECT_EQ(SCC_OK, History({Path("sub/b.txt"), Path("a.txt")}))
+        << ::testing::PrintToString(textOut_.texts);
+    EXPECT_NE(std::string::npos, Context().output.Text().find("Working file: sub/b.txt"));
+}
+
+TEST_F(HistoryLocalTest, TheLogNamesRelativePathsAndIgnoresCommandOptions) {
     MakeProject({{"a.txt", "one\n"}});
     UseFakeClient();
     fake_.Set("FAKE_CVS_OUTPUT", "the log\n");
-    const std::vector<std::string> paths = {Path("a.txt"), "/elsewhere/with space/b.cpp"};
+    const std::vector<std::string> paths = {Path("a.txt"), Path("with space/b.cpp")};
     // Bytes that are not text: the provider never made these options, so it never reads them.
     std::array<char, 4> options = {'\x01', '-', 'x', '\x02'};
     EXPECT_EQ(SCC_OK, History(paths));
     EXPECT_EQ(SCC_OK, History(paths, options.data()));
     const std::vector<RecordedRun> runs = Runs();
     ASSERT_EQ(2u, runs.size());
-    const std::vector<std::string> expected = {"log", paths[0], paths[1]};
+    const std::vector<std::string> expected = {"log", "a.txt", "with space/b.cpp"};
     EXPECT_EQ(expected, CommandOf(runs[0]));
     EXPECT_EQ(expected, CommandOf(runs[1]));
     const std::string& out = Context().output.Text();
     EXPECT_EQ("the log\n", out.substr(out.size() - 8));
 }
 
-TEST_F(HistoryTest, TheExitCodeAloneDecides) {
+TEST_F(HistoryLocalTest, TheExitCodeAloneDecides) {
     MakeProject({{"a.txt", "one\n"}});
     UseFakeClient();
     fake_.Set("FAKE_CVS_EXIT", "1");
@@ -124,6 +146,10 @@ TEST_F(HistoryTest, TheExitCodeAloneDecides) {
     fake_.Set("FAKE_CVS_STDERR", "cvs log: warning\n");
     EXPECT_EQ(SCC_OK, History({Path("a.txt")}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, RemoveTest, EveryRoot(), RootParamName);
+
+INSTANTIATE_TEST_SUITE_P(Roots, HistoryTest, EveryRoot(), RootParamName);
 
 } // namespace
 } // namespace corvanetest

@@ -11,7 +11,7 @@
 namespace corvanetest {
 namespace {
 
-class WorkKeptTest : public OperationsTest {
+class WorkKeptFixture : public OperationsTest {
   protected:
     SCCRTN Get(const std::vector<std::string>& paths, LONG options = 0) {
         std::vector<LPCSTR> names = Names(paths);
@@ -41,7 +41,10 @@ class WorkKeptTest : public OperationsTest {
     }
 };
 
-TEST_F(WorkKeptTest, AFailedCheckInLeavesTheFileCheckedOutAndTheNextCheckOutKeepsTheEdits) {
+// The cases run on every root kind.
+class WorkKeptTest : public OnEveryRoot<WorkKeptFixture> {};
+
+TEST_P(WorkKeptTest, AFailedCheckInLeavesTheFileCheckedOutAndTheNextCheckOutKeepsTheEdits) {
     MakeProject({{"a.txt", "one\ntwo\nthree\n"}});
     const std::string a = Path("a.txt");
     ASSERT_EQ(SCC_OK, Checkout({a}));
@@ -59,7 +62,7 @@ TEST_F(WorkKeptTest, AFailedCheckInLeavesTheFileCheckedOutAndTheNextCheckOutKeep
     EXPECT_EQ("one mine\ntwo\nthree\n", ReadFile(a));
 }
 
-TEST_F(WorkKeptTest, CheckOutOfAReadOnlyFileWithChangesMergesInsteadOfReplacing) {
+TEST_P(WorkKeptTest, CheckOutOfAReadOnlyFileWithChangesMergesInsteadOfReplacing) {
     MakeProject({{"a.txt", "one\ntwo\nthree\n"}});
     const std::string a = Path("a.txt");
     Edit("a.txt", "one mine\ntwo\nthree\n");
@@ -71,7 +74,7 @@ TEST_F(WorkKeptTest, CheckOutOfAReadOnlyFileWithChangesMergesInsteadOfReplacing)
     EXPECT_FALSE(IsReadOnly(a));
 }
 
-TEST_F(WorkKeptTest, UndoKeepsTheReplacedCopyWhereTheClientKeepsOneAndSaysWhere) {
+TEST_P(WorkKeptTest, UndoKeepsTheReplacedCopyWhereTheClientKeepsOneAndSaysWhere) {
     MakeProject({{"a.txt", "one\n"}, {"sub/b.txt", "two\n"}});
     const std::string a = Path("a.txt"), b = Path("sub/b.txt");
     ASSERT_EQ(SCC_OK, Checkout({a, b}));
@@ -93,7 +96,7 @@ TEST_F(WorkKeptTest, UndoKeepsTheReplacedCopyWhereTheClientKeepsOneAndSaysWhere)
     EXPECT_EQ("one again\n", ReadFile(Path(".#a.txt.1.1.1.1.2")));
 }
 
-TEST_F(WorkKeptTest, ASetAsideNameNeverTakesAUsersFile) {
+TEST_P(WorkKeptTest, ASetAsideNameNeverTakesAUsersFile) {
     MakeProject({{"a.txt", "one\n"}});
     const std::string a = Path("a.txt");
     WriteFile(a + ".corvane-get", "the user's own file\n");
@@ -105,7 +108,7 @@ TEST_F(WorkKeptTest, ASetAsideNameNeverTakesAUsersFile) {
     EXPECT_FALSE(Exists(a + ".corvane-get.2"));
 }
 
-TEST_F(WorkKeptTest, AFileInTheWayOfAFileGetStaysAndTheCallSaysSo) {
+TEST_P(WorkKeptTest, AFileInTheWayOfAFileGetStaysAndTheCallSaysSo) {
     MakeProject({{"a.txt", "one\n"}});
     AddAsOther("notes.txt", "theirs\n");
     WriteFile(Path("notes.txt"), "mine, never committed\n");
@@ -114,7 +117,7 @@ TEST_F(WorkKeptTest, AFileInTheWayOfAFileGetStaysAndTheCallSaysSo) {
     EXPECT_TRUE(SaidSomething("in the way")) << (textOut_.texts.empty() ? "" : textOut_.texts[0]);
 }
 
-TEST_F(WorkKeptTest, AFileInTheWayOfAFolderGetKeepsTheFolderAndTheCallSaysSo) {
+TEST_P(WorkKeptTest, AFileInTheWayOfAFolderGetKeepsTheFolderAndTheCallSaysSo) {
     MakeProject({{"src/a.txt", "one\n"}});
     Edit("src/a.txt", "one mine\n");
     AddAsOther("src/notes.txt", "theirs\n");
@@ -128,7 +131,7 @@ TEST_F(WorkKeptTest, AFileInTheWayOfAFolderGetKeepsTheFolderAndTheCallSaysSo) {
     EXPECT_FALSE(Exists(Path("src.corvane-old")));
 }
 
-TEST_F(WorkKeptTest, AFolderGetKeepsAReplacedFileWithChangesAndAFileCheckedOutStaysWritable) {
+TEST_P(WorkKeptTest, AFolderGetKeepsAReplacedFileWithChangesAndAFileCheckedOutStaysWritable) {
     MakeProject({{"src/a.txt", "one\n"}, {"src/b.txt", "two\n"}, {"src/c.txt", "three\n"}});
     ASSERT_EQ(SCC_OK, Checkout({Path("src/b.txt")}));
     Edit("src/a.txt", "one mine\n");
@@ -144,7 +147,7 @@ TEST_F(WorkKeptTest, AFolderGetKeepsAReplacedFileWithChangesAndAFileCheckedOutSt
     EXPECT_TRUE(SaidSomething(".#a.txt.1.1.1.1"));
 }
 
-TEST_F(WorkKeptTest, AttributeChangesNeverFollowALinkOutOfTheProject) {
+TEST_P(WorkKeptTest, AttributeChangesNeverFollowALinkOutOfTheProject) {
     MakeProject({{"a.txt", "one\n"}});
     const std::string outside = scratch_.Sub("outside.txt");
     WriteFile(outside, "not the project's\n");
@@ -179,7 +182,7 @@ TEST_F(WorkKeptTest, ALocalFileThatDoesNotExistIsNamedSoByAddCheckInAndDiff) {
 }
 
 // Names that the client would read as options, through every command that names files.
-class OptionLikeNameTest : public WorkKeptTest, public ::testing::WithParamInterface<const char*> {};
+class OptionLikeNameTest : public WorkKeptFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(OptionLikeNameTest, ReachesTheClientAsAName) {
     const std::string name = GetParam();
@@ -232,6 +235,8 @@ TEST(OptionLikeNames, AreWrittenBelowTheCurrentFolderInEveryFileList) {
     corvane::AppendToFileList(plain, "a-b");
     EXPECT_EQ(" a-b", plain);
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, WorkKeptTest, EveryRoot(), RootParamName);
 
 } // namespace
 } // namespace corvanetest

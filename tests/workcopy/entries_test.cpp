@@ -289,6 +289,101 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadEntriesTest, ::testing::ValuesIn(kReadCases)
                              return NameOf(info.param.label);
                          });
 
+// CVS/Entries.Log, read after CVS/Entries the way the client reads it: each folder's log is a letter,
+// a space and an Entries line; "A" adds what the line names, "R" takes it out, other letters are
+// skipped. A folder is the working folder ("") or a relative path; a folder without Entries has only
+// its log.
+struct LogCase {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> entries; // folder -> CVS/Entries
+    std::vector<std::pair<std::string, std::string>> logs;    // folder -> CVS/Entries.Log
+    std::vector<std::pair<std::string, std::string>> records; // key -> revision, the whole map
+};
+
+void PrintTo(const LogCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+const LogCase kLogCases[] = {
+    {"a file added",
+     {{"", "/a.c/1.1/x//\n"}},
+     {{"", "A /b.c/0/dummy timestamp//\n"}},
+     {{"a.c", "1.1"}, {"b.c", "0"}}},
+    {"a file added again replaces it",
+     {{"", "/a.c/1.1/x//\n"}},
+     {{"", "A /A.c/1.2/x//\n"}},
+     {{"a.c", "1.2"}}},
+    {"a file removed", {{"", "/a.c/1.1/x//\n/b.c/1.1/x//\n"}}, {{"", "R /B.C/1.1/x//\n"}}, {{"a.c", "1.1"}}},
+    {"added, then removed", {{"", ""}}, {{"", "A /a.c/1.1/x//\nR /a.c/1.1/x//\n"}}, {}},
+    {"removed, then added",
+     {{"", "/a.c/1.1/x//\n"}},
+     {{"", "R /a.c/1.1/x//\nA /a.c/1.3/x//\n"}},
+     {{"a.c", "1.3"}}},
+    {"a folder added: its files are read",
+     {{"", "/a.c/1.1/x//\nD\n"}, {"sub", "/s.h/1.1/x//\n"}},
+     {{"", "A D/sub////\n"}},
+     {{"a.c", "1.1"}, {"sub/s.h", "1.1"}}},
+    {"a folder removed: its files go",
+     {{"", "D/sub////\nD/subway////\n"}, {"sub", "/s.h/1.1/x//\n"}, {"subway", "/w.h/1.1/x//\n"}},
+     {{"", "R D/sub////\n"}},
+     {{"subway/w.h", "1.1"}}},
+    {"a log in a folder below",
+     {{"", "D/sub////\n"}, {"sub", "/s.h/1.1/x//\n"}},
+     {{"sub", "A /t.h/1.1/x//\r\nR /s.h/1.1/x//\r\n"}},
+     {{"sub/t.h", "1.1"}}},
+    {"a folder added in the log, with a log of its own",
+     {{"", ""}},
+     {{"", "A D/new////\n"}, {"new", "A D/deeper////\n"}, {"new/deeper", "A /d.c/1.1/x//\n"}},
+     {{"new/deeper/d.c", "1.1"}}},
+    {"no Entries: the log alone",
+     {},
+     {{"", "A /a.c/1.1/x//\nA D/sub////\n"}, {"sub", "A /s.h/1.1/x//\n"}},
+     {{"a.c", "1.1"}, {"sub/s.h", "1.1"}}},
+    {"other letters and short lines are skipped",
+     {{"", "/a.c/1.1/x//\n"}},
+     {{"", "X /b.c/1.1/x//\nA/c.c/1.1/x//\nA\nR\n\nAR /a.c/1.1/x//\nR  /a.c/1.1/x//\n"}},
+     {{"a.c", "1.1"}}},
+    {"folder names that lead elsewhere are skipped",
+     {{"", "/a.c/1.1/x//\n"}},
+     {{"", "A D/..////\nA /../1.1/x//\nR D/.////\n"}},
+     {{"a.c", "1.1"}}},
+};
+
+class ReadEntriesLogTest : public ::testing::TestWithParam<LogCase> {
+  protected:
+    TempFolder temp_;
+    std::string root_ = temp_.Sub("work");
+};
+
+TEST_P(ReadEntriesLogTest, EntriesChangedByTheLog) {
+    const LogCase& c = GetParam();
+    const auto folderOf = [&](const std::string& relative) {
+        return relative.empty() ? root_ : root_ + "/" + relative;
+    };
+    WriteEntries(temp_.path(), "/outside.c/1.1/x//\n");
+    wctest::MakeFolders(root_ + "/CVS");
+    for (const auto& [folder, text] : c.entries)
+        WriteEntries(folderOf(folder), text);
+    for (const auto& [folder, text] : c.logs) {
+        wctest::MakeFolders(folderOf(folder) + "/CVS");
+        ASSERT_TRUE(WriteWholeFile(folderOf(folder) + "/CVS/Entries.Log", text));
+    }
+    ProviderContext context("cvs");
+    context.workingDirectory = root_ + "/";
+    EntriesMap map;
+    EXPECT_EQ(c.records.size(), context.ReadEntries(map, ""));
+    EXPECT_EQ(root_ + "/", context.workingDirectory);
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const auto& entry : map)
+        got.emplace_back(entry.first, entry.second.revision);
+    EXPECT_EQ(c.records, got);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadEntriesLogTest, ::testing::ValuesIn(kLogCases),
+                         [](const ::testing::TestParamInfo<LogCase>& info) {
+                             return NameOf(info.param.label);
+                         });
+
 class ReadEntriesFolder : public ::testing::Test {
   protected:
     TempFolder temp_;
