@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <tuple>
+
 namespace corvanetest {
 namespace {
 
@@ -165,7 +167,7 @@ TEST_P(WorkKeptTest, AttributeChangesNeverFollowALinkOutOfTheProject) {
     EXPECT_EQ("not the project's\n", ReadFile(outside));
 }
 
-TEST_F(WorkKeptTest, ALocalFileThatDoesNotExistIsNamedSoByAddCheckInAndDiff) {
+TEST_P(WorkKeptTest, ALocalFileThatDoesNotExistIsNamedSoByAddCheckInAndDiff) {
     MakeProject({{"a.txt", "one\n"}});
     UseFakeClient();
     std::string gone = Path("gone.txt");
@@ -182,10 +184,15 @@ TEST_F(WorkKeptTest, ALocalFileThatDoesNotExistIsNamedSoByAddCheckInAndDiff) {
 }
 
 // Names that the client would read as options, through every command that names files.
-class OptionLikeNameTest : public WorkKeptFixture, public ::testing::WithParamInterface<const char*> {};
+// Names that look like options, on every kind of root.
+class OptionLikeNameTest : public WorkKeptFixture,
+                           public ::testing::WithParamInterface<std::tuple<RootKind, const char*>> {
+  protected:
+    RootKind Kind() const override { return std::get<0>(GetParam()); }
+};
 
 TEST_P(OptionLikeNameTest, ReachesTheClientAsAName) {
-    const std::string name = GetParam();
+    const std::string name = std::get<1>(GetParam());
     MakeProject({{"keep.txt", "keep\n"}});
     const std::string file = Path(name);
     WriteFile(file, "odd\n");
@@ -213,12 +220,16 @@ TEST_P(OptionLikeNameTest, ReachesTheClientAsAName) {
     EXPECT_TRUE(Exists(repository_ + "/work/keep.txt,v"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, OptionLikeNameTest, ::testing::Values("-l", "-C", "-f", "-kb", "--help", "-"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
+INSTANTIATE_TEST_SUITE_P(Names, OptionLikeNameTest,
+                         ::testing::Combine(EveryRoot(),
+                                            ::testing::Values("-l", "-C", "-f", "-kb", "--help", "-")),
+                         [](const ::testing::TestParamInfo<std::tuple<RootKind, const char*>>& info) {
                              std::string label = "Dash";
-                             for (const char* c = info.param; *c != '\0'; ++c)
+                             const char* name = std::get<1>(info.param);
+                             for (const char* c = name; *c != '\0'; ++c)
                                  if (*c != '-') label += *c;
-                             return label + std::to_string(std::string(info.param).size());
+                             return RootKindName(std::get<0>(info.param)) + "_" + label +
+                                    std::to_string(std::string(name).size());
                          });
 
 // The file list of every builder writes such a name below the current folder.
