@@ -248,10 +248,10 @@ SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
     }
     // A name the repository does not have either stays as it was, not under control.
     if (!notControlled.empty()) {
-        const EntriesMap after = EntriesOfWorkingFolder(context);
+        const EntriesMap known = EntriesOfWorkingFolder(context);
         bool allKnown = true;
         for (const std::size_t i : notControlled) {
-            if (FindEntry(after, names[i]) != nullptr) continue;
+            if (FindEntry(known, names[i]) != nullptr) continue;
             ReportError(context, std::string(paths[i]) + " is not under source control; it stays as it was");
             allKnown = false;
         }
