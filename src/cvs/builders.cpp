@@ -72,12 +72,18 @@ int CvsDriver::Commit(const std::string& comment, const std::string& files) {
     return RunBuilt(CommitTail(comment, files));
 }
 
+// Checkout, update and add may make CVS folders; a client that leaves them visible has them hidden
+// here, whether or not its run succeeded.
 int CvsDriver::Checkout(const std::string& revision, const std::string& date) {
-    return RunBuilt(CheckoutTail(revision, date));
+    const int result = RunBuilt(CheckoutTail(revision, date));
+    HideAdminFolders();
+    return result;
 }
 
 int CvsDriver::Update(const std::string& files) {
-    return RunBuilt(UpdateTail(files));
+    const int result = RunBuilt(UpdateTail(files));
+    HideAdminFolders();
+    return result;
 }
 
 int CvsDriver::Import(const std::string& vendorTag, const std::string& releaseTag, const std::string& comment,
@@ -87,7 +93,9 @@ int CvsDriver::Import(const std::string& vendorTag, const std::string& releaseTa
 
 int CvsDriver::Add(const std::string& files, const std::string& comment) {
     if (files.empty()) return -1;
-    return RunBuilt(AddTail(files, comment));
+    const int result = RunBuilt(AddTail(files, comment));
+    HideAdminFolders();
+    return result;
 }
 
 int CvsDriver::Remove(const std::string& files) {

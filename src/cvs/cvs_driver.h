@@ -1,6 +1,7 @@
 // CvsDriver: everything running the CVS client needs, the runner and the command builders.
 #pragma once
 
+#include "cvs/dialect.h"
 #include "cvs/output_text.h"
 
 #include <cstdint>
@@ -46,6 +47,14 @@ class CvsDriver {
     // first zero byte.
     bool RunListing(const std::string& commandTail, std::string& listing);
 
+    // The dialect of the client at cvsExecutable, learned from its answer to --version the first time
+    // it is asked for (once per program and last-write time in the process); a client that cannot be
+    // asked is taken for the client the provider is written for.
+    const ClientDialect& Dialect();
+
+    // Marks every CVS folder below workingDirectory hidden, unless the client does so itself.
+    void HideAdminFolders();
+
     // The builders: 1 when the run failed, otherwise the client's exit code.
     int Commit(const std::string& comment, const std::string& files);
     // At `revision` (a tag or revision) when given, else at `date` (a date the client's -D takes) when
@@ -82,6 +91,9 @@ class CvsDriver {
     bool encryptCommunication = false;
 
   private:
+    bool dialectKnown_ = false;
+    std::string dialectKey_;
+    ClientDialect dialect_;
     int RunChild(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
                  std::uint32_t bufferSize);
     int RunBuilt(const std::string& tail);

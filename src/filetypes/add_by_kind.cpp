@@ -52,6 +52,7 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
 
     if (!kinds.empty()) {
         CSpecifyExt dialog(kSpecifyFileTypePrompt, &kinds);
+        dialog.unicodeStoredAsBinary = !context.Dialect().StoresUnicode();
         if (dialog.DoModal(window) != platform::ui::kIdOk) return SCC_I_OPERATIONCANCELED;
     }
 
@@ -82,8 +83,10 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
         add(level);
     }
     add(textList);
-    if (!unicodeList.empty()) add(" -ku " + unicodeList);
-    if (!binaryList.empty()) add(" -kB " + binaryList);
+    // Each kind's keyword option in the client's own words.
+    const ClientDialect& dialect = context.Dialect();
+    if (!unicodeList.empty()) add(std::string(" ") + dialect.UnicodeOption() + " " + unicodeList);
+    if (!binaryList.empty()) add(std::string(" ") + dialect.BinaryOption() + " " + binaryList);
     return result;
 }
 

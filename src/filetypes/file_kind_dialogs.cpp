@@ -65,7 +65,7 @@ bool CSpecifyExt::OnInitDialog() {
     rowPaths_.clear();
     if (kinds_ != nullptr) {
         for (const auto& [path, kind] : *kinds_) {
-            InsertRow(IDC_SPECIFYEXT_LIST, {path, kind});
+            InsertRow(IDC_SPECIFYEXT_LIST, {path, Shown(kind)});
             rowPaths_.push_back(path);
         }
     }
@@ -90,7 +90,12 @@ void CSpecifyExt::ChangeSelectedKind() {
     const std::optional<std::string> kind = CDlgFileType::KindOfChoice(fileType.choice);
     if (!kind) return;
     (*kinds_)[rowPaths_[static_cast<std::size_t>(row)]] = *kind;
-    SetCell(IDC_SPECIFYEXT_LIST, row, 1, *kind);
+    SetCell(IDC_SPECIFYEXT_LIST, row, 1, Shown(*kind));
+}
+
+std::string CSpecifyExt::Shown(const std::string& kind) const {
+    if (unicodeStoredAsBinary && kind == kKindUnicode) return kind + " (stored as binary)";
+    return kind;
 }
 
 } // namespace corvane

@@ -37,6 +37,8 @@ class CSpecifyExt : public platform::ui::Dialog {
     CSpecifyExt(std::string prompt, FileKindMap* kinds);
 
     std::string prompt;
+    // The client stores UTF-16 files as binary files: the kind column says so beside UNICODE.
+    bool unicodeStoredAsBinary = false;
 
   protected:
     void DoDataExchange(platform::ui::DataExchange& dx) override;
@@ -45,6 +47,8 @@ class CSpecifyExt : public platform::ui::Dialog {
 
   private:
     void ChangeSelectedKind();
+    // The kind as the column shows it.
+    std::string Shown(const std::string& kind) const;
 
     FileKindMap* kinds_;
     std::vector<std::string> rowPaths_; // the map's keys in row order

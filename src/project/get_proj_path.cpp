@@ -46,8 +46,9 @@ SCCRTN FetchProject(ProviderContext& context, HWND hWnd, LPSTR projectName, LPST
     if (context.workingDirectory.empty()) context.workingDirectory = platform::CurrentFolder();
 
     std::string listing;
-    if (!context.RunListing("ls", listing)) return ReportFailedRun(context);
-    const std::vector<std::string> modules = ModuleListOf(listing);
+    const ClientDialect& dialect = context.Dialect();
+    if (!context.RunListing(dialect.ModuleListingCommand(), listing)) return ReportFailedRun(context);
+    const std::vector<std::string> modules = ModuleListOf(listing, dialect.ModuleListingHeaderLines());
 
     CDlgSelProj dialog(modules, hWnd);
     dialog.prompt = kChoosePrompt;

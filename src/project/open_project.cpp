@@ -48,6 +48,19 @@ SCCRTN InitialImport(ProviderContext& context, const std::string& projectFolder)
     return SCC_OK;
 }
 
+// The root a working copy records in CVS/Root (its first line), or empty text.
+std::string RootOfWorkingCopy(const std::string& projectFolder) {
+    platform::ReadOnlyFile file;
+    if (!file.Open(projectFolder + "CVS" + platform::kSeparator + "Root")) return std::string();
+    char buffer[1024];
+    std::size_t got = 0;
+    if (!file.Read(buffer, sizeof buffer, got)) return std::string();
+    std::string root(buffer, got);
+    const std::size_t end = root.find_first_of("\r\n");
+    if (end != std::string::npos) root.resize(end);
+    return root;
+}
+
 } // namespace
 
 SCCRTN OpenProject(ProviderContext& context, HWND hWnd, LPSTR, LPCSTR projectName, LPCSTR localPath,
@@ -79,6 +92,13 @@ SCCRTN OpenProject(ProviderContext& context, HWND hWnd, LPSTR, LPCSTR projectNam
     if (attributes != platform::kInvalidAttributes) {
         constexpr std::uint32_t kWorkingCopy = platform::kAttrDirectory | platform::kAttrHidden;
         if ((attributes & kWorkingCopy) == kWorkingCopy) return SCC_OK;
+        // A client that leaves its CVS folders visible: the folder is a working copy of ours when its
+        // root is the configured one, and is hidden from now on like the others.
+        if ((attributes & platform::kAttrDirectory) != 0 && !context.Dialect().HidesAdminFolders() &&
+            RootOfWorkingCopy(projectFolder) == context.cvsRoot && !context.cvsRoot.empty()) {
+            context.HideAdminFolders();
+            return SCC_OK;
+        }
         platform::ui::MessageBox(hWnd, "Please rename the folder named \"CVS\" under the project folder",
                                  "Error", platform::ui::kMbOk | platform::ui::kMbIconWarning);
         return SCC_E_INITIALIZEFAILED;

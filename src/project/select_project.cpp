@@ -12,18 +12,23 @@ const char* const kNoSelection = "Please select a project first.";
 
 } // namespace
 
-std::vector<std::string> ModuleListOf(const std::string& listing) {
+std::vector<std::string> ModuleListOf(const std::string& listing, std::size_t headerLines) {
     std::vector<std::string> modules;
-    std::size_t start = listing.find('\n');
-    while (start != std::string::npos) {
-        ++start;
+    std::size_t start = 0;
+    for (std::size_t skipped = 0; skipped < headerLines; ++skipped) {
+        const std::size_t end = listing.find('\n', start);
+        if (end == std::string::npos) return modules;
+        start = end + 1;
+    }
+    while (start < listing.size()) {
         const std::size_t end = listing.find('\n', start);
         std::string line = listing.substr(start, end == std::string::npos ? std::string::npos : end - start);
         // Only a carriage return is dropped: a client that ends its lines with a bare line feed
         // keeps every character of its names.
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line != "CVSROOT") modules.push_back(line);
-        start = end;
+        if (end == std::string::npos) break;
+        start = end + 1;
     }
     return modules;
 }

@@ -8,9 +8,9 @@
 
 namespace corvane {
 
-// The module names of an "ls" listing, in the order of the listing: the first line is a header; each
-// line's carriage return is dropped; empty lines and CVSROOT are skipped.
-std::vector<std::string> ModuleListOf(const std::string& listing);
+// The module names of a module listing, in the order of the listing: the first `headerLines` lines are
+// a header (one for "ls"); each line's carriage return is dropped; empty lines and CVSROOT are skipped.
+std::vector<std::string> ModuleListOf(const std::string& listing, std::size_t headerLines = 1);
 
 // Lets the user pick one module of a list (sorted by the list box) with "Open", Enter or a double
 // click. After OK the selected module name is never empty.

@@ -77,7 +77,11 @@ bool CCfgGeneral::OnInitDialog() {
 }
 
 void CCfgGeneral::FillProtocols() {
-    if (context != nullptr) {
+    if (context != nullptr && !context->Dialect().ListsProtocols()) {
+        // A client without "info": the protocols it is known to have.
+        for (const std::string& name : context->Dialect().KnownProtocols())
+            AddItem(IDC_CFGGENERAL_PROTOCOL, name);
+    } else if (context != nullptr) {
         std::string listing;
         bool listed;
         {

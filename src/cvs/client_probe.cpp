@@ -1,0 +1,120 @@
+// Learning which client the provider has, and doing for a client what it does not do itself.
+#include "cvs/cvs_driver.h"
+#include "cvs/quoting.h"
+#include "platform/files.h"
+#include "platform/lock.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+#include <map>
+#include <memory>
+
+namespace corvane {
+
+namespace {
+
+// The dialects learned so far, by program path and last-write time: every context of the process asks
+// a program once.
+struct ProbeCache {
+    platform::Mutex lock;
+    std::map<std::string, ClientDialect> dialects;
+};
+
+ProbeCache& Cache() {
+    static ProbeCache* cache = new ProbeCache; // never destroyed: contexts may outlive static objects
+    return *cache;
+}
+
+std::string KeyOf(const std::string& program) {
+    platform::FileState state;
+    if (!platform::QueryFileState(program, state) || !state.exists) return std::string();
+    const platform::SystemTime& t = state.lastWrite;
+    return program + '\n' + std::to_string(t.year) + '-' + std::to_string(t.month) + '-' +
+           std::to_string(t.day) + ' ' + std::to_string(t.hour) + ':' + std::to_string(t.minute) + ':' +
+           std::to_string(t.second) + ' ' + std::to_string(state.size);
+}
+
+// Runs `program --version` in `folder` and reads its whole answer; empty when it cannot run.
+std::string AskVersion(const std::string& program, const std::string& folder) {
+    std::unique_ptr<platform::ChildProcess> child;
+    const std::string line = QuoteArgument(program) + " --version";
+    if (platform::ChildProcess::Start(program, line, folder, 1024, child) !=
+        platform::ChildProcess::StartError::None)
+        return std::string();
+    std::string text;
+    char chunk[1024];
+    for (;;) {
+        const long got = child->Read(chunk, sizeof chunk);
+        if (got < 0) break;
+        // A client that answers at length is not asked to the end.
+        if (text.size() < 64 * 1024) text.append(chunk, static_cast<std::size_t>(got));
+    }
+    std::uint32_t code = 0;
+    child->Wait(code);
+    return text;
+}
+
+// Whether a folder search entry is a real folder (not a link, not "." or "..").
+bool IsSubfolder(const std::string& parent, const platform::FoundFile& found) {
+    if (found.name == "." || found.name == ".." || (found.attributes & platform::kAttrDirectory) == 0)
+        return false;
+    return !platform::IsLink(parent + platform::kSeparator + found.name);
+}
+
+void HideBelow(const std::string& folder, int depth) {
+    // Deeper than any working copy: a loop of links or a mount cannot keep the walk going.
+    if (depth > 64) return;
+    platform::FileSearch search(folder + platform::kSeparator + "*");
+    platform::FoundFile found;
+    std::vector<std::string> subfolders;
+    while (search.Next(found)) {
+        if (!IsSubfolder(folder, found)) continue;
+        const std::string path = folder + platform::kSeparator + found.name;
+        if (found.name == "CVS") {
+            if ((found.attributes & platform::kAttrHidden) == 0)
+                platform::SetAttributes(path, found.attributes | platform::kAttrHidden);
+            continue;
+        }
+        subfolders.push_back(path);
+    }
+    for (const std::string& sub : subfolders)
+        HideBelow(sub, depth + 1);
+}
+
+} // namespace
+
+const ClientDialect& CvsDriver::Dialect() {
+    const std::string key = KeyOf(cvsExecutable);
+    if (dialectKnown_ && key == dialectKey_) return dialect_;
+    ProbeCache& cache = Cache();
+    {
+        platform::ScopedLock hold(cache.lock);
+        const auto found = key.empty() ? cache.dialects.end() : cache.dialects.find(key);
+        if (found != cache.dialects.end()) {
+            dialect_ = found->second;
+            dialectKey_ = key;
+            dialectKnown_ = true;
+            return dialect_;
+        }
+    }
+    // Asked outside the lock: another context may ask at the same time and learns the same.
+    dialect_ =
+        key.empty() ? ClientDialect() : ClassifyVersionBanner(AskVersion(cvsExecutable, workingDirectory));
+    dialectKey_ = key;
+    dialectKnown_ = !key.empty();
+    if (!key.empty()) {
+        platform::ScopedLock hold(cache.lock);
+        cache.dialects[key] = dialect_;
+    }
+    return dialect_;
+}
+
+void CvsDriver::HideAdminFolders() {
+    if (Dialect().HidesAdminFolders() || workingDirectory.empty()) return;
+    std::string folder = workingDirectory;
+    while (folder.size() > 1 && platform::IsSeparator(folder.back()))
+        folder.pop_back();
+    HideBelow(folder, 0);
+}
+
+} // namespace corvane

@@ -1,0 +1,74 @@
+// Which client answers, from its answer to --version, and what each dialect says.
+#include "cvs/dialect.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using corvane::ClassifyVersionBanner;
+using corvane::ClientKind;
+
+struct BannerCase {
+    const char* name;
+    const char* text;
+    ClientKind kind;
+    const char* version;
+    const char* described;
+};
+
+void PrintTo(const BannerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BannerTest : public ::testing::TestWithParam<BannerCase> {};
+
+TEST_P(BannerTest, GivesTheDialect) {
+    const BannerCase& c = GetParam();
+    const corvane::ClientDialect dialect = ClassifyVersionBanner(c.text);
+    EXPECT_EQ(c.kind, dialect.kind);
+    EXPECT_EQ(c.version, dialect.version);
+    EXPECT_EQ(c.described, dialect.Describe());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BannerTest,
+    ::testing::Values(
+        BannerCase{"Debian",
+                   "\nConcurrent Versions System (CVS) 1.12.13-MirDebian-28 (client/server)\n\nCopyright",
+                   ClientKind::Gnu, "1.12.13", "GNU CVS 1.12.13"},
+        BannerCase{"Gnu111", "Concurrent Versions System (CVS) 1.11.23 (client/server)\r\n", ClientKind::Gnu,
+                   "1.11.23", "GNU CVS 1.11.23"},
+        BannerCase{"Cvsnt",
+                   "Concurrent Versions System (CVSNT) 2.5.05 (Scorpio) Build 3236 (client/server)\n",
+                   ClientKind::Standard, "",
+                   "Concurrent Versions System (CVSNT) 2.5.05 (Scorpio) Build 3236 (client/server)"},
+        BannerCase{"NoNumber", "Concurrent Versions System (CVS) unknown\n", ClientKind::Standard, "",
+                   "Concurrent Versions System (CVS) unknown"},
+        BannerCase{"Silent", "", ClientKind::Standard, "", "a CVS client with ls and info"},
+        BannerCase{"Other", "fake CVS client for the tests\n", ClientKind::Standard, "",
+                   "fake CVS client for the tests"}),
+    [](const ::testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.name); });
+
+TEST(Dialects, SayWhatDiffers) {
+    const corvane::ClientDialect standard;
+    const corvane::ClientDialect gnu =
+        ClassifyVersionBanner("Concurrent Versions System (CVS) 1.12.13 (client/server)");
+    EXPECT_STREQ("ls", standard.ModuleListingCommand());
+    EXPECT_STREQ("rls", gnu.ModuleListingCommand());
+    EXPECT_EQ(1u, standard.ModuleListingHeaderLines());
+    EXPECT_EQ(0u, gnu.ModuleListingHeaderLines());
+    EXPECT_TRUE(standard.ListsProtocols());
+    EXPECT_FALSE(gnu.ListsProtocols());
+    EXPECT_TRUE(standard.KnownProtocols().empty());
+    EXPECT_EQ((std::vector<std::string>{"local", "ext", "pserver", "server", "fork"}), gnu.KnownProtocols());
+    EXPECT_STREQ("-kB", standard.BinaryOption());
+    EXPECT_STREQ("-ku", standard.UnicodeOption());
+    EXPECT_STREQ("-kb", gnu.BinaryOption());
+    EXPECT_STREQ("-kb", gnu.UnicodeOption());
+    EXPECT_TRUE(standard.HidesAdminFolders());
+    EXPECT_FALSE(gnu.HidesAdminFolders());
+}
+
+} // namespace
