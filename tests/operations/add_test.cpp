@@ -92,9 +92,11 @@ TEST_P(AddTest, AddsEveryKindWithItsFoldersAndCommitsIt) {
     const std::vector<std::string> files = {"src/app.cpp", "res/img/logo.bmp", "res/app.manifest",
                                             "docs/notes.Zzz", "LICENSE"};
     EXPECT_EQ(SCC_OK, Add(files, "first add"));
+    // GNU CVS has no UTF-16 mode: the dialog says that such a file is stored as binary.
+    const std::string unicode = Client() == TestClient::Gnu ? "UNICODE (stored as binary)" : "UNICODE";
     EXPECT_EQ(rows_, (Rows{{"LICENSE", "BINARY"},
                            {"docs/notes.Zzz", ""},
-                           {"res/app.manifest", "UNICODE"},
+                           {"res/app.manifest", unicode},
                            {"res/img/logo.bmp", "BINARY"},
                            {"src/app.cpp", "TEXT"}}));
 

@@ -39,7 +39,7 @@ class OperationsTest : public IdeTest {
         if (files.empty()) ASSERT_EQ(0, Shell("mkdir -p " + ShellQuote(source)));
         ASSERT_EQ(0, Shell("cd " + ShellQuote(source) + " && " + RealCvs() + " -Q -d " + ShellQuote(root_) +
                            " import -m initial " + module_ + " vendor start"));
-        ASSERT_EQ(0, Shell("cd " + ShellQuote(scratch_.path()) + " && " + ShellQuote(Wrapper()) +
+        ASSERT_EQ(0, Shell("cd " + ShellQuote(scratch_.path()) + " && " + ShellQuote(ClientProgram()) +
                            " -r -Q -d " + ShellQuote(root_) + " checkout " + module_));
         Bind();
     }

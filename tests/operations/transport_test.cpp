@@ -37,7 +37,7 @@ TEST_P(TransportTest, ACompressionLevelWorksOnEveryRoot) {
 TEST_P(TransportTest, EncryptionIsTakenLocallyAndRefusedByTheClientOverClientServerRoots) {
     const SCCRTN result = CheckOutWith("Compressionlevel=1\nIsEncryptCommun=1\n");
     EXPECT_TRUE(Context().encryptCommunication);
-    if (GetParam() == RootKind::Local) {
+    if (Kind() == RootKind::Local) {
         EXPECT_EQ(SCC_OK, result) << ::testing::PrintToString(textOut_.texts);
         EXPECT_FALSE(IsReadOnly(Path("a.txt")));
     } else {

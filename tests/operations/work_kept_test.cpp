@@ -186,9 +186,10 @@ TEST_P(WorkKeptTest, ALocalFileThatDoesNotExistIsNamedSoByAddCheckInAndDiff) {
 // Names that the client would read as options, through every command that names files.
 // Names that look like options, on every kind of root.
 class OptionLikeNameTest : public WorkKeptFixture,
-                           public ::testing::WithParamInterface<std::tuple<RootKind, const char*>> {
+                           public ::testing::WithParamInterface<std::tuple<Setup, const char*>> {
   protected:
-    RootKind Kind() const override { return std::get<0>(GetParam()); }
+    RootKind Kind() const override { return std::get<0>(GetParam()).root; }
+    TestClient Client() const override { return std::get<0>(GetParam()).client; }
 };
 
 TEST_P(OptionLikeNameTest, ReachesTheClientAsAName) {
@@ -223,12 +224,12 @@ TEST_P(OptionLikeNameTest, ReachesTheClientAsAName) {
 INSTANTIATE_TEST_SUITE_P(Names, OptionLikeNameTest,
                          ::testing::Combine(EveryRoot(),
                                             ::testing::Values("-l", "-C", "-f", "-kb", "--help", "-")),
-                         [](const ::testing::TestParamInfo<std::tuple<RootKind, const char*>>& info) {
+                         [](const ::testing::TestParamInfo<std::tuple<Setup, const char*>>& info) {
                              std::string label = "Dash";
                              const char* name = std::get<1>(info.param);
                              for (const char* c = name; *c != '\0'; ++c)
                                  if (*c != '-') label += *c;
-                             return RootKindName(std::get<0>(info.param)) + "_" + label +
+                             return SetupName(std::get<0>(info.param)) + "_" + label +
                                     std::to_string(std::string(name).size());
                          });
 
