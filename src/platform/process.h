@@ -28,7 +28,9 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Blocking read of at most `size` bytes of the merged output. Returns the number of bytes read, or
-    // -1 once the output has ended (every writer has closed its end) or the read failed.
+    // -1 once the output has ended or the read failed. The output has ended when every writer has
+    // closed its end; on Windows also when the child has ended and everything it wrote has been read,
+    // so that an unrelated program holding a copy of the child's end cannot keep it open.
     long Read(char* buffer, std::size_t size);
 
     // Waits for the child without a time limit and fetches its exit code. False when the code could

@@ -149,6 +149,29 @@ else
   sed 's/^/    /' "$out"
 fi
 
+# A large output: a client that prints 1,000,000 bytes (numbered lines) through the stand-in, many
+# times the pipe's size, while the provider reads it. Every byte must arrive, once and in order.
+cat >"$work/big-client" <<'BIG'
+#!/bin/sh
+# 125000 lines of 8 bytes each: 1,000,000 bytes.
+seq -f '%07g' 0 124999
+BIG
+chmod +x "$work/big-client"
+seq -f '%07g' 0 124999 >"$work/big-expected"
+CORVANE_UNIX_CVS=$work/big-client wine_run cvs-run-big "$win_install\\cvs-run.exe" "$win_install\\cvs.exe" \
+  "$work/second" 'C:\work' ls
+checks=$((checks + 1))
+# Read from files, not through a pipe into grep -q, which would stop its writer half-way.
+tr -d '\r' <"$out" >"$work/big-all"
+sed -n '/^output:$/,$p' "$work/big-all" | tail -n +2 >"$work/big-got"
+if grep -qx 'exit code: 0' "$work/big-all" && [ "$(stat -c %s "$work/big-expected")" -eq 1000000 ] &&
+  cmp -s "$work/big-expected" "$work/big-got"; then
+  echo "== cvs-run read a client's 1,000,000-byte output whole and in order"
+else
+  fail "cvs-run of a 1,000,000-byte output: got $(stat -c %s "$work/big-got") bytes, $(cmp "$work/big-expected" "$work/big-got" 2>&1 | head -1); its output begins:"
+  head -5 "$out" | sed 's/^/    /'
+fi
+
 # A remote repository, reached through the client/server protocol over a "remote shell" that runs the
 # server command here: CVS_RSH must reach the Linux client, and -z compression is used on this path.
 cat >"$work/rsh" <<'RSH'
@@ -489,15 +512,19 @@ if probe buffer-full flood 'C:\Probe\client-probe.exe'; then
 fi
 
 # Fetches while another thread of the host keeps starting a program that lives four seconds and
-# inherits every inheritable handle. Printed as figures, not judged: the child's two ends must be
-# inheritable while CreateProcess hands them over (the handle list requires it), and a program that
-# the other thread starts in that span takes them whatever the DLL does, which holds that run until
-# the program ends. The figures show how often that happens.
+# inherits every inheritable handle. The child's two ends must be inheritable while CreateProcess hands
+# them over (the handle list requires it), and a program that the other thread starts in that span
+# takes a copy of the output's writing end whatever the DLL does. The DLL's read of the output ends
+# when its client ends all the same, so no run may be held until such a program ends.
 if probe inherit-race race 'C:\Probe\client-probe.exe' 30; then
   figures=$(tr -d '\r' <"$out" | grep '^race: ' || true)
   checks=$((checks + 1))
-  if [[ $figures =~ ^race:\ 30\ runs,\ 30\ answered ]]; then
-    echo "== $figures"
+  if [[ $figures =~ ^race:\ 30\ runs,\ 30\ answered\ .*,\ ([0-9]+)\ runs\ held\ until\ a\ sleeper\ ended, ]]; then
+    if [ "${BASH_REMATCH[1]}" -eq 0 ]; then
+      echo "== no fetch was held by a program that the host started meanwhile: $figures"
+    else
+      fail "fetches were held until a program that the host started meanwhile ended: $figures"
+    fi
   else
     fail "the race runs did not all answer; output:"
     sed 's/^/    /' "$out"

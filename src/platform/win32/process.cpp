@@ -1,10 +1,11 @@
 // Starting the client on Windows: a hidden child without a console, started with CreateProcessA, its
-// standard output and standard error on one anonymous pipe, its standard input on a pipe whose writing
-// end is closed at once, and no other handle of this process.
+// standard output and standard error on one pipe that this process reads overlapped, its standard
+// input on a pipe whose writing end is closed at once, and no other handle of this process.
 #include "platform/process.h"
 
 #include <windows.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,11 @@ namespace platform {
 
 struct ChildProcess::Impl {
     HANDLE process = nullptr;
+    // The server end of the output pipe, opened for overlapped reads, and the event of those reads.
     HANDLE outputRead = nullptr;
+    HANDLE readDone = nullptr;
+    // The client has ended: what it wrote is in the pipe, and is taken without waiting for more.
+    bool clientEnded = false;
     bool waited = false;
     std::uint32_t exitCode = 0;
 };
@@ -29,15 +34,56 @@ void CloseOne(HANDLE& handle) {
     }
 }
 
+// Makes the output pipe: a named pipe of one instance, whose server end (this process's reading end)
+// is opened for overlapped reads, so that a read can be left when the client ends while an unrelated
+// process still holds a copy of the writing end; and the client's writing end, opened as an ordinary
+// synchronous handle as a console program expects its standard output. Both are non-inheritable, the
+// security descriptor the default one; remote clients are refused. The name is unique in the system
+// without any state kept between runs: this process's id, the calling thread's id, the performance
+// counter and the attempt. The first instance flag makes the creation fail rather than join a pipe of
+// that name that exists already, and the next attempt has another name.
+bool CreateOutputPipe(DWORD suggested, HANDLE& readEnd, HANDLE& writeEnd) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        LARGE_INTEGER counter;
+        counter.QuadPart = 0;
+        ::QueryPerformanceCounter(&counter);
+        const std::string name = "\\\\.\\pipe\\corvane-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                                 std::to_string(::GetCurrentThreadId()) + "-" +
+                                 std::to_string(static_cast<unsigned long long>(counter.QuadPart)) + "-" +
+                                 std::to_string(attempt);
+        const HANDLE server = ::CreateNamedPipeA(
+            name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, suggested,
+            suggested, 0, nullptr);
+        if (server == INVALID_HANDLE_VALUE) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY) continue;
+            return false;
+        }
+        // The one instance is listening; opening it connects it.
+        const HANDLE client = ::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (client == INVALID_HANDLE_VALUE) {
+            ::CloseHandle(server);
+            return false;
+        }
+        readEnd = server;
+        writeEnd = client;
+        return true;
+    }
+    return false;
+}
+
 // The child's two ends, the only handles the child inherits. The system requires every handle in
 // PROC_THREAD_ATTRIBUTE_HANDLE_LIST to be inheritable, so they are marked so just for the call that
 // starts the child and closed right after it; until then every pipe handle is created non-inheritable.
 // The list is what keeps the child from taking anything else: without it a child started with
 // bInheritHandles=TRUE takes every inheritable handle of the process, such as the ends that another
-// thread's run holds for its own child at that moment, and that run's output then stays open until
-// this child ends. The list cannot shield the two ends from a CreateProcess on another thread that
-// asks for every inheritable handle during the same call; Windows offers no way to give a child a
-// handle at creation without it being inheritable here, so that span is kept to the call alone.
+// thread's run holds for its own child at that moment. The list cannot shield the two ends from a
+// CreateProcess on another thread that asks for every inheritable handle during the same call, and
+// Windows offers no way to give a child a handle at creation without it being inheritable here; so
+// the reader does not rely on every copy of the output's writing end being closed: it watches the
+// client's process as well, and ends the output when the client has ended (ChildProcess::Read).
 class InheritedEnds {
   public:
     InheritedEnds(HANDLE input, HANDLE output) : handles_{input, output} {}
@@ -89,16 +135,23 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
     const DWORD suggested = static_cast<DWORD>(pipeSize);
 
     // No security attributes: every end is created non-inheritable. The provider's own ends (the
-    // output's reading end, the input's writing end) never reach the child, so that the output ends
-    // when the child and its children have ended and the input is at end of file once its writing end
-    // is closed below.
+    // output's reading end, the input's writing end) never reach the child, so that the input is at
+    // end of file once its writing end is closed below.
     HANDLE outputRead = nullptr;
     HANDLE outputWrite = nullptr;
-    if (!::CreatePipe(&outputRead, &outputWrite, nullptr, suggested)) return StartError::OutputPipe;
+    if (!CreateOutputPipe(suggested, outputRead, outputWrite)) return StartError::OutputPipe;
+    // Manual reset, as overlapped reads need: each read resets it when it starts.
+    HANDLE readDone = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (readDone == nullptr) {
+        CloseOne(outputRead);
+        CloseOne(outputWrite);
+        return StartError::OutputPipe;
+    }
 
     HANDLE inputRead = nullptr;
     HANDLE inputWrite = nullptr;
     if (!::CreatePipe(&inputRead, &inputWrite, nullptr, suggested)) {
+        CloseOne(readDone);
         CloseOne(outputRead);
         CloseOne(outputWrite);
         return StartError::InputPipe;
@@ -138,6 +191,7 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
     CloseOne(inputRead);
     CloseOne(outputWrite);
     if (!started) {
+        CloseOne(readDone);
         CloseOne(outputRead);
         return StartError::Spawn;
     }
@@ -146,9 +200,49 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
     auto impl = std::make_unique<Impl>();
     impl->process = info.hProcess;
     impl->outputRead = outputRead;
+    impl->readDone = readDone;
     child.reset(new ChildProcess(std::move(impl)));
     return StartError::None;
 }
+
+namespace {
+
+// How one overlapped read ended.
+enum class ReadEnd {
+    Data,       // `got` bytes arrived (possibly none, from a zero-byte write)
+    NoWriter,   // every writing end is closed and the pipe is empty, or the read failed
+    ClientEnded // the client ended while the read waited; the read was cancelled, nothing arrived
+};
+
+// One overlapped read of at most `ask` bytes, finished before it returns: when `process` is given
+// and it ends first, the read is cancelled and waited for, so that nothing is written to `buffer`
+// after the return. With `process` null it waits for the read alone.
+ReadEnd ReadOnce(HANDLE pipe, HANDLE readDone, HANDLE process, char* buffer, DWORD ask, DWORD& got) {
+    got = 0;
+    OVERLAPPED overlapped;
+    ZeroMemory(&overlapped, sizeof overlapped);
+    overlapped.hEvent = readDone;
+    bool clientEnded = false;
+    if (!::ReadFile(pipe, buffer, ask, nullptr, &overlapped)) {
+        if (::GetLastError() != ERROR_IO_PENDING) return ReadEnd::NoWriter;
+        if (process != nullptr) {
+            HANDLE waits[2] = {readDone, process};
+            // The read's event comes first: when both are signalled, the bytes that arrived are taken.
+            // A wait that fails is taken as the client's end, so that the read cannot hang on it.
+            if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
+                clientEnded = true;
+                ::CancelIo(pipe);
+            }
+        }
+    }
+    // Waits for the read to be finished: done, or cancelled above (it may still have finished with
+    // bytes just before the cancel, and those are kept).
+    if (::GetOverlappedResult(pipe, &overlapped, &got, TRUE)) return ReadEnd::Data;
+    got = 0;
+    return clientEnded ? ReadEnd::ClientEnded : ReadEnd::NoWriter;
+}
+
+} // namespace
 
 long ChildProcess::Read(char* buffer, std::size_t size) {
     if (impl_->outputRead == nullptr) return -1;
@@ -156,9 +250,40 @@ long ChildProcess::Read(char* buffer, std::size_t size) {
     const DWORD ask = size > 0x7FFFFFFFu ? 0x7FFFFFFFu : static_cast<DWORD>(size);
     for (;;) {
         DWORD got = 0;
-        if (!::ReadFile(impl_->outputRead, buffer, ask, &got, nullptr)) return -1;
-        // A writer may write zero bytes; only a failed read means the output has ended.
-        if (got > 0) return static_cast<long>(got);
+        if (!impl_->clientEnded) {
+            // The output may still grow: wait for bytes, for the last writer to close, or for the
+            // client to end. Another process can hold a copy of the writing end (one that another
+            // thread started while the client's ends were inheritable); the client's end is what
+            // ends its output, not that copy's.
+            switch (ReadOnce(impl_->outputRead, impl_->readDone, impl_->process, buffer, ask, got)) {
+            case ReadEnd::Data:
+                // A writer may write zero bytes; that is not the end of the output.
+                if (got > 0) return static_cast<long>(got);
+                continue;
+            case ReadEnd::NoWriter:
+                break;
+            case ReadEnd::ClientEnded:
+                impl_->clientEnded = true;
+                continue;
+            }
+        } else {
+            // The client has ended, so what it wrote is in the pipe: it is read without waiting for
+            // more, and the output ends when nothing is left. When every writing end is closed as
+            // well, a read cannot wait either: it takes what is left or reports the end.
+            DWORD available = 0;
+            DWORD want = 0;
+            if (::PeekNamedPipe(impl_->outputRead, nullptr, 0, nullptr, &available, nullptr))
+                want = available < ask ? available : ask;
+            else if (::GetLastError() == ERROR_BROKEN_PIPE)
+                want = ask;
+            if (want > 0 &&
+                ReadOnce(impl_->outputRead, impl_->readDone, nullptr, buffer, want, got) == ReadEnd::Data &&
+                got > 0)
+                return static_cast<long>(got);
+        }
+        // The end of the output: the reading end is closed, and every later read reports the end.
+        CloseOne(impl_->outputRead);
+        return -1;
     }
 }
 
@@ -178,7 +303,9 @@ bool ChildProcess::Wait(std::uint32_t& exitCode) {
 }
 
 void ChildProcess::Abandon() {
+    // No read is pending here: each Read finishes its read before it returns.
     CloseOne(impl_->outputRead);
+    CloseOne(impl_->readDone);
     if (impl_->process == nullptr) return;
     // A client still running when nobody reads it any more is ended, and waited for so that it is
     // gone (TerminateProcess only starts the end) before its exit code is taken.
