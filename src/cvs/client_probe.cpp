@@ -34,6 +34,19 @@ std::string KeyOf(const std::string& program) {
            std::to_string(t.second) + ' ' + std::to_string(state.size);
 }
 
+// Whether `text` holds a whole line with something else than spaces in it.
+bool HasAnsweringLine(const std::string& text) {
+    bool seen = false;
+    for (const char c : text) {
+        if (c == '\n') {
+            if (seen) return true;
+        } else if (c != '\r' && c != ' ' && c != '\t') {
+            seen = true;
+        }
+    }
+    return false;
+}
+
 // Runs `program --version` in `folder` and reads its whole answer; empty when it cannot run.
 std::string AskVersion(const std::string& program, const std::string& folder) {
     std::unique_ptr<platform::ChildProcess> child;
@@ -41,16 +54,21 @@ std::string AskVersion(const std::string& program, const std::string& folder) {
     if (platform::ChildProcess::Start(program, line, folder, 1024, child) !=
         platform::ChildProcess::StartError::None)
         return std::string();
+    // The first line with text in it is the answer; a client that goes on printing or running after
+    // it (or that prints a flood without one) is ended rather than waited for.
     std::string text;
     char chunk[1024];
     for (;;) {
         const long got = child->Read(chunk, sizeof chunk);
-        if (got < 0) break;
-        // A client that answers at length is not asked to the end.
-        if (text.size() < 64 * 1024) text.append(chunk, static_cast<std::size_t>(got));
+        if (got < 0) {
+            std::uint32_t code = 0;
+            child->Wait(code);
+            return text;
+        }
+        text.append(chunk, static_cast<std::size_t>(got));
+        if (HasAnsweringLine(text) || text.size() >= 64 * 1024) break;
     }
-    std::uint32_t code = 0;
-    child->Wait(code);
+    child->Abandon();
     return text;
 }
 

@@ -1,5 +1,9 @@
 // Which client answers, from its answer to --version, and what each dialect says.
+#include "cvs/cvs_driver.h"
 #include "cvs/dialect.h"
+#include "fixtures/test_support.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +73,24 @@ TEST(Dialects, SayWhatDiffers) {
     EXPECT_STREQ("-kb", gnu.UnicodeOption());
     EXPECT_TRUE(standard.HidesAdminFolders());
     EXPECT_FALSE(gnu.HidesAdminFolders());
+}
+
+} // namespace
+
+namespace {
+
+// A client that answers and then goes on running (or never ends its answer) is not waited for.
+TEST(DialectProbe, TakesTheFirstLineAndEndsAClientThatGoesOnRunning) {
+    TempFolder temp("corvane-probe");
+    const std::string client = temp.Sub("slow-cvs");
+    ASSERT_TRUE(WriteWholeFile(client, "#!/bin/sh\necho\necho 'Concurrent Versions System (CVS) "
+                                       "1.12.13 (client/server)'\nexec sleep 600\n"));
+    ASSERT_EQ(0, chmod(client.c_str(), 0755));
+    corvane::CvsDriver driver(client);
+    driver.workingDirectory = temp.path();
+    EXPECT_TRUE(driver.Dialect().IsGnu());
+    EXPECT_EQ("1.12.13", driver.Dialect().version);
+    EXPECT_FALSE(HasChildProcess()) << "the client was left running";
 }
 
 } // namespace
