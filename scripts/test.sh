@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test run: the direction of includes between the rooms of src/, the native build and its suites, the export checks of libcorvane.so and of the
 # cross-built corvane.dll, corvane.dll under Wine, the suites again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the threads test under ThreadSanitizer.
+# UndefinedBehaviorSanitizer, the fuzz targets for a few seconds each, and the threads test under
+# ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -40,6 +41,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON >/dev/nu
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$tests_at_once"
+
+echo "== fuzz targets (libFuzzer, address, undefined): a few seconds each on the seed corpora"
+bash scripts/fuzz.sh 5
 
 echo "== contexts on two threads under ThreadSanitizer (only the threads test is built)"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE_THREAD=ON >/dev/null

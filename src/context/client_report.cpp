@@ -67,7 +67,12 @@ SCCRTN ReportFailedRun(ProviderContext& context, SCCRTN otherwise) {
         TextOutLines(context, LastRunText(context), SCC_MSG_ERROR);
         break;
     case kRunStartFailed:
-        ReportError(context, "The CVS client could not be started: " + context.cvsExecutable);
+        if (!CvsDriver::CanNameClient(context.cvsExecutable))
+            ReportError(context, "The CVS client was not started: its path holds a double quote, which no "
+                                 "command line can carry: " +
+                                     context.cvsExecutable);
+        else
+            ReportError(context, "The CVS client could not be started: " + context.cvsExecutable);
         break;
     case kRunNoExitCode:
         ReportError(context, "The CVS client ended without an exit code: " + context.cvsExecutable);

@@ -116,8 +116,10 @@ const ClientDialect& CvsDriver::Dialect() {
         }
     }
     // Asked outside the lock: another context may ask at the same time and learns the same.
-    dialect_ =
-        key.empty() ? ClientDialect() : ClassifyVersionBanner(AskVersion(cvsExecutable, workingDirectory));
+    // A client that RunCvs would not start is not asked either.
+    dialect_ = key.empty() || !CanNameClient(cvsExecutable)
+                   ? ClientDialect()
+                   : ClassifyVersionBanner(AskVersion(cvsExecutable, workingDirectory));
     dialectKey_ = key;
     dialectKnown_ = !key.empty();
     if (!key.empty()) {

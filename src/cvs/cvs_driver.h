@@ -23,7 +23,8 @@ enum RunResult : int {
 constexpr std::size_t kPipeSize = 1024;
 constexpr std::size_t kChunkRead = 3190;
 constexpr std::size_t kChunkBuffer = 3200;
-// The caller buffer of the listings ("ls", "info").
+// A caller buffer the size of the one the listings ("ls", "info") once had; RunListing reads a
+// listing whole.
 constexpr std::uint32_t kListingBuffer = 10240;
 
 class CvsDriver {
@@ -32,6 +33,10 @@ class CvsDriver {
     virtual ~CvsDriver();
     CvsDriver(const CvsDriver&) = delete;
     CvsDriver& operator=(const CvsDriver&) = delete;
+
+    // Whether `path` can be written as the program name of a command line: it holds no double quote.
+    // A client whose path cannot is never started (RunCvs answers kRunStartFailed).
+    static bool CanNameClient(const std::string& path);
 
     // The global options and the command tail as one Windows command line.
     std::string CommandLine(const std::string& commandTail) const;
@@ -42,9 +47,9 @@ class CvsDriver {
     int RunCvs(const std::string& commandTail, std::uint32_t& exitCode, char* buffer = nullptr,
                std::uint32_t bufferSize = 0);
 
-    // Runs a listing command in caller-buffer mode with a buffer of kListingBuffer bytes. True when
-    // the client ran to its end with exit code 0; `listing` then holds the buffer's text up to its
-    // first zero byte.
+    // Runs a listing command and reads its output whole, whatever its size. True when the client ran
+    // to its end with exit code 0; `listing` then holds the text up to its first zero byte. Output
+    // receives the same text and a line feed, as in caller-buffer mode.
     bool RunListing(const std::string& commandTail, std::string& listing);
 
     // The dialect of the client at cvsExecutable, learned from its answer to --version the first time
@@ -94,8 +99,11 @@ class CvsDriver {
     bool dialectKnown_ = false;
     std::string dialectKey_;
     ClientDialect dialect_;
+    // RunCvs with a third mode: when `whole` is not null, everything the child prints lands there.
+    int Run(const std::string& commandTail, std::uint32_t& exitCode, char* buffer, std::uint32_t bufferSize,
+            std::string* whole);
     int RunChild(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
-                 std::uint32_t bufferSize);
+                 std::uint32_t bufferSize, std::string* whole);
     int RunBuilt(const std::string& tail);
 };
 

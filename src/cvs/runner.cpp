@@ -6,9 +6,12 @@
 #include <cstring>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace corvane {
+
+bool CvsDriver::CanNameClient(const std::string& path) {
+    return path.find('"') == std::string::npos;
+}
 
 CvsDriver::CvsDriver(std::string cvsExecutablePath) : cvsExecutable(std::move(cvsExecutablePath)) {}
 
@@ -37,16 +40,25 @@ std::string CvsDriver::CommandLine(const std::string& commandTail) const {
 
 int CvsDriver::RunCvs(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
                       std::uint32_t bufferSize) {
+    return Run(commandTail, exitCode, buffer, bufferSize, nullptr);
+}
+
+int CvsDriver::Run(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
+                   std::uint32_t bufferSize, std::string* whole) {
     lastRunOutputStart = output.Text().size();
     lastExitCode = 0;
-    const int result = RunChild(commandTail, exitCode, buffer, bufferSize);
+    const int result = RunChild(commandTail, exitCode, buffer, bufferSize, whole);
     lastRunResult = result;
     if (result == kRunOk) lastExitCode = exitCode;
     return result;
 }
 
 int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
-                        std::uint32_t bufferSize) {
+                        std::uint32_t bufferSize, std::string* whole) {
+    // The program name of a command line ends at the first blank outside quotes and can hold no
+    // double quote of its own: a client path with one would turn the rest of the line into part of the
+    // name, and some other program would run without its arguments. Such a client is not started.
+    if (!CanNameClient(cvsExecutable)) return kRunStartFailed;
     std::unique_ptr<platform::ChildProcess> child;
     switch (platform::ChildProcess::Start(cvsExecutable, CommandLine(commandTail), workingDirectory,
                                           kPipeSize, child)) {
@@ -60,7 +72,20 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
         return kRunStartFailed;
     }
 
-    if (buffer == nullptr) {
+    if (whole != nullptr) {
+        // Everything the child prints, however much, then a copy in output as caller-buffer mode
+        // makes it: the text up to its first zero byte and a line feed.
+        whole->clear();
+        for (;;) {
+            const std::size_t used = whole->size();
+            whole->resize(used + kChunkRead);
+            const long got = child->Read(&(*whole)[used], kChunkRead);
+            whole->resize(used + (got > 0 ? static_cast<std::size_t>(got) : 0));
+            if (got < 0) break;
+        }
+        output.Append(whole->data(), strnlen(whole->data(), whole->size()));
+        output.Append("\n", 1);
+    } else if (buffer == nullptr) {
         char chunk[kChunkBuffer];
         for (;;) {
             const long got = child->Read(chunk, kChunkRead);
@@ -93,11 +118,12 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
 }
 
 bool CvsDriver::RunListing(const std::string& commandTail, std::string& listing) {
-    std::vector<char> buffer(kListingBuffer, '\0');
+    // The listing is the provider's own text, not an IDE's buffer: it is read whole, whatever its
+    // size (a repository of a few hundred modules lists more than any fixed buffer would hold).
+    std::string text;
     std::uint32_t exitCode = 1;
-    if (RunCvs(commandTail, exitCode, buffer.data(), kListingBuffer) != kRunOk || exitCode != 0) return false;
-    // A result other than "buffer full" leaves at least one zero byte at the end.
-    listing.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    if (Run(commandTail, exitCode, nullptr, 0, &text) != kRunOk || exitCode != 0) return false;
+    listing.assign(text.data(), strnlen(text.data(), text.size()));
     return true;
 }
 

@@ -69,6 +69,19 @@ struct FileState {
 };
 bool QueryFileState(const std::string& path, FileState& state);
 
+// What tells one folder or file from every other on the machine, whatever path reaches it: the
+// volume and the file's number on it (device and inode on POSIX, volume serial number and file index on
+// Windows). A path through a link gives the identity of what the link names.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator<(const FileIdentity& other) const {
+        return volume != other.volume ? volume < other.volume : index < other.index;
+    }
+};
+// False when `path` names nothing or its identity cannot be read.
+bool IdentityOf(const std::string& path, FileIdentity& identity);
+
 bool CreateFolder(const std::string& path);
 bool RemoveFolder(const std::string& path); // empty folders only
 bool DeleteFileAt(const std::string& path); // a file or a link, never what a link points at

@@ -3,7 +3,8 @@
 //
 // An Entries file is read with a single read into one buffer of its size plus two bytes and split in
 // memory. A line is one of:
-//   D/name////                      a subfolder of the working copy (read recursively)
+//   D/name////                      a subfolder of the working copy (read recursively, each real
+//                                   folder once however many paths reach it)
 //   /name/revision/time/options/tagDate   a controlled file
 // and anything else (an empty line, a lone "D") is skipped. CVS/Entries.Log, when there is one, is
 // read after it: "A " and a line adds what the line names, "R " and a line takes it out again.
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace corvane {
@@ -273,12 +275,24 @@ template <typename Handle> bool ForEachLine(const char* text, std::size_t length
     return true;
 }
 
-} // namespace
 
-std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& prefix) {
+// The folders one read has visited, by identity: a folder that a link makes reachable again (a link
+// to the folder itself or to one above it, or two links to one folder) is read only the first time.
+using VisitedFolders = std::set<platform::FileIdentity>;
+
+std::size_t ReadFolderEntries(ProviderContext& context, EntriesMap& map, const std::string& prefix,
+                              VisitedFolders& visited) {
+    std::string& workingDirectory = context.workingDirectory;
     // workingDirectory is extended for each subfolder below and is back to this value on every return,
     // an exception included.
     RestoreOnExit<std::string> guard(workingDirectory);
+
+    // A folder whose identity cannot be read is not read either: without it, a loop could not be told.
+    // An empty working folder is the current one, where the Entries path below is relative.
+    platform::FileIdentity identity;
+    if (!platform::IdentityOf(workingDirectory.empty() ? std::string(".") : workingDirectory, identity) ||
+        !visited.insert(identity).second)
+        return 0;
 
     // The folder's records are CVS/Entries changed by CVS/Entries.Log, as the client reads them: the
     // client appends to the log what it adds ("A " and a line) or removes ("R " and a line) and folds
@@ -301,7 +315,7 @@ std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& pre
 
     // Adds (or, with `remove`, takes out) what one line names; false when the folder's read must stop.
     const auto apply = [&](Span line, bool remove) {
-        if (line.size >= 7 && line.data[0] == 'D') {
+        if (line.size >= 7 && line.data[0] == 'D' && line.data[1] == '/') {
             // A subfolder: the name runs from index 2 to the next "/" (or the end of the line).
             const char* nameStart = line.data + 2;
             const std::size_t rest = line.size - 2;
@@ -330,7 +344,7 @@ std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& pre
             std::string subPrefix = prefix;
             subPrefix.append(name.data, name.size);
             subPrefix += platform::kSeparator;
-            ReadEntries(map, subPrefix);
+            ReadFolderEntries(context, map, subPrefix, visited);
             workingDirectory.resize(folderLength);
         } else if (line.size >= 1 && line.data[0] == '/') {
             try {
@@ -378,6 +392,13 @@ std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& pre
         }))
         return 0;
     return map.size();
+}
+
+} // namespace
+
+std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& prefix) {
+    VisitedFolders visited;
+    return ReadFolderEntries(*this, map, prefix, visited);
 }
 
 } // namespace corvane

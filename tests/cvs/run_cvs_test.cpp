@@ -3,6 +3,7 @@
 #include "cvs/cvs_driver.h"
 #include "cvs/quoting.h"
 
+#include "fixtures/fake_cvs_pattern.h"
 #include "fixtures/process_support.h"
 #include "fixtures/test_support.h"
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using corvane::CvsDriver;
 using Args = std::vector<std::string>;
@@ -170,6 +172,64 @@ TEST_F(RunCvsTest, ListingTextArrivesAsPrinted) {
     EXPECT_EQ(listing + "\n", driver_.output.Text());
 }
 
+// ---- Listings ----
+
+// The children of this process's main thread, from the kernel's own list (a child that ended but was
+// not waited for stays in it).
+std::string ChildrenOfThisProcess() {
+    return ReadWholeFile("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+}
+
+class RunListingTest : public RunCvsTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(RunListingTest, ReadsTheWholeListingAndWaitsForTheClient) {
+    env_.Set("FAKE_CVS_PRINT_BYTES", std::to_string(GetParam()));
+    const int descriptors = CountOpenDescriptors();
+    const std::string children = ChildrenOfThisProcess();
+    std::string listing = "stale";
+    ASSERT_TRUE(driver_.RunListing("ls", listing));
+    const std::string pattern = fake_cvs::Pattern(GetParam());
+    EXPECT_TRUE(listing == pattern) << "listing of " << listing.size() << " bytes differs";
+    EXPECT_TRUE(driver_.output.Text() == pattern + "\n");
+    EXPECT_EQ(children, ChildrenOfThisProcess()) << "the client was waited for";
+    EXPECT_EQ(descriptors, CountOpenDescriptors());
+    EXPECT_EQ(corvane::kRunOk, driver_.lastRunResult);
+    EXPECT_EQ(0u, driver_.lastExitCode);
+}
+
+// Around the caller buffer the listings once had (10,240 bytes), and a listing far beyond it.
+INSTANTIATE_TEST_SUITE_P(Sizes, RunListingTest,
+                         ::testing::Values(0, 100, kListingBuffer - 1, kListingBuffer, kListingBuffer + 1,
+                                           3 * kListingBuffer, 1000000),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return "Size" + std::to_string(info.param);
+                         });
+
+TEST_F(RunCvsTest, ListingEndsAtItsFirstZeroByte) {
+    // A client of our own that prints a zero byte in the middle of its listing.
+    const std::string client = temp_.Sub("zero-client");
+    ASSERT_TRUE(WriteWholeFile(client, "#!/bin/sh\nprintf 'Modules:\\r\\nA\\r\\n\\000B\\r\\n'\n"));
+    ASSERT_EQ(0, ::chmod(client.c_str(), 0755));
+    driver_.cvsExecutable = client;
+    std::string listing;
+    ASSERT_TRUE(driver_.RunListing("ls", listing));
+    EXPECT_EQ("Modules:\r\nA\r\n", listing);
+    EXPECT_EQ("Modules:\r\nA\r\n\n", driver_.output.Text());
+}
+
+TEST_F(RunCvsTest, FailedListingIsFalse) {
+    env_.Set("FAKE_CVS_OUTPUT", "cvs [ls aborted]: no repository\n");
+    env_.Set("FAKE_CVS_EXIT", "1");
+    std::string listing = "kept";
+    EXPECT_FALSE(driver_.RunListing("ls", listing));
+    EXPECT_EQ("kept", listing);
+    EXPECT_EQ("cvs [ls aborted]: no repository\n\n", driver_.output.Text());
+    EXPECT_EQ(1u, driver_.lastExitCode);
+    driver_.cvsExecutable = temp_.Sub("no such cvs");
+    EXPECT_FALSE(driver_.RunListing("ls", listing));
+    EXPECT_EQ(corvane::kRunStartFailed, driver_.lastRunResult);
+}
+
 // ---- Start failures ----
 
 TEST_F(RunCvsTest, MissingClientIsThreeAndLeavesNothingOpen) {
@@ -184,6 +244,29 @@ TEST_F(RunCvsTest, MissingClientIsThreeAndLeavesNothingOpen) {
     EXPECT_EQ("kept", driver_.output.Text());
     EXPECT_EQ(before, CountOpenDescriptors());
     EXPECT_EQ(1, driver_.Update(""));
+}
+
+// A command line's program name can hold no double quote: a client path with one (possible on POSIX)
+// would make the rest of the line part of the name and run the client without its arguments. Such a
+// client is never started, in any mode.
+TEST_F(RunCvsTest, ClientPathWithADoubleQuoteIsNotStarted) {
+    for (const char* name : {"cv\"s", "c\\\"vs", "\"cvs\"", "cvs\""}) {
+        const std::string client = temp_.Sub(name);
+        ASSERT_EQ(0, ::symlink(FakeCvsPath().c_str(), client.c_str())) << name;
+        EXPECT_FALSE(CvsDriver::CanNameClient(client)) << name;
+        driver_.cvsExecutable = client;
+        std::uint32_t exitCode = kUntouched;
+        char buffer[64];
+        std::string listing;
+        EXPECT_EQ(corvane::kRunStartFailed, driver_.RunCvs(" update -d ", exitCode)) << name;
+        EXPECT_EQ(corvane::kRunStartFailed, driver_.RunCvs("ls", exitCode, buffer, sizeof buffer)) << name;
+        EXPECT_FALSE(driver_.RunListing("ls", listing)) << name;
+        EXPECT_EQ(1, driver_.Update("")) << name;
+        EXPECT_EQ(kUntouched, exitCode);
+    }
+    EXPECT_TRUE(ReadRecordedRuns(record_).empty()) << "no client ran";
+    EXPECT_TRUE(CvsDriver::CanNameClient(FakeCvsPath()));
+    EXPECT_TRUE(CvsDriver::CanNameClient("C:\\Program Files\\CVSNT\\cvs.exe"));
 }
 
 TEST_F(RunCvsTest, MissingWorkingFolderIsThree) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <dirent.h>
 #include <ostream>
 #include <string>
@@ -291,6 +292,106 @@ TEST_F(ProfileTest, WriteFailsWhereNoFileCanBe) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(Get("S", "k"), "D");
     EXPECT_EQ(Entries(), std::vector<std::string>{"config.ini"});
+}
+
+// A zero byte ends the text of its line, for every reader alike: nothing after it on the line is a
+// name or a value, and the lines after it are read as usual.
+struct ZeroCase {
+    const char* name;
+    std::string text;
+    std::string listing;                                     // GetProfileSection("Filetypes") whole
+    std::vector<std::pair<const char*, const char*>> values; // GetProfileString, "D" the default
+};
+void PrintTo(const ZeroCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProfileZeroByte : public ProfileTest, public ::testing::WithParamInterface<ZeroCase> {};
+
+TEST_P(ProfileZeroByte, EndsTheLinesText) {
+    const ZeroCase& c = GetParam();
+    Put(c.text);
+    std::size_t n = 0;
+    const std::string bytes = Listing(file_, "Filetypes", 256, n);
+    EXPECT_EQ(bytes.substr(0, c.listing.size() + 1), c.listing + '\0');
+    EXPECT_EQ(n, c.listing.size());
+    for (const auto& value : c.values)
+        EXPECT_EQ(Get("Filetypes", value.first), value.second) << value.first;
+}
+
+const std::string kZero(1, '\0');
+
+const ZeroCase kZeroCases[] = {
+    {"KeyCutBeforeAnEquals",
+     "[Filetypes]\nzzz" + kZero + "h=BINARY\ncpp=TEXT\n",
+     std::string("zzz\0cpp=TEXT\0", 13),
+     {{"h", "D"}, {"zzz", "D"}, {"cpp", "TEXT"}}},
+    {"TwoZerosAfterAValue",
+     "[Filetypes]\nico=BINARY" + kZero + kZero + "\nbmp=BINARY\n",
+     std::string("ico=BINARY\0bmp=BINARY\0", 22),
+     {{"ico", "BINARY"}, {"bmp", "BINARY"}}},
+    {"ValueCut", "[Filetypes]\nk=abc" + kZero + "def\n", std::string("k=abc\0", 6), {{"k", "abc"}}},
+    {"ValueCutBeforeItsClosingQuote",
+     "[Filetypes]\nq=\"ab" + kZero + "\"\n",
+     std::string("q=\"ab\0", 6),
+     {{"q", "\"ab"}}},
+    {"SectionHeaderCut", "[Filetypes" + kZero + "]\nk=v\n", std::string(), {{"k", "D"}}},
+    {"ZeroAtTheLineStart",
+     "[Filetypes]\n" + kZero + "k=v\nj=w\n",
+     std::string("j=w\0", 4),
+     {{"k", "D"}, {"j", "w"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileZeroByte, ::testing::ValuesIn(kZeroCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileTest, WriteOverAValueCutByAZeroByteReadsBackTheNewValue) {
+    Put("[S]\nk=old" + kZero + "tail\nj=1\n");
+    ASSERT_TRUE(platform::WriteProfileString("S", "k", "new", file_));
+    EXPECT_EQ(Get("S", "k"), "new");
+    EXPECT_EQ(Get("S", "j"), "1");
+    EXPECT_EQ(Text(), "[S]\nk=new" + kZero + "tail\nj=1\n") << "every other byte stays";
+}
+
+// The fastest of a few reads of `text`, in seconds.
+double FastestRead(const std::string& file, const std::string& text) {
+    EXPECT_TRUE(WriteWholeFile(file, text));
+    double fastest = 1e9;
+    for (int i = 0; i < 2; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        char buffer[64];
+        platform::GetProfileString("CVS", "CVSCMD", "", buffer, sizeof buffer, file);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (took.count() < fastest) fastest = took.count();
+    }
+    return fastest;
+}
+
+// Malformed files whose lines each sent the old reader searching through the text before them (or
+// after them). Reading 4 times the text takes about 4 times as long when reading is linear and about
+// 16 times when it is quadratic; the test allows 8, so that the speed of the machine does not matter.
+// Both texts are large enough that neither read fits in a cache, so that both pay the same per byte.
+TEST_F(ProfileTest, ReadingTakesTimeLinearInTheFilesSize) {
+    struct {
+        const char* name;
+        std::string line;
+        std::string last;
+    } const cases[] = {
+        {"open brackets", "[\n", ""},
+        {"no equals sign until the end", "x\n", "=\n"},
+    };
+    constexpr std::size_t kSmall = 1024 * 1024;
+    for (const auto& c : cases) {
+        std::string small, large;
+        for (std::size_t size = 0; size < kSmall; size += c.line.size())
+            small += c.line;
+        for (int i = 0; i < 4; ++i)
+            large += small;
+        const double smallTime = FastestRead(file_, small + c.last);
+        const double largeTime = FastestRead(file_, large + c.last);
+        EXPECT_LT(largeTime, 8 * smallTime + 0.02)
+            << c.name << ": " << smallTime << " s then " << largeTime << " s";
+    }
 }
 
 } // namespace

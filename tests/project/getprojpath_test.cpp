@@ -1,6 +1,7 @@
 // SccGetProjPath end to end: fetching a project through the Select a Project dialog and the folder
 // browser (answered headlessly), and the check that a new local project's name is still free, against
 // a real repository through the client wrapper. The fake client forces the listing's failures.
+#include "fixtures/fake_cvs_pattern.h"
 #include "fixtures/ide_support.h"
 #include "fixtures/process_support.h"
 #include "fixtures/test_support.h"
@@ -11,6 +12,7 @@
 #include "project/select_project.h"
 #include "resources/resource.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -391,8 +393,8 @@ TEST_F(GetProjPathTest, AFetchAfterACloseStillListsTheModules) {
     EXPECT_EQ(std::vector<std::string>{"Alpha"}, shown);
 }
 
-// The listing's failures: the client cannot run, fails, or prints more than the buffer holds. None of
-// them shows a dialog or touches the new-project flag.
+// The listing's failures: the client cannot run, or fails. Neither shows a dialog or touches the
+// new-project flag.
 struct ListingFailure {
     const char* name;
     bool missingClient;
@@ -431,10 +433,63 @@ TEST_P(ListingFailureTest, GivesNonSpecificError) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, ListingFailureTest,
                          ::testing::Values(ListingFailure{"ClientMissing", true, nullptr, nullptr},
-                                           ListingFailure{"ExitCodeNotZero", false, "1", nullptr},
-                                           ListingFailure{"OutputFillsTheBuffer", false, nullptr, "10240"},
-                                           ListingFailure{"OutputBeyondTheBuffer", false, nullptr, "50000"}),
+                                           ListingFailure{"ExitCodeNotZero", false, "1", nullptr}),
                          [](const ::testing::TestParamInfo<ListingFailure>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A listing is read whole, however long: a repository of many modules lists 10,240 bytes or more,
+// and every module is offered. The client is waited for, so that no run leaves a child behind.
+struct LongListing {
+    const char* name;
+    std::size_t modules;    // a listing of this many modules, or ...
+    std::size_t printBytes; // ... this many bytes of the fake client's pattern (a header and its lines)
+};
+
+void PrintTo(const LongListing& l, std::ostream* out) {
+    *out << l.name;
+}
+
+class LongListingTest : public corvanetest::IdeTest, public ::testing::WithParamInterface<LongListing> {};
+
+TEST_P(LongListingTest, OffersEveryModule) {
+    FakeCvsEnvironment fake;
+    WriteSettings(corvanetest::FakeCvs(), repository_);
+    Initialize();
+    std::string listing;
+    if (GetParam().modules > 0) {
+        listing = "Modules:\r\n";
+        for (std::size_t i = 0; i < GetParam().modules; ++i)
+            listing += "module-" + std::to_string(1000 + i) + "\r\n";
+        fake.Set("FAKE_CVS_OUTPUT", listing);
+    } else {
+        listing = fake_cvs::Pattern(GetParam().printBytes);
+        fake.Set("FAKE_CVS_PRINT_BYTES", std::to_string(GetParam().printBytes));
+    }
+    std::vector<std::string> expected = corvane::ModuleListOf(listing);
+    ASSERT_GE(listing.size(), 10240u);
+
+    std::vector<std::string> shown;
+    Headless::Instance().PushResponder([&shown](Request& request) {
+        if (auto* dialog = DialogOf<CDlgSelProj>(request)) shown = dialog->Get(IDC_SELPROJ_LIST).items;
+        return kIdCancel;
+    });
+    IdeBuffers ide;
+    const int before = CountOpenDescriptors();
+    EXPECT_EQ(SCC_E_UNKNOWNERROR, SccGetProjPath(context_, kIdeWindow, ide.user, ide.projectName,
+                                                 ide.localPath, ide.auxPath, 1, &ide.isNew));
+    EXPECT_EQ(before, CountOpenDescriptors());
+    std::sort(expected.begin(), expected.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(expected.size(), shown.size());
+    EXPECT_TRUE(expected == shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LongListingTest,
+                         ::testing::Values(LongListing{"AThousandModules", 1000, 0},
+                                           LongListing{"PatternThatFilledTheOldBuffer", 0, 10240},
+                                           LongListing{"PatternBeyondTheOldBuffer", 0, 50000}),
+                         [](const ::testing::TestParamInfo<LongListing>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -229,6 +229,10 @@ const ReadCase kReadCases[] = {
      "D/a//\r\nD/a//\nD\nD/a///\n",
      {{"a", "/a.c/1.1/x//\n"}},
      {}},
+    {"a D line without its slash is no folder line",
+     "DXSub/ignored\nDSub////\nd/Sub////\n",
+     {{"Sub", "/a.c/1.1/x//\n"}},
+     {}},
     {"folder name without a closing slash",
      "D/subdir\r\n",
      {{"subdir", "/a.c/1.1/x//\n"}},
@@ -477,19 +481,75 @@ TEST_F(ReadEntriesFolder, KeysSortBytewiseWithPrefixesFirst) {
     EXPECT_EQ((std::vector<std::string>{"a", "a-b", "a.c", "a/z", "b"}), keys);
 }
 
-TEST_F(ReadEntriesFolder, FolderThatListsItselfEndsAtThePathLimit) {
-    // A folder linked back to itself: each level reads the same Entries again under a longer path until
-    // the file system refuses the path. The read ends, the working folder is restored.
-    WriteEntries(root_, "/a.c/1.1/x//\nD/loop////\n");
-    ASSERT_EQ(0, ::symlink(".", (root_ + "/loop").c_str()));
+// Links that make one real folder reachable again: each real folder is read once, under the path that
+// reached it first, and the read ends at once.
+struct LinkCase {
+    const char* label;
+    std::string top;                                          // the working folder's Entries
+    std::vector<std::pair<std::string, std::string>> folders; // real folders below it and their Entries
+    std::vector<std::pair<std::string, std::string>> links;   // link, what it names
+    std::vector<std::string> keys;                            // the whole map, in key order
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+const LinkCase kLinkCases[] = {
+    {"folder linked to itself", "/a.c/1.1/x//\nD/self////\n", {}, {{"self", "."}}, {"a.c"}},
+    {"two links to itself",
+     "/a.c/1.1/x//\nD/self////\nD/again////\n",
+     {},
+     {{"self", "."}, {"again", "."}},
+     {"a.c"}},
+    {"subfolder linked to the folder above it",
+     "/a.c/1.1/x//\nD/sub////\n",
+     {{"sub", "/b.c/1.1/x//\nD/up////\n"}},
+     {{"sub/up", ".."}},
+     {"a.c", "sub/b.c"}},
+    {"two names for one folder: the first one read keeps it",
+     "D/real////\nD/alias////\n",
+     {{"real", "/c.c/1.1/x//\n"}},
+     {{"alias", "real"}},
+     {"real/c.c"}},
+    {"a link to a folder read nowhere else is read",
+     "D/alias////\n",
+     {{"real", "/c.c/1.1/x//\n"}},
+     {{"alias", "real"}},
+     {"alias/c.c"}},
+};
+
+class ReadEntriesLinks : public ::testing::TestWithParam<LinkCase> {
+  protected:
+    TempFolder temp_;
+    std::string root_ = temp_.Sub("work");
+};
+
+TEST_P(ReadEntriesLinks, EachRealFolderIsReadOnce) {
+    const LinkCase& c = GetParam();
+    WriteEntries(root_, c.top);
+    for (const auto& folder : c.folders)
+        WriteEntries(root_ + "/" + folder.first, folder.second);
+    for (const auto& link : c.links)
+        ASSERT_EQ(0, ::symlink(link.second.c_str(), (root_ + "/" + link.first).c_str())) << link.first;
+
+    ProviderContext context("cvs");
+    context.workingDirectory = root_ + "/";
     EntriesMap map;
     const int descriptors = CountOpenDescriptors();
-    const std::size_t count = context_.ReadEntries(map, "");
-    EXPECT_GT(count, 1u);
-    EXPECT_EQ(1u, map.count("a.c"));
-    EXPECT_EQ(1u, map.count("loop/loop/a.c"));
-    EXPECT_EQ(root_ + "/", context_.workingDirectory);
+    const std::size_t count = context.ReadEntries(map, "");
+    std::vector<std::string> keys;
+    for (const auto& entry : map)
+        keys.push_back(entry.first);
+    EXPECT_EQ(c.keys, keys);
+    EXPECT_EQ(c.keys.size(), count);
+    EXPECT_EQ(root_ + "/", context.workingDirectory);
     EXPECT_EQ(descriptors, CountOpenDescriptors());
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadEntriesLinks, ::testing::ValuesIn(kLinkCases),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) {
+                             return NameOf(info.param.label);
+                         });
 
 } // namespace

@@ -304,6 +304,14 @@ bool QueryFileState(const std::string& path, FileState& state) {
     return true;
 }
 
+bool IdentityOf(const std::string& path, FileIdentity& identity) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    identity.volume = static_cast<std::uint64_t>(st.st_dev);
+    identity.index = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+}
+
 bool CreateFolder(const std::string& path) {
     return mkdir(path.c_str(), 0777) == 0;
 }

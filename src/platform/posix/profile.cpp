@@ -6,7 +6,9 @@
 // the first one counts. A value enclosed in a matching pair of double or single quotes is returned
 // without them by GetProfileString (and so by GetProfileInt), but listed as it stands by
 // GetProfileSection, as Windows does. A line with no '=' is listed by GetProfileSection but has no
-// value for GetProfileString. A UTF-8 byte-order mark at the start is skipped.
+// value for GetProfileString. A UTF-8 byte-order mark at the start is skipped. A zero byte ends the
+// text of its line, as it does for the Windows functions. Reading takes time linear in the file's
+// size, whatever its lines.
 //
 // Writing edits the text of the file: an existing value is replaced where it stands, a new key goes
 // after the last line of its section, a new section at the end of the file, and every other byte
@@ -106,6 +108,14 @@ struct Profile {
     }
 };
 
+// The last ']' of text[begin, end), or npos; only that range is looked at, so that a file of lines
+// without a closing bracket is read in time linear in its size.
+std::size_t LastCloseBracket(const std::string& text, std::size_t begin, std::size_t end) {
+    for (std::size_t i = end; i > begin; --i)
+        if (text[i - 1] == ']') return i - 1;
+    return std::string::npos;
+}
+
 void Parse(Profile& profile) {
     const std::string& text = profile.text;
     std::size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -119,6 +129,10 @@ void Parse(Profile& profile) {
         line.next = lf == std::string::npos ? text.size() : lf + 1;
         line.contentEnd = lf == std::string::npos ? text.size() : lf;
         if (line.contentEnd > line.start && text[line.contentEnd - 1] == '\r') --line.contentEnd;
+        // A zero byte ends the line's text, as the Windows profile functions read it: what follows it
+        // on the line is neither name nor value, and no value ever holds a zero byte.
+        if (const void* zero = std::memchr(text.data() + line.start, '\0', line.contentEnd - line.start))
+            line.contentEnd = static_cast<std::size_t>(static_cast<const char*>(zero) - text.data());
         pos = line.next;
 
         std::size_t begin = line.start, end = line.contentEnd;
@@ -126,21 +140,23 @@ void Parse(Profile& profile) {
             ++begin;
         while (end > begin && IsSpace(text[end - 1]))
             --end;
+        const std::size_t close =
+            begin < end && text[begin] == '[' ? LastCloseBracket(text, begin + 1, end) : std::string::npos;
         if (begin == end) {
             line.kind = Line::Kind::Blank;
         } else if (text[begin] == ';') {
             line.kind = Line::Kind::Comment;
-        } else if (text[begin] == '[' && text.rfind(']', end - 1) != std::string::npos &&
-                   text.rfind(']', end - 1) > begin) {
+        } else if (close != std::string::npos) {
             line.kind = Line::Kind::Section;
-            const std::size_t close = text.rfind(']', end - 1);
             line.name = Trim(text.substr(begin + 1, close - begin - 1));
         } else {
             line.kind = Line::Kind::Entry;
-            const std::size_t equals = text.find('=', begin);
-            if (equals == std::string::npos || equals >= end) {
+            const void* found = std::memchr(text.data() + begin, '=', end - begin);
+            if (found == nullptr) {
                 line.name = text.substr(begin, end - begin);
             } else {
+                const std::size_t equals =
+                    static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
                 line.name = Trim(text.substr(begin, equals - begin));
                 line.hasValue = true;
                 std::size_t value = equals + 1;
@@ -370,9 +386,17 @@ bool WriteProfileString(const char* section, const char* key, const char* value,
             if (profile.lines[i].kind == Line::Kind::Entry && SameName(profile.lines[i].name, keyName))
                 matches.push_back(&profile.lines[i]);
         if (!value) {
-            // Every line of the key goes, so that no older duplicate shows through.
-            for (auto it = matches.rbegin(); it != matches.rend(); ++it)
-                text.erase((*it)->start, (*it)->next - (*it)->start);
+            // Every line of the key goes, so that no older duplicate shows through. The text is copied
+            // once around them, so that many duplicates cost no more than one.
+            std::string kept;
+            kept.reserve(text.size());
+            std::size_t from = 0;
+            for (const Line* match : matches) {
+                kept.append(text, from, match->start - from);
+                from = match->next;
+            }
+            kept.append(text, from, std::string::npos);
+            text.swap(kept);
         } else if (!matches.empty()) {
             const Line& line = *matches.front();
             if (line.hasValue)

@@ -101,6 +101,21 @@ bool QueryFileState(const std::string& path, FileState& state) {
     return true;
 }
 
+bool IdentityOf(const std::string& path, FileIdentity& identity) {
+    // No access asked for: a handle that only reads the file's information, which a folder opens as
+    // well with backup semantics (and a link is followed to what it names).
+    const HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = GetFileInformationByHandle(handle, &info) != FALSE;
+    CloseHandle(handle);
+    if (!ok) return false;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.index = Combine(info.nFileIndexHigh, info.nFileIndexLow);
+    return true;
+}
+
 bool CreateFolder(const std::string& path) {
     return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
 }
