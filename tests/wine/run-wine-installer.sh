@@ -4,7 +4,8 @@
 # another default provider in the 32-bit view; the keys read back in both views, each naming the DLL of
 # its bitness; a session through each installed DLL by the host of its bitness, loaded from the path
 # its view names; a silent uninstall; then nothing of Corvane left in the registry or on disk but the
-# config.ini the user changed, and the other provider the default again.
+# config.ini the user changed, and the other provider the default again. Then the same setup on 32-bit
+# Windows (a 32-bit prefix): only the 32-bit DLL, named by the only view, and a clean uninstall.
 #
 #   bash tests/wine/run-wine-installer.sh <32-bit build dir> <64-bit build dir> [setup.exe]
 #
@@ -37,6 +38,7 @@ done
 work=$(mktemp -d /tmp/corvane-installer-XXXXXX)
 cleanup() {
   WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX=$work/prefix32 wineserver -k >/dev/null 2>&1 || true
   if [ "${CORVANE_WINE_KEEP:-0}" = 1 ]; then echo "== kept: $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -228,6 +230,33 @@ if grep -qi corvane "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"; then
   grep -i corvane "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | sed 's/^/    /'
 fi
 echo "== silent uninstall: the changed config.ini kept, nothing else of Corvane left"
+
+# ---------------------------------------------------------------------------------------------------
+# 32-bit Windows: one registry view and one Program Files, so only the 32-bit DLL.
+wineserver -k >/dev/null 2>&1 || true
+export WINEPREFIX=$work/prefix32
+bash "$root/scripts/wine-setup.sh" "$WINEPREFIX" win32 >/dev/null
+drive=$WINEPREFIX/drive_c
+cp "$setup" "$drive/corvane-setup.exe"
+wine_run install32 'C:\corvane-setup.exe' /S
+dir=$drive/Program\ Files/Corvane
+checks=$((checks + 2))
+[ "$status" -eq 0 ] || fail "the silent install on 32-bit Windows exited with $status: $(cat "$out")"
+[ "$(cd "$dir" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ')" = "./config.ini ./corvane.dll ./uninstall.exe " ] ||
+  fail "on 32-bit Windows the folder holds: $(find "$dir" 2>/dev/null | tr '\n' ' ')"
+checks=$((checks + 1))
+cmp -s "$dir/corvane.dll" "$build32/corvane.dll" || fail "on 32-bit Windows the installed corvane.dll is not the 32-bit one"
+wine_run query32 cmd /c 'reg query HKLM\SOFTWARE\Corvane\Corvane /v SCCServerPath'
+checks=$((checks + 1))
+tr -d '\r' <"$out" | grep -qxF '    SCCServerPath    REG_SZ    C:\Program Files\Corvane\corvane.dll' ||
+  fail "on 32-bit Windows SCCServerPath does not name the 32-bit DLL: $(cat "$out")"
+wine_run uninstall32 'C:\Program Files\Corvane\uninstall.exe' /S
+checks=$((checks + 1))
+expect_no_file "$dir"
+if grep -qi corvane "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"; then
+  fail "after the uninstall on 32-bit Windows the registry still names Corvane"
+fi
+echo "== 32-bit Windows: the 32-bit DLL alone, installed and uninstalled"
 
 # ---------------------------------------------------------------------------------------------------
 echo "== $checks checks, $failures failed, $(($(date +%s) - started)) s"
