@@ -51,7 +51,7 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
                 // Its changes stay: writable now, and the client merges into it.
                 const std::uint32_t attributes = platform::GetAttributes(path);
                 platform::SetAttributes(path, attributes & ~platform::kAttrReadOnly);
-            } else if (!copies.SetAside(path, changed ? record->revision : std::string())) {
+            } else if (!copies.SetAside(path, names[i], changed ? record->revision : std::string())) {
                 ReportError(context,
                             "The local copy of " + path + " could not be moved aside; nothing was fetched");
                 return SCC_E_ACCESSFAILURE;
@@ -67,8 +67,11 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
     context.writableCheckout = writable;
     const int result = context.Update(fileList);
     const SCCRTN failure = result != 0 ? ReportFailedRun(context) : SCC_OK;
-    // A file the client did not write afresh is put back as it was, and the call reports the failure.
-    const bool allFresh = copies.Settle();
+    // A file the client did not write afresh (or not whole) is put back as it was, and the call reports
+    // the failure.
+    EntriesMap after;
+    if (result != 0) after = EntriesOfWorkingFolder(context);
+    const bool allFresh = copies.Settle(result != 0 ? &after : nullptr);
     if (failure != SCC_OK) return failure;
     if (!allFresh) {
         ReportError(context, "The CVS client did not fetch every file; the local copies stay as they were");

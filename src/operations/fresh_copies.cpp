@@ -3,6 +3,7 @@
 #include "context/client_report.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "workcopy/entries.h"
 
 namespace corvane {
 
@@ -35,7 +36,8 @@ FreshCopies::~FreshCopies() {
     }
 }
 
-bool FreshCopies::SetAside(const std::string& path, const std::string& keptRevision) {
+bool FreshCopies::SetAside(const std::string& path, const std::string& relative,
+                           const std::string& keptRevision) {
     if (platform::IsLink(path)) return true;
     const std::uint32_t attributes = platform::GetAttributes(path);
     if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory) != 0)
@@ -46,14 +48,22 @@ bool FreshCopies::SetAside(const std::string& path, const std::string& keptRevis
         platform::SetAttributes(path, attributes);
         return false;
     }
-    aside_.push_back(Aside{path, aside, attributes, keptRevision});
+    aside_.push_back(Aside{path, relative, aside, attributes, keptRevision});
     return true;
 }
 
-bool FreshCopies::Settle() {
+bool FreshCopies::Settle(const EntriesMap* confirmed) {
     bool allFresh = true;
     fresh_.clear();
     for (const Aside& file : aside_) {
+        if (confirmed != nullptr && Taken(file.path)) {
+            const EntryRecord* record = FindEntry(*confirmed, file.relative);
+            if (record == nullptr || DiffersFromRecord(file.path, *record)) {
+                // Not written whole: the local copy comes back in its place.
+                platform::SetAttributes(file.path, 0);
+                platform::DeleteFileAt(file.path);
+            }
+        }
         if (Taken(file.path)) {
             fresh_.push_back(file.path);
             if (file.keptRevision.empty()) {

@@ -1,8 +1,11 @@
 // Local copies that the client is about to write afresh (get, check-out, undo check-out). Each is moved
 // aside rather than deleted, and put back, attributes and all, when the client did not write a new one:
 // a client that fails, is killed or cannot start, or a file the repository does not have, never costs
-// the user the local copy. A copy that held the user's own changes is kept beside the new file under
-// the name the client gives the copies it replaces (".#name.revision"), and the IDE is told where.
+// the user the local copy. After a run that failed, a new file counts only where the Entries confirm
+// it (the client records a file once it has written it whole): a file that a killed client or a full
+// disk left half-written gives way to the local copy. A copy that held the user's own changes is kept beside
+// the new file under the name the client gives the copies it replaces (".#name.revision"), and the IDE is
+// told where.
 #pragma once
 
 #include "context/provider_context.h"
@@ -24,11 +27,14 @@ class FreshCopies {
     // read-only attribute first. With a `keptRevision`, the copy holds changes of the user's against
     // that revision and is kept once a new file has been written. A missing file (or a folder, or a
     // link) is left as it is; the client may still fetch it. False when the file could not be moved.
-    bool SetAside(const std::string& path, const std::string& keptRevision = std::string());
+    // `relative` is its name in the working folder's Entries.
+    bool SetAside(const std::string& path, const std::string& relative,
+                  const std::string& keptRevision = std::string());
 
     // After the client ran: drops (or keeps, see SetAside) the copies of files it wrote anew and puts
-    // the others back. True when every file set aside was written anew.
-    bool Settle();
+    // the others back. With `confirmed` (the Entries after a run that failed), a new file counts only
+    // when its record there has its last-write time. True when every file set aside was written anew.
+    bool Settle(const EntriesMap* confirmed = nullptr);
 
     // The files that were written anew by the last Settle.
     const std::vector<std::string>& Fresh() const { return fresh_; }
@@ -36,6 +42,7 @@ class FreshCopies {
   private:
     struct Aside {
         std::string path;
+        std::string relative;
         std::string aside;
         std::uint32_t attributes;
         std::string keptRevision;

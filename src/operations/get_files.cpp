@@ -215,7 +215,8 @@ SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
         const std::uint32_t attributes = platform::GetAttributes(path);
         if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttrReadOnly) == 0)
             checkedOut.push_back(path);
-        if (!copies.SetAside(path, DiffersFromRecord(path, *record) ? record->revision : std::string())) {
+        if (!copies.SetAside(path, names[i],
+                             DiffersFromRecord(path, *record) ? record->revision : std::string())) {
             ReportError(context,
                         "The local copy of " + path + " could not be moved aside; nothing was fetched");
             return SCC_E_ACCESSFAILURE;
@@ -230,7 +231,10 @@ SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
         result = context.Update(fileList);
     }
     const SCCRTN failure = result != 0 ? ReportFailedRun(context) : SCC_OK;
-    const bool allFresh = copies.Settle();
+    // After a failed run only what the Entries confirm was written whole.
+    EntriesMap after;
+    if (result != 0) after = EntriesOfWorkingFolder(context);
+    const bool allFresh = copies.Settle(result != 0 ? &after : nullptr);
     // A file the user had checked out stays checked out.
     for (const std::string& path : checkedOut) {
         const std::uint32_t attributes = platform::GetAttributes(path);
@@ -244,10 +248,10 @@ SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
     }
     // A name the repository does not have either stays as it was, not under control.
     if (!notControlled.empty()) {
-        const EntriesMap after = EntriesOfWorkingFolder(context);
+        const EntriesMap known = EntriesOfWorkingFolder(context);
         bool allKnown = true;
         for (const std::size_t i : notControlled) {
-            if (FindEntry(after, names[i]) != nullptr) continue;
+            if (FindEntry(known, names[i]) != nullptr) continue;
             ReportError(context, std::string(paths[i]) + " is not under source control; it stays as it was");
             allKnown = false;
         }

@@ -35,7 +35,9 @@ class ChildProcess {
     // not be obtained.
     bool Wait(std::uint32_t& exitCode);
 
-    // Closes every handle without waiting; the child is left to run on its own.
+    // Closes the output and ends the child without reading it further: a child still running is
+    // killed, and it is reaped, so that none is left running or unreaped. Wait then reports how it
+    // ended. The destructor does the same for a child nobody waited for.
     void Abandon();
 
     struct Impl;

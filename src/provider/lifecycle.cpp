@@ -3,6 +3,7 @@
 #include "context/library.h"
 #include "context/provider_context.h"
 #include "context/settings_file.h"
+#include "provider/start_up.h"
 
 #include <cstring>
 #include <memory>
@@ -10,7 +11,7 @@
 namespace corvane {
 
 SCCRTN Initialize(LPVOID* ppvContext, LPSTR lpSccName, LPLONG lpSccCaps, LPLONG pnCommentLen) {
-    if (!libraryStarted) return SCC_E_INITIALIZEFAILED;
+    if (!StartLibraryOnce()) return SCC_E_INITIALIZEFAILED;
     auto context = std::make_unique<ProviderContext>(ReadSetting("CVS", "CVSCMD"));
     context->cvsRoot = ReadSetting("CVS", "CVSROOT");
     LoadConnectionOptions(*context);

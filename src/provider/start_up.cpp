@@ -22,4 +22,16 @@ bool LibraryStartUp() {
     }
 }
 
+bool StartLibraryOnce() {
+    // A function-local static is initialised exactly once, and a thread that reaches it while another
+    // initialises it waits until that has finished (thread-safe statics, with either thread model of
+    // the MinGW compilers).
+    static const bool ranOnce = [] {
+        if (!libraryStarted) LibraryStartUp();
+        return true;
+    }();
+    (void)ranOnce;
+    return libraryStarted;
+}
+
 } // namespace corvane

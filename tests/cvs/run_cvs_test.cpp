@@ -135,6 +135,7 @@ TEST_P(CallerBufferTest, DeliversTheTextOrReportsAFullBuffer) {
         EXPECT_EQ(pattern + "\n", driver_.output.Text());
     }
     EXPECT_EQ(before, CountOpenDescriptors());
+    EXPECT_FALSE(HasChildProcess());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,6 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BufferCase{"more", 3 * kListingBuffer, corvane::kRunBufferFull},
                       BufferCase{"much_more", 5000000, corvane::kRunBufferFull}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// A listing that fills the buffer while the client goes on running (a server still sending) ends the
+// client: it is neither left running nor left unreaped.
+TEST_F(RunCvsTest, AFullBufferEndsAndReapsTheClient) {
+    ASSERT_FALSE(HasChildProcess()) << "a child of this process was there before the test";
+    env_.Set("FAKE_CVS_PRINT_BYTES", std::to_string(kListingBuffer + 1));
+    env_.Set("FAKE_CVS_SLEEP", "600");
+    std::vector<char> buffer(kListingBuffer);
+    std::uint32_t exitCode = kUntouched;
+    ASSERT_EQ(corvane::kRunBufferFull, driver_.RunCvs("ls", exitCode, buffer.data(), kListingBuffer));
+    EXPECT_FALSE(HasChildProcess());
+}
 
 TEST_F(RunCvsTest, ListingTextArrivesAsPrinted) {
     const std::string listing = "Modules:\r\n\r\nCVSROOT\r\nAlpha\r\nbeta\r\n";

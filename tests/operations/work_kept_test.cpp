@@ -162,6 +162,22 @@ TEST_F(WorkKeptTest, AttributeChangesNeverFollowALinkOutOfTheProject) {
     EXPECT_EQ("not the project's\n", ReadFile(outside));
 }
 
+TEST_F(WorkKeptTest, ALocalFileThatDoesNotExistIsNamedSoByAddCheckInAndDiff) {
+    MakeProject({{"a.txt", "one\n"}});
+    UseFakeClient();
+    std::string gone = Path("gone.txt");
+    EXPECT_EQ(SCC_E_FILENOTEXIST, Add({gone}, SCC_FILETYPE_TEXT));
+    EXPECT_EQ(SCC_E_FILENOTEXIST, Checkin({gone}, "c"));
+    EXPECT_TRUE(Runs().empty()) << "nothing was run for a file that is not there";
+    EXPECT_TRUE(SaidSomething("gone.txt does not exist"));
+    // A controlled file deleted by hand: the diff has no local file to compare, the check-in no file
+    // to commit (only a removal the user scheduled is checked in without one).
+    Context().cvsExecutable = Wrapper();
+    ASSERT_EQ(0, unlink(Path("a.txt").c_str()));
+    EXPECT_EQ(SCC_E_FILENOTEXIST, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
+    EXPECT_EQ(SCC_E_FILENOTEXIST, Checkin({Path("a.txt")}, "c"));
+}
+
 // Names that the client would read as options, through every command that names files.
 class OptionLikeNameTest : public WorkKeptTest, public ::testing::WithParamInterface<const char*> {};
 

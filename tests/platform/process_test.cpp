@@ -317,8 +317,8 @@ TEST_F(ChildProcessTest, WaitAndReadAfterTheEndKeepTheirAnswers) {
     EXPECT_EQ(7u, second);
 }
 
-// After Abandon the child's writes have no reader: it ends by SIGPIPE even when this process ignores
-// that signal, instead of staying blocked on a full pipe.
+// After Abandon the child blocked on a full pipe has ended, even when this process ignores SIGPIPE: by
+// that signal once its writes have no reader, or by the kill that Abandon sends.
 TEST_F(ChildProcessTest, AbandonedChildEndsInsteadOfBlocking) {
     env_.Set("FAKE_CVS_PRINT_BYTES", std::to_string(8u * 1024u * 1024u));
     struct sigaction ignore {};
@@ -340,8 +340,77 @@ TEST_F(ChildProcessTest, AbandonedChildEndsInsteadOfBlocking) {
     EXPECT_EQ(before, CountOpenDescriptors());
     std::uint32_t code = 0;
     ASSERT_TRUE(child->Wait(code));
-    EXPECT_EQ(128u + SIGPIPE, code);
+    EXPECT_TRUE(code == 128u + SIGPIPE || code == 128u + SIGKILL) << code;
 }
+
+// The child starts with the default action for SIGPIPE whatever this process set, so that a client
+// whose reader has gone away ends instead of writing for ever.
+TEST_F(ChildProcessTest, ChildStartsWithTheDefaultActionForSigpipe) {
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(0, ::sigaction(SIGPIPE, &ignore, &previous));
+    // A shell keeps a signal ignored that was ignored when it started: then it would exit 0 here.
+    const Finished run = RunToEnd("/bin/sh", "sh -c \"kill -PIPE $$; exit 0\"", temp_.path());
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    ASSERT_EQ(ChildProcess::StartError::None, run.start);
+    ASSERT_TRUE(run.waited);
+    EXPECT_EQ(128u + SIGPIPE, run.exitCode);
+}
+
+// A child that the caller stops reading before its end (a listing that filled the caller's buffer) or
+// never waits for is ended and reaped: none is left running or as a zombie of this process.
+struct UnwaitedCase {
+    const char* name;
+    void (*leave)(std::unique_ptr<ChildProcess>& child);
+};
+
+void PrintTo(const UnwaitedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnwaitedChildTest : public ChildProcessTest, public ::testing::WithParamInterface<UnwaitedCase> {};
+
+TEST_P(UnwaitedChildTest, LeavesNoChildBehind) {
+    ASSERT_FALSE(HasChildProcess()) << "a child of this process was there before the test";
+    // A client that prints a little and then goes on running for a long time.
+    env_.Set("FAKE_CVS_OUTPUT", "started\n");
+    env_.Set("FAKE_CVS_SLEEP", "600");
+    std::unique_ptr<ChildProcess> child;
+    ASSERT_EQ(ChildProcess::StartError::None,
+              ChildProcess::Start(FakeCvsPath(), "fake", temp_.path(), 1024, child));
+    char buffer[8];
+    ASSERT_GT(child->Read(buffer, sizeof buffer), 0);
+    ASSERT_TRUE(HasChildProcess());
+
+    GetParam().leave(child);
+    EXPECT_FALSE(HasChildProcess());
+}
+
+TEST_F(ChildProcessTest, WaitAfterAbandonReportsTheKill) {
+    env_.Set("FAKE_CVS_SLEEP", "600");
+    std::unique_ptr<ChildProcess> child;
+    ASSERT_EQ(ChildProcess::StartError::None,
+              ChildProcess::Start(FakeCvsPath(), "fake", temp_.path(), 1024, child));
+    child->Abandon();
+    // Asked only once the child is gone: a child left running would hold the wait for ten minutes.
+    ASSERT_FALSE(HasChildProcess());
+    std::uint32_t code = 0;
+    ASSERT_TRUE(child->Wait(code));
+    EXPECT_EQ(128u + SIGKILL, code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UnwaitedChildTest,
+    ::testing::Values(
+        UnwaitedCase{"abandoned", [](std::unique_ptr<ChildProcess>& child) { child->Abandon(); }},
+        UnwaitedCase{"abandoned_then_destroyed",
+                     [](std::unique_ptr<ChildProcess>& child) {
+                         child->Abandon();
+                         child.reset();
+                     }},
+        UnwaitedCase{"destroyed_unwaited", [](std::unique_ptr<ChildProcess>& child) { child.reset(); }}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(ChildProcessTest, AFinishedRunLeavesNoDescriptorOpen) {
     env_.Set("FAKE_CVS_OUTPUT", "x");

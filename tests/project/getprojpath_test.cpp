@@ -5,10 +5,10 @@
 #include "fixtures/process_support.h"
 #include "fixtures/test_support.h"
 
+#include "context/provider_context.h"
 #include "platform/dialogs.h"
 #include "platform/ui.h"
 #include "project/select_project.h"
-#include "context/provider_context.h"
 #include "resources/resource.h"
 
 #include <cstdint>
@@ -181,6 +181,8 @@ TEST_F(GetProjPathTest, FetchChecksOutTheChosenModuleAndFillsTheIdeBuffers) {
     EXPECT_EQ(repository_, std::string(ide.auxPath));
     EXPECT_EQ(0, ide.isNew);
     EXPECT_TRUE(Exists(local + "readme.txt"));
+    // Fetched, not checked out: the status must not show the file as the user's.
+    EXPECT_TRUE(corvanetest::IsReadOnly(local + "readme.txt"));
     EXPECT_TRUE(Exists(local + "CVS/Entries"));
     EXPECT_EQ(destination + "/", Context().workingDirectory);
     EXPECT_EQ(local, Context().localProjectPath);

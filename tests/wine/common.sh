@@ -56,6 +56,12 @@ step() {
   tr -d '\r' <"$out" | awk -v want="-- $1" '$0 == want {on = 1; next} /^-- / {on = 0} on'
 }
 
+# expect_not <step> <text>: the text must not appear in the output of that step.
+expect_not() {
+  checks=$((checks + 1))
+  if step "$1" | grep -qF -- "$2"; then fail "step '$1' shows what it must not: $2"; fi
+}
+
 # expect <step> <line>...: each line must appear, as a whole line without its leading spaces, in the
 # output of that step.
 expect() {

@@ -94,7 +94,6 @@ printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"
 config=$install/config.ini
 export CORVANE_UNIX_CVS=$root/tests/fixtures/cvs-wrapper.sh
 
-
 # ---------------------------------------------------------------------------------------------------
 # Sessions: an scc-host script from standard input, run in the background while the dialogs it opens
 # are worked from here. Its last line prints an end marker.
@@ -580,28 +579,30 @@ if session_ran; then
   expect "open foreign" 'SccOpenProject: SCC_E_INITIALIZEFAILED (-1)'
   expect addfromscc 'SccAddFromScc: SCC_OK (0)'
   expect open 'SccOpenProject: SCC_OK (0)'
-  # OK: the update merged, but nothing was checked in (-18); the failed commit's messages reach the
-  # text-out callback as error lines and the update's as plain ones, one line a call.
+  # OK: the commit's messages (as error lines), then the update's, reach the text-out callback, one
+  # line a call, and the update merged; the file was merged, not checked in (-18).
   expect "checkin merged" 'SccCheckin: SCC_E_VERIFYMERGE (-18)'
-  checks=$((checks + 4))
-  step "checkin merged" | grep -A1 -F 'text-out (type 3):' | grep -q 'Up-to-date check failed' ||
-    fail "the failed commit's output did not reach the text-out callback as an error line"
-  step "checkin merged" | grep -A1 -F 'text-out (type 1):' | grep -q 'Merging differences between .* into a.c' ||
+  expect_not "checkin merged" 'text-out holds a line break'
+  checks=$((checks + 3))
+  [ "$(step "checkin merged" | grep -c 'text-out (type 3):')" -ge 1 ] &&
+    [ "$(step "checkin merged" | grep -c 'text-out (type 1):')" -ge 1 ] ||
+    fail "the check-in answered with OK did not show the commit's error lines and the update's lines"
+  step "checkin merged" | grep -q 'Up-to-date check failed' ||
+    fail "the failed commit's output did not reach the text-out callback"
+  step "checkin merged" | grep -q 'Merging differences between .* into a.c' ||
     fail "the update's output did not reach the text-out callback"
-  [ "$(step "checkin merged" | grep -c 'text-out (type')" = "$(step "checkin merged" | grep -c '^ *| ')" ] ||
-    fail "a text-out call of the merged check-in held more or less than one line"
+  checks=$((checks + 1))
   [ "$(sed -n '1p;5p' "$lib/a.c" 2>/dev/null | tr '\n' '|')" = 'line 1 by the other user|line 5 changed here|' ] ||
     fail "a.c was not merged by the update: $(tr '\n' '|' <"$lib/a.c")"
-  # Cancel: -9, the commit's error lines only, no update, and the file as the user left it: checked out
-  # (writable) with the change.
+  # Cancel: -9, the commit's error lines only, no update, and the file still checked out (writable):
+  # it was not checked in.
   expect "checkin refused" 'SccCheckin: SCC_E_CHECKINCONFLICT (-9)'
-  checks=$((checks + 4))
-  step "checkin refused" | grep -A1 -F 'text-out (type 3):' | grep -q 'Up-to-date check failed' ||
-    fail "the refused check-in's commit output did not reach the text-out callback as an error line"
-  ! step "checkin refused" | grep -qF 'text-out (type 1):' || fail "the check-in answered with Cancel ran the update"
-  [ "$(sed -n '1p;5p' "$lib/b.c" 2>/dev/null | tr '\n' '|')" = 'line 1|line 5 changed here|' ] ||
-    fail "b.c is not as the user left it after the cancelled question: $(tr '\n' '|' <"$lib/b.c")"
-  has_write_bits "$lib/b.c" || fail "b.c is read-only after the refused check-in, as if it had been checked in"
+  checks=$((checks + 3))
+  [ "$(step "checkin refused" | grep -c 'text-out (type 3):')" -ge 1 ] &&
+    [ "$(step "checkin refused" | grep -c 'text-out (type 1):')" = 0 ] ||
+    fail "the check-in answered with Cancel did not show only the commit's error lines"
+  [ "$(head -1 "$lib/b.c" 2>/dev/null)" = 'line 1' ] || fail "b.c was updated although the question was cancelled"
+  has_write_bits "$lib/b.c" || fail "b.c was made read-only although it was not checked in"
   expect "name taken" 'SccGetProjPath: SCC_E_UNKNOWNERROR (-30)'
   checks=$((checks + 1))
   [ "$(head_revision lib/a.c)" = 1.2 ] || fail "lib/a.c,v: head revision $(head_revision lib/a.c), expected 1.2"

@@ -23,12 +23,14 @@ bash "$root/scripts/wine-setup.sh"
 
 # shellcheck source=tests/wine/common.sh
 source "$root/tests/wine/common.sh"
-use_build "${1:-}" corvane scc-host cvs-run cvs-standin
+use_build "${1:-}" corvane scc-host cvs-run cvs-standin client-probe ide-probe
 dll=$build/corvane.dll
 host=$build/tools/scc-host/scc-host.exe
 runner=$build/tools/cvs-run/cvs-run.exe
 standin=$build/tests/wine/cvs-standin.exe
-for f in "$dll" "$host" "$runner" "$standin"; do
+client_probe=$build/tests/wine/client-probe.exe
+ide_probe=$build/tests/wine/ide-probe.exe
+for f in "$dll" "$host" "$runner" "$standin" "$client_probe" "$ide_probe"; do
   [ -f "$f" ] || { echo "FAIL: $f is missing (build it first)"; exit 1; }
 done
 
@@ -75,8 +77,9 @@ wine_run() {
   shift
   out=$work/$name.out
   local status=0
-  # A program that waits for a person (there is none) is stopped after two minutes.
-  timeout -k 10 120 wine "$@" >"$out" 2>&1 </dev/null || status=$?
+  # A program that waits for a person (there is none) is stopped after two minutes, or after
+  # $wine_timeout seconds where a step sets it.
+  timeout -k 10 "${wine_timeout:-120}" wine "$@" >"$out" 2>&1 </dev/null || status=$?
   wineserver -w
   echo "$status" >"$work/$name.status"
   if [ "${CORVANE_WINE_VERBOSE:-0}" = 1 ]; then
@@ -102,11 +105,6 @@ session() {
 
 
 
-# expect_not <step> <text>: the text must not appear in the output of that step.
-expect_not() {
-  checks=$((checks + 1))
-  if step "$1" | grep -qF -- "$2"; then fail "step '$1' shows what it must not: $2"; fi
-}
 
 expect_head() {
   checks=$((checks + 1))
@@ -373,6 +371,10 @@ echo -- status after get
 status C:\work\lib\a.c
 echo -- get folder
 get dir C:\work\lib\sub
+echo -- remove uncontrolled
+remove C:\work\lib\sub\local.txt
+echo -- history uncontrolled
+history C:\work\lib\sub\local.txt
 echo -- projpath taken
 projpath lib C:\work\lib2 new
 echo -- projpath free
@@ -382,16 +384,29 @@ projpath "" ""
 echo -- close
 close
 EOF
-expect "checkin conflict" 'SccCheckin: SCC_E_CHECKINCONFLICT (-9)'
+expect "checkin conflict" 'SccCheckin: SCC_E_CHECKINCONFLICT (-9)' 'text-out (type 3):'
+expect_not "checkin conflict" 'text-out holds a line break'
 checks=$((checks + 1))
 step "checkin conflict" | grep -q 'Up-to-date check failed' ||
   fail "the failed check-in's client output did not reach the text-out callback"
-# The failed check-in leaves a.c as it was, checked out (writable) with the user's change.
+# Not checked in: the file stays checked out, with the user's edit in it.
 expect "status after conflict" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\lib\a.c'
-expect get 'SccGet: SCC_OK (0)'
-# A get writes the file anew, as the repository has it; a context's first runs write files writable.
+# A get writes the file anew, as the repository has it; the user had it checked out, so it stays so,
+# and the replaced copy with the user's edit is kept beside it.
+expect get 'SccGet: SCC_OK (0)' 'text-out (type 2):'
 expect "status after get" '0x1003 CONTROLLED|CHECKEDOUT|OUTBYUSER  C:\work\lib\a.c'
+expect_file "$lib/.#a.c.1.1.1.1"
+checks=$((checks + 1))
+grep -q 'line 5 changed here' "$lib/.#a.c.1.1.1.1" 2>/dev/null || fail "the kept copy of a.c lacks the user's edit"
 expect "get folder" 'SccGet: SCC_OK (0)'
+# A failed run is never answered with SCC_OK, and the client's words reach the IDE as error lines.
+expect "remove uncontrolled" 'SccRemove: SCC_E_FILENOTCONTROLLED (-11)' 'text-out (type 3):'
+expect_file "$lib/sub/local.txt"
+expect "history uncontrolled" 'SccHistory: SCC_E_FILENOTCONTROLLED (-11)' 'text-out (type 3):'
+expect_not "history uncontrolled" 'text-out holds a line break'
+checks=$((checks + 1))
+step "history uncontrolled" | grep -q 'nothing known about' ||
+  fail "the failed log's client output did not reach the text-out callback"
 expect "projpath taken" 'SccGetProjPath: SCC_E_UNKNOWNERROR (-30)'
 expect "projpath free" 'SccGetProjPath: SCC_OK (0)'
 expect_no_file "$drive/work/brandnew/Tarnwick.tmp"
@@ -405,6 +420,92 @@ head -1 "$lib/a.c" | grep -qx 'line 1 by the other user' || fail "a.c is not the
 expect_file "$lib/sub/c.h"
 checks=$((checks + 1))
 is_hidden "$lib/sub/CVS" || fail "sub/CVS is not hidden after the folder get"
+
+# ---------------------------------------------------------------------------------------------------
+# How the DLL starts and ends its client: a second installation whose client is client-probe.exe,
+# driven by ide-probe.exe, which loads the DLL as an IDE does and runs the fetch of SccGetProjPath (its
+# listing runs the client). The probe writes what it found to a report file.
+probe_install=$drive/Probe
+mkdir -p "$probe_install"
+cp "$dll" "$ide_probe" "$client_probe" "$probe_install/"
+printf '[CVS]\r\nCVSCMD=C:\\Probe\\client-probe.exe\r\nCVSROOT=%s\r\n' "$repo" >"$probe_install/config.ini"
+export CORVANE_PROBE_REPORT='C:\Probe\report.txt'
+report=$probe_install/report.txt
+
+# probe <name> <mode> [args]: one ide-probe run; it must reach its end marker.
+probe() {
+  local name=$1
+  shift
+  rm -f "$report"
+  wine_run "$name" 'C:\Probe\ide-probe.exe' 'C:\Probe\corvane.dll' "$@"
+  checks=$((checks + 1))
+  if ! tr -d '\r' <"$out" | grep -qx 'ide-probe: done'; then
+    fail "ide-probe $* did not run to its end (exit $(cat "$work/$name.status")); its output:"
+    sed 's/^/    /' "$out"
+    return 1
+  fi
+}
+
+# probe_says <what> <line>...: each line must appear in the output of the last probe run (what =
+# output) or in the client's report (what = report).
+probe_says() {
+  local file=$out
+  [ "$1" = report ] && file=$report
+  shift
+  for line in "$@"; do
+    checks=$((checks + 1))
+    if ! tr -d '\r' <"$file" 2>/dev/null | grep -qxF -- "$line"; then
+      fail "ide-probe lacks the line: $line; output, then report:"
+      sed 's/^/    | /' "$out" "$report" 2>/dev/null
+    fi
+  done
+}
+
+# A client that asks for a password on the console, while the host has a console that nobody answers:
+# the client has none to open, so the fetch fails at once. Guarded by a short time limit, so that a
+# client waiting on the console fails the step instead of blocking the run.
+before=$failures
+if wine_timeout=60 probe console-prompt console; then
+  probe_says output 'console of this program: made' 'SccGetProjPath: -15'
+  probe_says report 'client-probe: no console to ask on: CONIN$ did not open (error 6)'
+  checks=$((checks + 1))
+  ! grep -q 'asking on the console' "$report" 2>/dev/null || fail "the client found a console to ask on"
+  [ "$failures" -ne "$before" ] || echo "== a client asking on the console found none and the fetch failed at once"
+fi
+
+# An inheritable handle of the host is not the client's: the client inherits its own two pipe ends
+# and nothing else.
+before=$failures
+if probe inherit-handle handle; then
+  probe_says output 'SccGetProjPath: -15'
+  probe_says report 'client-probe: not inherited'
+  [ "$failures" -ne "$before" ] || echo "== the client did not inherit the host's inheritable handle"
+fi
+
+# A listing that fills the buffer while the client goes on running: the client is ended, not left
+# running (it would run for two more minutes).
+before=$failures
+if probe buffer-full flood 'C:\Probe\client-probe.exe'; then
+  probe_says output 'SccGetProjPath: -15' 'clients still running: 0'
+  [ "$failures" -ne "$before" ] || echo "== a buffer-full listing ended its client"
+fi
+
+# Fetches while another thread of the host keeps starting a program that lives four seconds and
+# inherits every inheritable handle. Printed as figures, not judged: the child's two ends must be
+# inheritable while CreateProcess hands them over (the handle list requires it), and a program that
+# the other thread starts in that span takes them whatever the DLL does, which holds that run until
+# the program ends. The figures show how often that happens.
+if probe inherit-race race 'C:\Probe\client-probe.exe' 30; then
+  figures=$(tr -d '\r' <"$out" | grep '^race: ' || true)
+  checks=$((checks + 1))
+  if [[ $figures =~ ^race:\ 30\ runs,\ 30\ answered ]]; then
+    echo "== $figures"
+  else
+    fail "the race runs did not all answer; output:"
+    sed 's/^/    /' "$out"
+  fi
+fi
+unset CORVANE_PROBE_REPORT
 
 # ---------------------------------------------------------------------------------------------------
 # Installation: the registry entries of corvane.reg, imported the way an installer would and read back.

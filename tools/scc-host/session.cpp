@@ -57,6 +57,9 @@ void PrintLines(std::ostream& out, const char* text, bool dropReturns) {
 LONG TextOut(LPSTR text, LONG type) {
     if (textOutStream != nullptr) {
         *textOutStream << "  text-out (type " << type << "):\n";
+        // The callback takes one line a call, without its line end.
+        if (text != nullptr && std::strpbrk(text, "\r\n") != nullptr)
+            *textOutStream << "  text-out holds a line break\n";
         PrintLines(*textOutStream, text, true);
     }
     return SCC_MSG_RTN_OK;

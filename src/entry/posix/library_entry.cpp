@@ -1,12 +1,3 @@
-// Load-time start-up of the provider library on POSIX: a library constructor. A constructor cannot
-// refuse the load, so a failed start-up leaves the library without a started state and SccInitialize
-// then answers that initialisation failed.
-#include "provider/start_up.h"
-
-namespace {
-
-__attribute__((constructor)) void CorvaneLoad() {
-    corvane::LibraryStartUp();
-}
-
-} // namespace
+// The provider library's entry on POSIX. Nothing runs at load time: as on Windows, the library's
+// start-up (its folder, settings file and extension rules) runs once, at the first SccInitialize.
+// This file is the shared library's own source; the provider itself comes from the core.

@@ -35,6 +35,20 @@ void CloseFd(int& fd) {
     }
 }
 
+// The exit code of a child from its wait status, a child ended by a signal reported the way shells do.
+// False for a status that is neither.
+bool ExitCodeOf(int status, std::uint32_t& exitCode) {
+    if (WIFEXITED(status)) {
+        exitCode = static_cast<std::uint32_t>(WEXITSTATUS(status));
+        return true;
+    }
+    if (WIFSIGNALED(status)) {
+        exitCode = 128u + static_cast<std::uint32_t>(WTERMSIG(status));
+        return true;
+    }
+    return false;
+}
+
 // Moves a descriptor to 3 or above (keeping it close-on-exec), so that the child's dup2 onto 0, 1 or 2
 // always makes a fresh descriptor without that flag and never overwrites one it still needs.
 bool MoveAboveStandard(int& fd) {
@@ -103,12 +117,8 @@ class SpawnSetup {
 ChildProcess::ChildProcess(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 ChildProcess::~ChildProcess() {
-    CloseFd(impl_->readFd);
-    // Never block here: a child that has already ended is reaped, one still running is left alone.
-    if (impl_->pid > 0 && !impl_->waited) {
-        int status = 0;
-        ::waitpid(impl_->pid, &status, WNOHANG);
-    }
+    // A child nobody waited for is ended and reaped, so that none is left running or as a zombie.
+    Abandon();
 }
 
 ChildProcess::StartError ChildProcess::Start(const std::string& program, const std::string& commandLine,
@@ -192,14 +202,7 @@ bool ChildProcess::Wait(std::uint32_t& exitCode) {
         done = ::waitpid(impl_->pid, &status, 0);
     } while (done < 0 && errno == EINTR);
     if (done != impl_->pid) return false;
-    if (WIFEXITED(status)) {
-        impl_->exitCode = static_cast<std::uint32_t>(WEXITSTATUS(status));
-    } else if (WIFSIGNALED(status)) {
-        // A child ended by a signal reports it the way shells do.
-        impl_->exitCode = 128u + static_cast<std::uint32_t>(WTERMSIG(status));
-    } else {
-        return false;
-    }
+    if (!ExitCodeOf(status, impl_->exitCode)) return false;
     impl_->waited = true;
     exitCode = impl_->exitCode;
     return true;
@@ -207,6 +210,19 @@ bool ChildProcess::Wait(std::uint32_t& exitCode) {
 
 void ChildProcess::Abandon() {
     CloseFd(impl_->readFd);
+    if (impl_->pid <= 0 || impl_->waited) return;
+    // The pid is still this child's (it has not been reaped), so the signal cannot reach another
+    // process; SIGKILL ends it whatever it is doing, and the wait then returns at once.
+    ::kill(impl_->pid, SIGKILL);
+    int status = 0;
+    pid_t done;
+    do {
+        done = ::waitpid(impl_->pid, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    if (done == impl_->pid && ExitCodeOf(status, impl_->exitCode)) impl_->waited = true;
+    // Reaped now (or by the system, when the host ignores SIGCHLD): the pid may belong to another
+    // process from here on and is never used again.
+    impl_->pid = -1;
 }
 
 } // namespace platform

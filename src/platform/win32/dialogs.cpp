@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <shlobj.h>
 
 // The Windows headers map these names to their A or W functions.
@@ -501,7 +502,28 @@ void PropertySheet::PageChanged(PropertyPage& page) {
                  reinterpret_cast<WPARAM>(page.Window()), 0);
 }
 
+namespace {
+
+// COM for the calling thread while the folder browser runs (its shell objects need it), in an
+// apartment of one thread as the shell expects. A thread that already has COM keeps it as it was: the
+// call answers S_FALSE and is balanced all the same, or fails (another apartment) and is not.
+class ComForThisThread {
+  public:
+    ComForThisThread() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComForThisThread() {
+        if (initialised_) CoUninitialize();
+    }
+    ComForThisThread(const ComForThisThread&) = delete;
+    ComForThisThread& operator=(const ComForThisThread&) = delete;
+
+  private:
+    bool initialised_;
+};
+
+} // namespace
+
 std::string BrowseForFolder(void* owner, const std::string& title) {
+    const ComForThisThread com;
     char displayName[MAX_PATH] = "";
     BROWSEINFOA info{};
     info.hwndOwner = static_cast<HWND>(owner);

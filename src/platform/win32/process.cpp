@@ -1,10 +1,12 @@
-// Starting the client on Windows: a hidden child with CreateProcessA, its standard output and standard
-// error on one anonymous pipe, its standard input on a pipe whose writing end is closed at once.
+// Starting the client on Windows: a hidden child without a console, started with CreateProcessA, its
+// standard output and standard error on one anonymous pipe, its standard input on a pipe whose writing
+// end is closed at once, and no other handle of this process.
 #include "platform/process.h"
 
 #include <windows.h>
 
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +19,9 @@ struct ChildProcess::Impl {
 
 namespace {
 
+// The exit code of a client ended because nobody read it any more.
+constexpr UINT kAbandonedExitCode = 1;
+
 void CloseOne(HANDLE& handle) {
     if (handle != nullptr) {
         ::CloseHandle(handle);
@@ -24,13 +29,57 @@ void CloseOne(HANDLE& handle) {
     }
 }
 
+// The child's two ends, the only handles the child inherits. The system requires every handle in
+// PROC_THREAD_ATTRIBUTE_HANDLE_LIST to be inheritable, so they are marked so just for the call that
+// starts the child and closed right after it; until then every pipe handle is created non-inheritable.
+// The list is what keeps the child from taking anything else: without it a child started with
+// bInheritHandles=TRUE takes every inheritable handle of the process, such as the ends that another
+// thread's run holds for its own child at that moment, and that run's output then stays open until
+// this child ends. The list cannot shield the two ends from a CreateProcess on another thread that
+// asks for every inheritable handle during the same call; Windows offers no way to give a child a
+// handle at creation without it being inheritable here, so that span is kept to the call alone.
+class InheritedEnds {
+  public:
+    InheritedEnds(HANDLE input, HANDLE output) : handles_{input, output} {}
+    ~InheritedEnds() {
+        if (list_ != nullptr) ::DeleteProcThreadAttributeList(list_);
+    }
+    InheritedEnds(const InheritedEnds&) = delete;
+    InheritedEnds& operator=(const InheritedEnds&) = delete;
+
+    // The attribute list naming the two ends, or null when it could not be made.
+    LPPROC_THREAD_ATTRIBUTE_LIST Prepare() {
+        SIZE_T size = 0;
+        ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        if (size == 0) return nullptr;
+        storage_.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        if (!::InitializeProcThreadAttributeList(list, 1, 0, &size)) return nullptr;
+        list_ = list;
+        if (!::UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_,
+                                         sizeof handles_, nullptr, nullptr))
+            return nullptr;
+        return list_;
+    }
+
+    bool MarkInheritable() {
+        return ::SetHandleInformation(handles_[0], HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT) &&
+               ::SetHandleInformation(handles_[1], HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
+
+  private:
+    HANDLE handles_[2];
+    std::vector<unsigned char> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
 } // namespace
 
 ChildProcess::ChildProcess(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 ChildProcess::~ChildProcess() {
-    CloseOne(impl_->outputRead);
-    CloseOne(impl_->process);
+    // A child nobody waited for is ended, so that none is left running.
+    Abandon();
 }
 
 ChildProcess::StartError ChildProcess::Start(const std::string& program, const std::string& commandLine,
@@ -39,43 +88,30 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
     child.reset();
     const DWORD suggested = static_cast<DWORD>(pipeSize);
 
-    SECURITY_ATTRIBUTES security;
-    ZeroMemory(&security, sizeof security);
-    security.nLength = sizeof security;
-    security.lpSecurityDescriptor = nullptr;
-    security.bInheritHandle = TRUE;
-
-    // The provider's own ends (the output's reading end, the input's writing end) stay out of the
-    // child, so that the output ends when the child and its children have ended and the input is at
-    // end of file once its writing end is closed below.
+    // No security attributes: every end is created non-inheritable. The provider's own ends (the
+    // output's reading end, the input's writing end) never reach the child, so that the output ends
+    // when the child and its children have ended and the input is at end of file once its writing end
+    // is closed below.
     HANDLE outputRead = nullptr;
     HANDLE outputWrite = nullptr;
-    if (!::CreatePipe(&outputRead, &outputWrite, &security, suggested)) return StartError::OutputPipe;
-    if (!::SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0)) {
-        CloseOne(outputRead);
-        CloseOne(outputWrite);
-        return StartError::OutputPipe;
-    }
+    if (!::CreatePipe(&outputRead, &outputWrite, nullptr, suggested)) return StartError::OutputPipe;
 
     HANDLE inputRead = nullptr;
     HANDLE inputWrite = nullptr;
-    if (!::CreatePipe(&inputRead, &inputWrite, &security, suggested) ||
-        !::SetHandleInformation(inputWrite, HANDLE_FLAG_INHERIT, 0)) {
-        CloseOne(inputRead);
-        CloseOne(inputWrite);
+    if (!::CreatePipe(&inputRead, &inputWrite, nullptr, suggested)) {
         CloseOne(outputRead);
         CloseOne(outputWrite);
         return StartError::InputPipe;
     }
 
-    STARTUPINFOA startup;
+    STARTUPINFOEXA startup;
     ZeroMemory(&startup, sizeof startup);
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    startup.hStdInput = inputRead;
-    startup.hStdOutput = outputWrite;
-    startup.hStdError = outputWrite;
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.StartupInfo.wShowWindow = SW_HIDE;
+    startup.StartupInfo.hStdInput = inputRead;
+    startup.StartupInfo.hStdOutput = outputWrite;
+    startup.StartupInfo.hStdError = outputWrite;
 
     PROCESS_INFORMATION info;
     ZeroMemory(&info, sizeof info);
@@ -83,8 +119,19 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
     // application name given, the program is taken literally: no search path, no extension added.
     std::string line = commandLine;
     line.push_back('\0');
-    const BOOL started = ::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                          folder.empty() ? nullptr : folder.c_str(), &startup, &info);
+    // DETACHED_PROCESS: the child has no console at all, so a client (or the ssh it starts) that asks
+    // for a password or a host key on the console cannot open one and fails at once, instead of
+    // waiting for an answer on a console nobody sees.
+    const DWORD flags = DETACHED_PROCESS | EXTENDED_STARTUPINFO_PRESENT;
+    BOOL started = FALSE;
+    {
+        InheritedEnds ends(inputRead, outputWrite);
+        startup.lpAttributeList = ends.Prepare();
+        if (startup.lpAttributeList != nullptr && ends.MarkInheritable())
+            started =
+                ::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, flags, nullptr,
+                                 folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &info);
+    }
 
     // The child holds its own copies now; the input is at end of file once its writer is gone.
     CloseOne(inputWrite);
@@ -132,6 +179,18 @@ bool ChildProcess::Wait(std::uint32_t& exitCode) {
 
 void ChildProcess::Abandon() {
     CloseOne(impl_->outputRead);
+    if (impl_->process == nullptr) return;
+    // A client still running when nobody reads it any more is ended, and waited for so that it is
+    // gone (TerminateProcess only starts the end) before its exit code is taken.
+    if (!impl_->waited && ::WaitForSingleObject(impl_->process, 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(impl_->process, kAbandonedExitCode);
+        ::WaitForSingleObject(impl_->process, INFINITE);
+    }
+    DWORD code = 0;
+    if (!impl_->waited && ::GetExitCodeProcess(impl_->process, &code) && code != STILL_ACTIVE) {
+        impl_->waited = true;
+        impl_->exitCode = code;
+    }
     CloseOne(impl_->process);
 }
 
