@@ -2,8 +2,13 @@
 # Checks that a provider library exports exactly the 31 interface names, undecorated, and (for the
 # DLL) that it imports no MinGW run-time DLL. The POSIX library also exports the hooks through which a
 # host answers its dialogs and message boxes (scc-host, the tests): exactly those, and nothing else.
+#
+#   bash scripts/check-exports.sh so <libcorvane.so>
+#   bash scripts/check-exports.sh dll <corvane.dll> [i686|x86_64]   # the DLL, built for that machine
+#
+# A DLL is read with the MinGW-w64 objdump of its own machine (the i686 one does not read x86-64 files).
 set -euo pipefail
-kind=$1 lib=$2
+kind=$1 lib=$2 want_machine=${3:-}
 expected="SccAdd SccAddFromScc SccBeginBatch SccCheckin SccCheckout SccCloseProject SccCreateSubProject
 SccDiff SccDirDiff SccDirQueryInfo SccEndBatch SccGet SccGetCommandOptions SccGetEvents
 SccGetParentProjectPath SccGetProjPath SccGetVersion SccHistory SccInitialize SccIsMultiCheckoutEnabled
@@ -17,7 +22,18 @@ if [ "$kind" = so ]; then
   got=$(nm -D --defined-only "$lib" | awk '$2 != "A" {print $3}' | sort)
 else
   want=$(echo $expected | tr ' ' '\n' | sort)
-  dump=$(i686-w64-mingw32-objdump -p "$lib")
+  # The machine field of the PE header: 0x014c i386, 0x8664 x86-64.
+  pe=$(od -An -tu4 -j60 -N4 "$lib" 2>/dev/null | tr -d ' ')
+  case $(od -An -tx2 -j"$((${pe:-0} + 4))" -N2 "$lib" 2>/dev/null | tr -d ' ') in
+    014c) machine=i686 ;;
+    8664) machine=x86_64 ;;
+    *) echo "FAIL: $lib is not an i386 or x86-64 PE file"; exit 1 ;;
+  esac
+  echo "machine: $machine"
+  if [ -n "$want_machine" ] && [ "$machine" != "$want_machine" ]; then
+    echo "FAIL: $lib is built for $machine, not $want_machine"; exit 1
+  fi
+  dump=$("$machine-w64-mingw32-objdump" -p "$lib")
   # The export table: lines of "[ordinal] name" after "[Ordinal/Name Pointer] Table".
   got=$(echo "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep -E '^\s+\[' | awk '{print $NF}' | sort)
   imports=$(echo "$dump" | awk '/DLL Name:/ {print $3}' | sort -u)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole test run: the direction of includes between the rooms of src/, the native build and its suites, the export checks of libcorvane.so and of the
-# cross-built corvane.dll, corvane.dll under Wine, the suites again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the fuzz targets for a few seconds each, and the threads test under
-# ThreadSanitizer.
+# cross-built corvane.dll for 32-bit and for 64-bit hosts, both DLLs under Wine (sessions and dialogs),
+# the setup program under Wine, the suites again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the fuzz targets for a few seconds each, and the threads test under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -27,14 +27,29 @@ echo "== corvane.dll (MinGW-w64 i686)"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
   -DCORVANE_TESTS=OFF >/dev/null
 cmake --build build-win -j"$jobs"
-bash scripts/check-exports.sh dll build-win/corvane.dll
+bash scripts/check-exports.sh dll build-win/corvane.dll i686
 python3 scripts/check-resources.py build-win/corvane.dll 106 4001 4002 4003 4005 4009
 
-echo "== corvane.dll under Wine: IDE sessions through scc-host.exe with the real client"
-bash tests/wine/run-wine-tests.sh build-win
+echo "== corvane.dll for 64-bit hosts (MinGW-w64 x86-64)"
+cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DCORVANE_TESTS=OFF >/dev/null
+cmake --build build-win64 -j"$jobs"
+bash scripts/check-exports.sh dll build-win64/corvane.dll x86_64
+python3 scripts/check-resources.py build-win64/corvane.dll 106 4001 4002 4003 4005 4009
 
-echo "== corvane.dll's dialogs on a screen under Wine (screenshots in build-win/wine-screens)"
-bash tests/wine/run-wine-dialogs.sh build-win
+echo "== the setup program (NSIS) with both DLLs"
+bash scripts/build-installer.sh build-win build-win64 build-installer/corvane-setup.exe
+
+for build in build-win build-win64; do
+  echo "== $build/corvane.dll under Wine: IDE sessions through scc-host.exe with the real client"
+  bash tests/wine/run-wine-tests.sh "$build"
+
+  echo "== $build/corvane.dll's dialogs on a screen under Wine (screenshots in $build/wine-screens)"
+  bash tests/wine/run-wine-dialogs.sh "$build"
+done
+
+echo "== the setup program under Wine: silent install, both registry views, a session through each DLL, uninstall"
+bash tests/wine/run-wine-installer.sh build-win build-win64 build-installer/corvane-setup.exe
 
 echo "== sanitizer build (address, undefined)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON >/dev/null

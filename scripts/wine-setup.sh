@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs what running corvane.dll under Wine needs on a Debian machine (only what is missing, as root
-# or through sudo) and, given a folder, makes a fresh 32-bit Wine prefix in it.
+# or through sudo) and, given a folder, makes a fresh Wine prefix in it: 32-bit, or 64-bit (which runs
+# 64-bit and 32-bit programs, the latter through wine32).
 #
-#   bash scripts/wine-setup.sh            # packages only
-#   bash scripts/wine-setup.sh <prefix>   # packages, then a fresh prefix in <prefix> (removed first)
+#   bash scripts/wine-setup.sh                  # packages only
+#   bash scripts/wine-setup.sh <prefix>         # packages, then a fresh 32-bit prefix in <prefix> (removed first)
+#   bash scripts/wine-setup.sh <prefix> win64   # the same with a 64-bit prefix
 set -euo pipefail
 
-bash "$(dirname "$0")/install-packages.sh" wine wine32:i386 xvfb xauth imagemagick fonts-wine xdotool
+bash "$(dirname "$0")/install-packages.sh" wine wine32:i386 wine64 xvfb xauth imagemagick fonts-wine xdotool
 
 if [ $# -ge 1 ]; then
-  prefix=$1
+  prefix=$1 arch=${2:-win32}
+  case "$arch" in
+    win32 | win64) ;;
+    *) echo "wine-setup: unknown prefix architecture '$arch' (win32 or win64)" >&2; exit 2 ;;
+  esac
   case "$prefix" in
     /*) ;;
     *) prefix=$PWD/$prefix ;;
@@ -28,16 +34,16 @@ if [ $# -ge 1 ]; then
   rm -rf "$prefix"
   mkdir -p "$prefix"
   # No Mono or Gecko installers, no dialogs, no debug chatter.
-  WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY='' \
+  WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY='' \
     wineboot -i >/dev/null 2>&1
   WINEPREFIX=$prefix wineserver -w
   if [ ! -f "$prefix/system.reg" ] || [ ! -d "$prefix/drive_c/windows/system32" ]; then
     echo "wine-setup: wineboot did not make a prefix in $prefix" >&2
     exit 1
   fi
-  if ! grep -q '^#arch=win32' "$prefix/system.reg"; then
-    echo "wine-setup: $prefix is not a 32-bit prefix" >&2
+  if ! grep -q "^#arch=$arch" "$prefix/system.reg"; then
+    echo "wine-setup: $prefix is not a $arch prefix" >&2
     exit 1
   fi
-  echo "== fresh 32-bit Wine prefix: $prefix"
+  echo "== fresh $arch Wine prefix: $prefix"
 fi

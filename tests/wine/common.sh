@@ -6,21 +6,43 @@ checks=0
 out=
 
 # use_build <folder or ""> <target>...: $build becomes the given cross-build folder, or, without one,
-# build-wine after the targets are cross-built into it.
+# build-wine (32-bit) or build-wine64 (CORVANE_WINE_ARCH=win64) after the targets are cross-built into
+# it. $arch becomes the Wine prefix architecture that the build's corvane.dll needs (win32 or win64),
+# $objdump the MinGW-w64 objdump that reads it.
 use_build() {
   if [ -n "$1" ]; then
     build=$(cd "$1" && pwd)
-    return
+  else
+    shift
+    local toolchain=mingw-i686
+    build=$root/build-wine
+    if [ "${CORVANE_WINE_ARCH:-win32}" = win64 ]; then
+      toolchain=mingw-x86_64
+      build=$root/build-wine64
+    fi
+    echo "== cross-build into $build"
+    if ! cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null ||
+      ! cmake --build "$build" -j"$(nproc)" --target "$@" >/dev/null; then
+      echo "FAIL: the cross-build failed"
+      exit 1
+    fi
   fi
-  shift
-  build=$root/build-wine
-  echo "== cross-build into $build"
-  if ! cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null ||
-    ! cmake --build "$build" -j"$(nproc)" --target "$@" >/dev/null; then
-    echo "FAIL: the cross-build failed"
-    exit 1
-  fi
+  arch=$(wine_arch_of "$build/corvane.dll") || { echo "FAIL: $build/corvane.dll is not a Windows DLL"; exit 1; }
+  objdump=i686-w64-mingw32-objdump
+  [ "$arch" = win32 ] || objdump=x86_64-w64-mingw32-objdump
+}
+
+# wine_arch_of <PE file>: win32 for an i386 program or DLL, win64 for an x86-64 one (from the machine
+# field of its PE header).
+wine_arch_of() {
+  local pe
+  pe=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+  case $(od -An -tx2 -j"$((${pe:-0} + 4))" -N2 "$1" 2>/dev/null | tr -d ' ') in
+    014c) echo win32 ;;
+    8664) echo win64 ;;
+    *) return 1 ;;
+  esac
 }
 
 fail() {

@@ -6,7 +6,10 @@
 # output, the repository, the working copies and config.ini.
 #
 #   bash tests/wine/run-wine-dialogs.sh              # cross-builds into build-wine first
-#   bash tests/wine/run-wine-dialogs.sh <build dir>  # takes an existing cross-build as it is
+#   CORVANE_WINE_ARCH=win64 bash tests/wine/run-wine-dialogs.sh   # the x86-64 build, into build-wine64
+#   bash tests/wine/run-wine-dialogs.sh <build dir>  # takes an existing cross-build (either) as it is
+#
+# The Wine prefix has the architecture of the build's corvane.dll (64-bit for the x86-64 build).
 #
 # The screenshots go to <build dir>/wine-screens/NN-name.png, each with NN-name.txt beside it: the
 # dialog's controls and contents as the driver read them when the picture was taken.
@@ -39,6 +42,9 @@ fi
 
 build=$1
 started=${CORVANE_DIALOGS_STARTED:-$(date +%s)}
+# shellcheck source=tests/wine/common.sh
+source "$root/tests/wine/common.sh"
+use_build "$build"
 dll=$build/corvane.dll
 host=$build/tools/scc-host/scc-host.exe
 standin=$build/tests/wine/cvs-standin.exe
@@ -64,7 +70,7 @@ cleanup() {
 trap cleanup EXIT
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-bash "$root/scripts/wine-setup.sh" "$WINEPREFIX" >/dev/null
+bash "$root/scripts/wine-setup.sh" "$WINEPREFIX" "$arch" >/dev/null
 # A virtual desktop gives the windows title bars and frames (there is no window manager), and the
 # fonts of Wine's own package give the dialogs their letters. Set before anything is shown.
 DISPLAY='' wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
@@ -87,9 +93,6 @@ cvs -d "$repo" init
 printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"$install/config.ini"
 config=$install/config.ini
 export CORVANE_UNIX_CVS=$root/tests/fixtures/cvs-wrapper.sh
-
-# shellcheck source=tests/wine/common.sh
-source "$root/tests/wine/common.sh"
 
 # ---------------------------------------------------------------------------------------------------
 # Sessions: an scc-host script from standard input, run in the background while the dialogs it opens

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs the real corvane.dll under Wine: a fresh 32-bit prefix, the DLL with scc-host.exe and the
+# Runs the real corvane.dll under Wine: a fresh prefix of the DLL's architecture (32-bit, or 64-bit for
+# the x86-64 build), the DLL with scc-host.exe and the
 # cvs.exe stand-in (which runs Debian's cvs through the client wrapper) in C:\Corvane, a config.ini
 # beside the DLL naming a fresh local repository, then scc-host sessions whose output is checked line
 # by line, and the provider's registry keys imported and read back.
 #
 #   bash tests/wine/run-wine-tests.sh              # cross-builds into build-wine first
-#   bash tests/wine/run-wine-tests.sh <build dir>  # takes an existing cross-build as it is
+#   CORVANE_WINE_ARCH=win64 bash tests/wine/run-wine-tests.sh   # the x86-64 build, into build-wine64
+#   bash tests/wine/run-wine-tests.sh <build dir>  # takes an existing cross-build (either) as it is
 #
 # CORVANE_WINE_KEEP=1 keeps the work folder (prefix, repository, session outputs) for a look.
 # CORVANE_WINE_VERBOSE=1 prints every session's whole output.
@@ -36,7 +38,7 @@ done
 # msvcrt only (no MinGW run-time DLL), and it exports the 31 interface names.
 bash "$root/scripts/check-exports.sh" dll "$dll"
 system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|shlwapi|ole32|oleaut32|comctl32|comdlg32|msvcrt)\.dll$'
-for imported in $(i686-w64-mingw32-objdump -p "$dll" | awk '/DLL Name:/ {print $3}'); do
+for imported in $("$objdump" -p "$dll" | awk '/DLL Name:/ {print $3}'); do
   if ! tr '[:upper:]' '[:lower:]' <<<"$imported" | grep -qE "$system_dlls"; then
     echo "FAIL: corvane.dll imports $imported, which is neither a Windows system DLL nor msvcrt"
     exit 1
@@ -53,7 +55,7 @@ trap cleanup EXIT
 # Headless: no message box or dialog can wait for a person (they return at once without a display).
 unset DISPLAY WAYLAND_DISPLAY
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-bash "$root/scripts/wine-setup.sh" "$WINEPREFIX" >/dev/null
+bash "$root/scripts/wine-setup.sh" "$WINEPREFIX" "$arch" >/dev/null
 drive=$WINEPREFIX/drive_c
 # Installed where a user would put it; the space in the path also goes through the client's command line.
 install=$drive/Program\ Files/Corvane
@@ -540,10 +542,13 @@ if [ ! -f "$regfile" ]; then
   fail "$regfile is missing (the build writes it)"
 else
   cp "$regfile" "$drive/corvane.reg"
-  # /reg:32: the 32-bit view, which a 32-bit IDE reads on 64-bit Windows (the only view in this prefix).
-  wine_run reg-import reg import 'C:\corvane.reg' /reg:32
+  # The view of the DLL's bitness, which an IDE of that bitness reads: /reg:32 for the 32-bit DLL (the
+  # only view in a 32-bit prefix), /reg:64 for the 64-bit one.
+  view=32
+  [ "$arch" = win32 ] || view=64
+  wine_run reg-import reg import 'C:\corvane.reg' /reg:$view
   # Read back by a later Wine session, so from what the server saved.
-  wine_run reg-query cmd /c 'reg query HKLM\SOFTWARE\Corvane /s /reg:32 & reg query HKLM\SOFTWARE\SourceCodeControlProvider /s /reg:32'
+  wine_run reg-query cmd /c "reg query HKLM\\SOFTWARE\\Corvane /s /reg:$view & reg query HKLM\\SOFTWARE\\SourceCodeControlProvider /s /reg:$view"
   # "key\value=data" lines from the listings: a key line, then its values indented by four spaces with
   # name, type and data four spaces apart.
   registry=$(tr -d '\r' <"$out" | awk '

@@ -1,0 +1,264 @@
+#!/usr/bin/env bash
+# Runs the Windows setup program under Wine, in a fresh 64-bit prefix (whose registry has a 32-bit and a
+# 64-bit view, and which runs 32-bit and 64-bit programs): a silent install over a machine that has
+# another default provider in the 32-bit view; the keys read back in both views, each naming the DLL of
+# its bitness; a session through each installed DLL by the host of its bitness, loaded from the path
+# its view names; a silent uninstall; then nothing of Corvane left in the registry or on disk but the
+# config.ini the user changed, and the other provider the default again. Then the same setup on 32-bit
+# Windows (a 32-bit prefix): only the 32-bit DLL, named by the only view, and a clean uninstall.
+#
+#   bash tests/wine/run-wine-installer.sh <32-bit build dir> <64-bit build dir> [setup.exe]
+#
+# Without a setup program, scripts/build-installer.sh builds one from the two builds first.
+# CORVANE_WINE_KEEP=1 keeps the work folder; CORVANE_WINE_VERBOSE=1 prints every program's output.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+started=$(date +%s)
+
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/wine-setup.sh"
+# shellcheck source=tests/wine/common.sh
+source "$root/tests/wine/common.sh"
+build32=$(cd "$1" && pwd)
+build64=$(cd "$2" && pwd)
+setup=${3:-}
+if [ -z "$setup" ]; then
+  setup=$build64/corvane-setup.exe
+  bash "$root/scripts/build-installer.sh" "$build32" "$build64" "$setup" >/dev/null
+fi
+for arch in win32 win64; do
+  b=$build32
+  [ "$arch" = win32 ] || b=$build64
+  for f in "$b/corvane.dll" "$b/tools/scc-host/scc-host.exe" "$b/tests/wine/cvs-standin.exe"; do
+    [ "$(wine_arch_of "$f" 2>/dev/null)" = "$arch" ] || { echo "FAIL: $f is missing or not $arch"; exit 1; }
+  done
+done
+[ -f "$setup" ] || { echo "FAIL: $setup is missing"; exit 1; }
+
+work=$(mktemp -d /tmp/corvane-installer-XXXXXX)
+cleanup() {
+  WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX=$work/prefix32 wineserver -k >/dev/null 2>&1 || true
+  if [ "${CORVANE_WINE_KEEP:-0}" = 1 ]; then echo "== kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+unset DISPLAY WAYLAND_DISPLAY
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+bash "$root/scripts/wine-setup.sh" "$WINEPREFIX" win64 >/dev/null
+drive=$WINEPREFIX/drive_c
+repo=$work/repository
+cvs -d "$repo" init
+export CORVANE_UNIX_CVS=$root/tests/fixtures/cvs-wrapper.sh
+# The hosts and the client stand-ins live outside the folders the setup owns.
+for arch in win32 win64; do
+  b=$build32
+  [ "$arch" = win32 ] || b=$build64
+  mkdir -p "$drive/hosts/$arch"
+  cp "$b/tools/scc-host/scc-host.exe" "$drive/hosts/$arch/"
+  cp "$b/tests/wine/cvs-standin.exe" "$drive/hosts/$arch/cvs.exe"
+done
+cp "$setup" "$drive/corvane-setup.exe"
+mkdir -p "$drive/sessions" "$drive/work"
+
+# wine_run <name> <program> <args...>: one Wine program, its merged output in $work/<name>.out and its
+# exit code in $status, then the server is waited for.
+status=0
+wine_run() {
+  local name=$1
+  shift
+  out=$work/$name.out
+  status=0
+  timeout -k 10 120 wine "$@" >"$out" 2>&1 </dev/null || status=$?
+  wineserver -w
+  if [ "${CORVANE_WINE_VERBOSE:-0}" = 1 ]; then
+    echo "---- $name (exit $status)"
+    cat "$out"
+  fi
+}
+
+# registry <name>: the provider keys of both views as "view:key\value=type data" lines, read by one Wine
+# program (so from what the server keeps), in $registry.
+registry=
+read_registry() {
+  local view listing=
+  for view in 32 64; do
+    wine_run "$1-$view" cmd /c "reg query HKLM\\SOFTWARE\\Corvane /s /reg:$view & reg query HKLM\\SOFTWARE\\SourceCodeControlProvider /s /reg:$view & reg query HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvane /reg:$view"
+    # A key line, then its values indented by four spaces with name, type and data four spaces apart.
+    listing+=$(tr -d '\r' <"$out" | awk -v view="$view" '
+      /^HKEY_/ { key = $0; next }
+      /^    [^ ]/ { line = substr($0, 5); n = split(line, part, /    /)
+                    data = part[3]; for (i = 4; i <= n; i++) data = data "    " part[i]
+                    print view ":" key "\\" part[1] "=" part[2] " " data }')$'\n'
+  done
+  registry=$listing
+}
+
+# has <line>... / lacks <text>: lines that $registry must hold, text it must not.
+has() {
+  for want in "$@"; do
+    checks=$((checks + 1))
+    grep -qxF -- "$want" <<<"$registry" || fail "the registry lacks: $want"
+  done
+}
+lacks() {
+  checks=$((checks + 1))
+  if grep -qiF -- "$1" <<<"$registry"; then
+    fail "the registry still holds $1:"
+    grep -iF -- "$1" <<<"$registry" | sed 's/^/    /'
+  fi
+}
+
+echo "== Wine $(wine --version), prefix $WINEPREFIX (win64)"
+
+# ---------------------------------------------------------------------------------------------------
+# Another provider, installed before Corvane and the default of 32-bit hosts.
+printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+  '[HKEY_LOCAL_MACHINE\SOFTWARE\Other\Provider]' '"SCCServerName"="Other"' \
+  '"SCCServerPath"="C:\\other\\other.dll"' '' \
+  '[HKEY_LOCAL_MACHINE\SOFTWARE\SourceCodeControlProvider]' '"ProviderRegKey"="SOFTWARE\\Other\\Provider"' '' \
+  '[HKEY_LOCAL_MACHINE\SOFTWARE\SourceCodeControlProvider\InstalledSCCProviders]' \
+  '"Other"="SOFTWARE\\Other\\Provider"' >"$drive/other.reg"
+wine_run other-provider reg import 'C:\other.reg' /reg:32
+read_registry before
+has '32:HKEY_LOCAL_MACHINE\SOFTWARE\SourceCodeControlProvider\ProviderRegKey=REG_SZ SOFTWARE\Other\Provider'
+other_before=$(grep -F 'SourceCodeControlProvider' <<<"$registry" | sort)
+
+# ---------------------------------------------------------------------------------------------------
+wine_run install 'C:\corvane-setup.exe' /S
+checks=$((checks + 1))
+[ "$status" -eq 0 ] || fail "the silent install exited with $status: $(cat "$out")"
+dir32=$drive/Program\ Files\ \(x86\)/Corvane
+dir64=$drive/Program\ Files/Corvane
+for f in "$dir32/corvane.dll" "$dir32/config.ini" "$dir64/corvane.dll" "$dir64/config.ini" "$dir64/uninstall.exe"; do
+  expect_file "$f"
+done
+checks=$((checks + 2))
+cmp -s "$dir32/corvane.dll" "$build32/corvane.dll" || fail "Program Files (x86) does not hold the 32-bit corvane.dll"
+cmp -s "$dir64/corvane.dll" "$build64/corvane.dll" || fail "Program Files does not hold the 64-bit corvane.dll"
+default_config=$work/default-config.ini
+cp "$dir64/config.ini" "$default_config"
+checks=$((checks + 1))
+tr -d '\r' <"$default_config" | grep -qx 'CVSCMD=C:\\Program Files\\CVSNT\\cvs.exe' ||
+  fail "the installed config.ini is not the default one: $(cat "$default_config")"
+
+read_registry installed
+provider='SOFTWARE\Corvane\Corvane'
+for view in 32 64; do
+  has "$view:HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvane\\Corvane\\SCCServerName=REG_SZ Corvane" \
+    "$view:HKEY_LOCAL_MACHINE\\SOFTWARE\\SourceCodeControlProvider\\ProviderRegKey=REG_SZ $provider" \
+    "$view:HKEY_LOCAL_MACHINE\\SOFTWARE\\SourceCodeControlProvider\\InstalledSCCProviders\\Corvane=REG_SZ $provider"
+done
+has '32:HKEY_LOCAL_MACHINE\SOFTWARE\Corvane\Corvane\SCCServerPath=REG_SZ C:\Program Files (x86)\Corvane\corvane.dll' \
+  '64:HKEY_LOCAL_MACHINE\SOFTWARE\Corvane\Corvane\SCCServerPath=REG_SZ C:\Program Files\Corvane\corvane.dll' \
+  '32:HKEY_LOCAL_MACHINE\SOFTWARE\SourceCodeControlProvider\InstalledSCCProviders\Other=REG_SZ SOFTWARE\Other\Provider' \
+  '32:HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane\UninstallString=REG_SZ "C:\Program Files\Corvane\uninstall.exe"' \
+  '32:HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane\QuietUninstallString=REG_SZ "C:\Program Files\Corvane\uninstall.exe" /S'
+echo "== silent install: files in both folders, keys in both views"
+
+# ---------------------------------------------------------------------------------------------------
+# A session through each DLL: the host of a view's bitness loads the DLL that view's SCCServerPath
+# names, with a config.ini there that names the client and the repository.
+for arch in win32 win64; do
+  view=32 dir=$dir32
+  [ "$arch" = win32 ] || { view=64 dir=$dir64; }
+  dll_path=$(sed -n "s/^$view:HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\Corvane\\\\Corvane\\\\SCCServerPath=REG_SZ //p" <<<"$registry")
+  checks=$((checks + 1))
+  [ "$(wine_arch_of "$drive/$(sed 's/^C:\\//; s/\\/\//g' <<<"$dll_path")" 2>/dev/null)" = "$arch" ] ||
+    fail "the $view-bit view names '$dll_path', which is not a $arch DLL"
+  printf '[CVS]\r\nCVSCMD=C:\\hosts\\%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$arch" "$repo" >"$dir/config.ini"
+  project=inst$view
+  mkdir -p "$drive/work/$project"
+  printf 'int main() { return %s; }\n' "$view" >"$drive/work/$project/main.cpp"
+  cat >"$drive/sessions/$project.txt" <<EOF
+echo -- init
+init
+echo -- open
+open $project C:\\work\\$project create
+echo -- add
+add -m "from the installed $view-bit DLL" C:\\work\\$project\\main.cpp:text
+echo -- status
+status C:\\work\\$project\\main.cpp
+echo -- close
+close
+echo end of session $project
+EOF
+  wine_run "$project" "C:\\hosts\\$arch\\scc-host.exe" "$dll_path" --script "C:\\sessions\\$project.txt"
+  checks=$((checks + 1))
+  if ! tr -d '\r' <"$out" | grep -qx "end of session $project"; then
+    fail "the session through $dll_path did not run to its end; its output:"
+    sed 's/^/    /' "$out"
+    continue
+  fi
+  expect init 'SccInitialize: SCC_OK (0)' 'provider name: Corvane'
+  expect open 'SccOpenProject: SCC_OK (0)'
+  expect add 'SccAdd: SCC_OK (0)'
+  expect status "0x0001 CONTROLLED  C:\\work\\$project\\main.cpp"
+  expect close 'SccCloseProject: SCC_OK (0)'
+  expect_file "$repo/$project/main.cpp,v"
+  # The close keeps the provider's idle folder beside the DLL.
+  expect_file "$dir/temp"
+  echo "== session through $dll_path ($arch host)"
+done
+
+# ---------------------------------------------------------------------------------------------------
+# The user's settings stay in the 32-bit folder; the 64-bit folder's config.ini is the default again.
+printf '[CVS]\r\nCVSCMD=C:\\Tools\\cvs.exe\r\nCVSROOT=:pserver:me@host:/cvsroot\r\n' >"$dir32/config.ini"
+cp "$dir32/config.ini" "$work/changed-config.ini"
+cp "$default_config" "$dir64/config.ini"
+wine_run uninstall 'C:\Program Files\Corvane\uninstall.exe' /S
+checks=$((checks + 1))
+[ "$status" -eq 0 ] || fail "the silent uninstall exited with $status: $(cat "$out")"
+checks=$((checks + 1))
+[ ! -e "$dir64" ] || fail "the 64-bit folder is still there: $(find "$dir64" | sed "s|^$drive/||" | tr '\n' ' ')"
+checks=$((checks + 1))
+left=$(cd "$dir32" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ')
+[ "$left" = "./config.ini " ] || fail "the 32-bit folder holds '$left', expected only the changed config.ini"
+checks=$((checks + 1))
+cmp -s "$dir32/config.ini" "$work/changed-config.ini" || fail "the changed config.ini was not kept as it was"
+
+read_registry uninstalled
+lacks corvane
+has '32:HKEY_LOCAL_MACHINE\SOFTWARE\SourceCodeControlProvider\ProviderRegKey=REG_SZ SOFTWARE\Other\Provider'
+checks=$((checks + 1))
+[ "$(grep -F 'SourceCodeControlProvider' <<<"$registry" | sort)" = "$other_before" ] ||
+  fail "the source-control keys differ from before the install:$(echo; diff <(echo "$other_before") <(grep -F 'SourceCodeControlProvider' <<<"$registry" | sort) | sed 's/^/    /')"
+# What the server saved: no key or value of Corvane anywhere in the prefix's registry.
+checks=$((checks + 1))
+if grep -qi corvane "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"; then
+  fail "the prefix's registry still names Corvane:"
+  grep -i corvane "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | sed 's/^/    /'
+fi
+echo "== silent uninstall: the changed config.ini kept, nothing else of Corvane left"
+
+# ---------------------------------------------------------------------------------------------------
+# 32-bit Windows: one registry view and one Program Files, so only the 32-bit DLL.
+wineserver -k >/dev/null 2>&1 || true
+export WINEPREFIX=$work/prefix32
+bash "$root/scripts/wine-setup.sh" "$WINEPREFIX" win32 >/dev/null
+drive=$WINEPREFIX/drive_c
+cp "$setup" "$drive/corvane-setup.exe"
+wine_run install32 'C:\corvane-setup.exe' /S
+dir=$drive/Program\ Files/Corvane
+checks=$((checks + 2))
+[ "$status" -eq 0 ] || fail "the silent install on 32-bit Windows exited with $status: $(cat "$out")"
+[ "$(cd "$dir" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ')" = "./config.ini ./corvane.dll ./uninstall.exe " ] ||
+  fail "on 32-bit Windows the folder holds: $(find "$dir" 2>/dev/null | tr '\n' ' ')"
+checks=$((checks + 1))
+cmp -s "$dir/corvane.dll" "$build32/corvane.dll" || fail "on 32-bit Windows the installed corvane.dll is not the 32-bit one"
+wine_run query32 cmd /c 'reg query HKLM\SOFTWARE\Corvane\Corvane /v SCCServerPath'
+checks=$((checks + 1))
+tr -d '\r' <"$out" | grep -qxF '    SCCServerPath    REG_SZ    C:\Program Files\Corvane\corvane.dll' ||
+  fail "on 32-bit Windows SCCServerPath does not name the 32-bit DLL: $(cat "$out")"
+wine_run uninstall32 'C:\Program Files\Corvane\uninstall.exe' /S
+checks=$((checks + 1))
+expect_no_file "$dir"
+if grep -qi corvane "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"; then
+  fail "after the uninstall on 32-bit Windows the registry still names Corvane"
+fi
+echo "== 32-bit Windows: the 32-bit DLL alone, installed and uninstalled"
+
+# ---------------------------------------------------------------------------------------------------
+echo "== $checks checks, $failures failed, $(($(date +%s) - started)) s"
+[ "$failures" -eq 0 ] || exit 1
+echo "== installer tests passed"
