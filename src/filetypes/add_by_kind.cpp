@@ -2,7 +2,6 @@
 
 #include "context/client_report.h"
 #include "context/file_type_table.h"
-#include "cvs/quoting.h"
 #include "filetypes/file_kind_dialogs.h"
 #include "platform/paths.h"
 #include "workcopy/relative_names.h"
@@ -22,7 +21,7 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
     if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
 
     std::set<std::string> folders;
-    std::string textList, binaryList, unicodeList;
+    std::vector<std::string> textList, binaryList, unicodeList;
     FileKindMap kinds;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
@@ -31,9 +30,9 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
             folders.insert(name.substr(0, at));
         const LONG flags = options != nullptr ? options[i] : 0;
         if (flags & SCC_FILETYPE_TEXT) {
-            AppendToFileList(textList, name);
+            textList.push_back(name);
         } else if (flags & SCC_FILETYPE_BINARY) {
-            AppendToFileList(binaryList, name);
+            binaryList.push_back(name);
         } else {
             const std::optional<std::string> extension = FileExtensionOf(name);
             kinds[name] = extension ? LookupFileKind(*extension) : std::string(kKindBinary);
@@ -47,29 +46,29 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
 
     for (const auto& [name, kind] : kinds) {
         if (kind == kKindText)
-            AppendToFileList(textList, name);
+            textList.push_back(name);
         else if (kind == kKindUnicode)
-            AppendToFileList(unicodeList, name);
+            unicodeList.push_back(name);
         else
-            AppendToFileList(binaryList, name);
+            binaryList.push_back(name);
     }
 
-    std::string firstList;
-    for (const std::string& folder : folders)
-        AppendToFileList(firstList, folder);
-    firstList += textList;
+    std::vector<std::string> firstList(folders.begin(), folders.end());
+    firstList.insert(firstList.end(), textList.begin(), textList.end());
 
-    // The folders and text files first, then each other kind. A failing add does not stop the next
-    // kind, but it fails the call, with its messages shown.
+    // The folders and text files first, then each other kind, each in as many runs as the command line
+    // needs (the folders, in order before the files, come first). A failing add does not stop the next
+    // run, but it fails the call, with its messages shown.
     SCCRTN result = SCC_OK;
-    const auto add = [&](const std::string& list) {
-        if (list.empty() || context.Add(list, comment) == 0) return;
-        const SCCRTN failure = ReportFailedRun(context);
-        if (result == SCC_OK) result = failure;
+    const auto add = [&](const std::string& kindOption, const std::vector<std::string>& list) {
+        context.AddBatches(kindOption, list, comment, [&](const FileBatch&) {
+            const SCCRTN failure = ReportFailedRun(context);
+            if (result == SCC_OK) result = failure;
+        });
     };
-    add(firstList);
-    if (!unicodeList.empty()) add(" -ku " + unicodeList);
-    if (!binaryList.empty()) add(" -kB " + binaryList);
+    add(std::string(), firstList);
+    add(" -ku ", unicodeList);
+    add(" -kB ", binaryList);
     return result;
 }
 
