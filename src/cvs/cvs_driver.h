@@ -51,6 +51,12 @@ class CvsDriver {
     int RunCvs(const std::string& commandTail, std::uint32_t& exitCode, char* buffer = nullptr,
                std::uint32_t bufferSize = 0);
 
+    // Runs the client with its merged output written byte for byte into a new file at `path` (the
+    // single-file fetch of the diff, src/cvs/fetch.cpp). The start of what it wrote (16 KiB at most) is
+    // appended to `output` as the run's text, so that a failed run's messages can be shown. The result
+    // as RunCvs's; the file may be partly written whatever the result.
+    int RunCvsToFile(const std::string& commandTail, std::uint32_t& exitCode, const std::string& path);
+
     // Runs a listing command in caller-buffer mode with a buffer of kListingBuffer bytes. True when
     // the client ran to its end with exit code 0; `listing` then holds the buffer's text up to its
     // first zero byte.

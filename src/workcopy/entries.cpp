@@ -256,7 +256,7 @@ bool ParseEntryTime(const std::string& text, SYSTEMTIME& time) {
     return ParseTimeText(text.data(), text.size(), time);
 }
 
-std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& prefix) {
+std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& prefix, bool subfolders) {
     // workingDirectory is extended for each subfolder below and is back to this value on every return,
     // an exception included.
     RestoreOnExit<std::string> guard(workingDirectory);
@@ -285,6 +285,7 @@ std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& pre
         lineStart = newline != nullptr ? lineEnd + 1 : textEnd;
 
         if (line.size >= 7 && line.data[0] == 'D') {
+            if (!subfolders) continue;
             // A subfolder: the name runs from index 2 to the next "/" (or the end of the line).
             const char* nameStart = line.data + 2;
             const std::size_t rest = line.size - 2;
