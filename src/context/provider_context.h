@@ -15,8 +15,9 @@ class ProviderContext : public CvsDriver {
     ~ProviderContext() override;
 
     // Reads workingDirectory's CVS/Entries and the subfolders it lists into `map`, keys prefixed with
-    // `prefix`. workingDirectory must end with the separator; it is the same on return.
-    std::size_t ReadEntries(EntriesMap& map, const std::string& prefix);
+    // `prefix`. workingDirectory must end with the separator; it is the same on return. Without
+    // `subfolders`, the folder's own Entries file alone.
+    std::size_t ReadEntries(EntriesMap& map, const std::string& prefix, bool subfolders = true);
 
     LPTEXTOUTPROC textOutCallback = nullptr;
 };

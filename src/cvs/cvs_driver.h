@@ -3,8 +3,10 @@
 
 #include "cvs/dialect.h"
 #include "cvs/output_text.h"
+#include "platform/command_limit.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,14 @@ constexpr std::size_t kChunkBuffer = 3200;
 // A caller buffer the size of the one the listings ("ls", "info") once had; RunListing reads a
 // listing whole.
 constexpr std::uint32_t kListingBuffer = 10240;
+
+// One run's share of a list of files too long for one command line: its names as a FileList, and
+// where they stand in the list they were cut from.
+struct FileBatch {
+    std::string fileList;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
 
 class CvsDriver {
   public:
@@ -80,6 +90,26 @@ class CvsDriver {
     static std::string AddTail(const std::string& files, const std::string& comment);
     static std::string RemoveTail(const std::string& files);
 
+    // The builders over a list of names of any length (src/cvs/batches.cpp): one run per batch, in
+    // order, every batch run even when an earlier one failed; `failed` is called right after each run
+    // that failed, while that run's output is the last one. 0 when every run succeeded, otherwise the
+    // first failed run's result.
+    using BatchFailed = std::function<void(const FileBatch&)>;
+    int CommitBatches(const std::string& comment, const std::vector<std::string>& names,
+                      const BatchFailed& failed);
+    int UpdateBatches(const std::vector<std::string>& names, const BatchFailed& failed);
+    // `options` go before the names of every run (" -kB", or empty).
+    int AddBatches(const std::string& options, const std::vector<std::string>& names,
+                   const std::string& comment, const BatchFailed& failed);
+    int RemoveBatches(const std::vector<std::string>& names, const BatchFailed& failed);
+
+    // Cuts `names` into FileLists, in order, each as long as it can be while the whole command line
+    // of `emptyTail` (the tail with no files) followed by a space and the FileList stays within
+    // commandLineLimit characters. A name too long for any run gets a run of its own. No names, no
+    // batches.
+    std::vector<FileBatch> CutIntoBatches(const std::string& emptyTail,
+                                          const std::vector<std::string>& names) const;
+
     OutputText output;
     // How the last RunCvs ended, and where its text begins in `output`, so that a failed run's own
     // messages can be shown to the user.
@@ -94,6 +124,8 @@ class CvsDriver {
     std::int32_t compressionLevel = 9;
     bool writableCheckout = true;
     bool encryptCommunication = false;
+    // The longest command line the batch builders write: the platform's (a test may set another).
+    std::size_t commandLineLimit = platform::kCommandLineLimit;
 
   private:
     bool dialectKnown_ = false;

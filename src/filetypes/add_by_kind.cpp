@@ -2,7 +2,6 @@
 
 #include "context/client_report.h"
 #include "context/file_type_table.h"
-#include "cvs/quoting.h"
 #include "filetypes/file_kind_dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -25,7 +24,7 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
 
     // The folders the names lie in that are not under control yet (they have no CVS folder), by depth.
     std::map<std::size_t, std::set<std::string>> newFolders;
-    std::string textList, binaryList, unicodeList;
+    std::vector<std::string> textList, binaryList, unicodeList;
     FileKindMap kinds;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
@@ -41,9 +40,9 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
         }
         const LONG flags = options != nullptr ? options[i] : 0;
         if (flags & SCC_FILETYPE_TEXT) {
-            AppendToFileList(textList, name);
+            textList.push_back(name);
         } else if (flags & SCC_FILETYPE_BINARY) {
-            AppendToFileList(binaryList, name);
+            binaryList.push_back(name);
         } else {
             const std::optional<std::string> extension = FileExtensionOf(name);
             kinds[name] = extension ? LookupFileKind(*extension) : std::string(kKindBinary);
@@ -58,35 +57,32 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
 
     for (const auto& [name, kind] : kinds) {
         if (kind == kKindText)
-            AppendToFileList(textList, name);
+            textList.push_back(name);
         else if (kind == kKindUnicode)
-            AppendToFileList(unicodeList, name);
+            unicodeList.push_back(name);
         else
-            AppendToFileList(binaryList, name);
+            binaryList.push_back(name);
     }
 
     // The new folders first, one add a level, each level before the one inside it: over a client/server
     // root the client knows a folder only once an earlier run added it (in one run it refuses a file in
     // a folder added by that run), and it refuses the whole run when one folder of it is already under
-    // control. Then the files, one add a kind. A failing add does not stop the next, but it fails the
-    // call, with its messages shown.
+    // control. Then the files, one add a kind, each in as many runs as the command line needs. A
+    // failing add does not stop the next run, but it fails the call, with its messages shown.
     SCCRTN result = SCC_OK;
-    const auto add = [&](const std::string& list) {
-        if (list.empty() || context.Add(list, comment) == 0) return;
-        const SCCRTN failure = ReportFailedRun(context);
-        if (result == SCC_OK) result = failure;
+    const auto add = [&](const std::string& kindOption, const std::vector<std::string>& list) {
+        context.AddBatches(kindOption, list, comment, [&](const FileBatch&) {
+            const SCCRTN failure = ReportFailedRun(context);
+            if (result == SCC_OK) result = failure;
+        });
     };
-    for (const auto& [depth, folders] : newFolders) {
-        std::string level;
-        for (const std::string& folder : folders)
-            AppendToFileList(level, folder);
-        add(level);
-    }
-    add(textList);
+    for (const auto& [depth, folders] : newFolders)
+        add(std::string(), std::vector<std::string>(folders.begin(), folders.end()));
+    add(std::string(), textList);
     // Each kind's keyword option in the client's own words.
     const ClientDialect& dialect = context.Dialect();
-    if (!unicodeList.empty()) add(std::string(" ") + dialect.UnicodeOption() + " " + unicodeList);
-    if (!binaryList.empty()) add(std::string(" ") + dialect.BinaryOption() + " " + binaryList);
+    add(std::string(" ") + dialect.UnicodeOption() + " ", unicodeList);
+    add(std::string(" ") + dialect.BinaryOption() + " ", binaryList);
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "workcopy/relative_names.h"
 
 #include <string>
+#include <vector>
 
 namespace corvane {
 
@@ -40,12 +41,20 @@ SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, 
     const SCCRTN added = AddFilesByKind(context, hWnd, count, paths, message, fileOptions);
     if (added != SCC_OK) return added;
 
-    std::string fileList;
-    if (!BuildRelativeFileList(context.workingDirectory, count, paths, fileList))
-        return SCC_E_NONSPECIFICERROR;
-    const bool committed = context.Commit(message, fileList) == 0;
-    const SCCRTN failure = committed ? SCC_OK : ReportFailedRun(context);
-    for (LONG i = 0; committed && i < count; ++i) {
+    std::vector<std::string> names;
+    if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
+    // As many commit runs as the command line needs, each with the same comment; the files of a run
+    // that failed are not marked, and the first failure is the call's.
+    SCCRTN failure = SCC_OK;
+    std::vector<bool> committed(names.size(), true);
+    context.CommitBatches(message, names, [&](const FileBatch& batch) {
+        const SCCRTN code = ReportFailedRun(context);
+        if (failure == SCC_OK) failure = code;
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i)
+            committed[i] = false;
+    });
+    for (LONG i = 0; i < count; ++i) {
+        if (!committed[static_cast<std::size_t>(i)]) continue;
         const LONG flags = fileOptions != nullptr ? fileOptions[i] : 0;
         if (flags & SCC_KEEP_CHECKEDOUT) continue;
         const std::uint32_t attributes = platform::GetAttributes(paths[i]);

@@ -44,12 +44,9 @@ bool LeftConflicts(const std::string& output) {
 
 SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* paths, LPCSTR comment,
                     LONG options) {
-    std::string fileList;
-    if (!BuildRelativeFileList(context.workingDirectory, count, paths, fileList))
-        return SCC_E_NONSPECIFICERROR;
-    // A file that is gone is checked in only as a removal the user scheduled.
     std::vector<std::string> names;
-    CutRelativeNames(context.workingDirectory, count, paths, names);
+    if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
+    // A file that is gone is checked in only as a removal the user scheduled.
     const EntriesMap entries = EntriesOfWorkingFolder(context);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (platform::IsLink(paths[i]) || platform::GetAttributes(paths[i]) != platform::kInvalidAttributes)
@@ -62,26 +59,53 @@ SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* path
 
     const std::string message = comment != nullptr && comment[0] != '\0' ? comment : kEmptyComment;
     context.output.Clear();
-    if (context.Commit(message, fileList) == 0) {
-        if ((options & SCC_KEEP_CHECKEDOUT) == 0) {
-            for (LONG i = 0; i < count; ++i) {
-                const std::uint32_t attributes = platform::GetAttributes(paths[i]);
-                if (attributes != platform::kInvalidAttributes)
-                    platform::SetAttributes(paths[i], attributes | platform::kAttrReadOnly);
-            }
+    // As many commit runs as the command line needs, each with the same comment. The files of a run
+    // that succeeded are checked in whatever the others did; those of a run that failed stay checked
+    // out, and the first failure is the call's. No names: one commit of everything below the folder.
+    SCCRTN failure = SCC_OK;
+    std::vector<bool> committed(names.size(), true);
+    std::vector<std::string> notCommitted;
+    const auto commitFailed = [&](const FileBatch& batch) {
+        const SCCRTN code = ReportFailedRun(context, SCC_E_CHECKINCONFLICT);
+        if (failure == SCC_OK) failure = code;
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+            committed[i] = false;
+            notCommitted.push_back(names[i]);
         }
-        return SCC_OK;
+    };
+    if (names.empty()) {
+        if (context.Commit(message, std::string()) != 0) commitFailed(FileBatch());
+    } else {
+        context.CommitBatches(message, names, commitFailed);
     }
+    if ((options & SCC_KEEP_CHECKEDOUT) == 0) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!committed[i]) continue;
+            const std::uint32_t attributes = platform::GetAttributes(paths[i]);
+            if (attributes != platform::kInvalidAttributes)
+                platform::SetAttributes(paths[i], attributes | platform::kAttrReadOnly);
+        }
+    }
+    if (failure == SCC_OK) return SCC_OK;
 
-    const SCCRTN failure = ReportFailedRun(context, SCC_E_CHECKINCONFLICT);
     if (platform::ui::MessageBox(hWnd, kUpdateQuestion, kQuestionCaption,
                                  platform::ui::kMbOkCancel | platform::ui::kMbIconQuestion) !=
         platform::ui::kIdOk)
         return failure;
 
+    // The update covers the files that were not checked in.
     context.output.Clear();
-    if (context.Update(fileList) != 0) {
-        const SCCRTN updateFailure = ReportFailedRun(context);
+    SCCRTN updateFailure = SCC_OK;
+    const auto updateFailed = [&](const FileBatch&) {
+        const SCCRTN code = ReportFailedRun(context);
+        if (updateFailure == SCC_OK) updateFailure = code;
+    };
+    if (names.empty()) {
+        if (context.Update(std::string()) != 0) updateFailed(FileBatch());
+    } else {
+        context.UpdateBatches(notCommitted, updateFailed);
+    }
+    if (updateFailure != SCC_OK) {
         // The client ends an update with conflicts with a non-zero code of its own.
         return LeftConflicts(context.output.Text()) ? SCC_E_FIXMERGE : updateFailure;
     }

@@ -10,7 +10,6 @@
 // makes of it.
 #include "context/client_report.h"
 #include "context/scoped_fields.h"
-#include "cvs/quoting.h"
 #include "operations/fresh_copies.h"
 #include "operations/operations.h"
 #include "platform/files.h"
@@ -39,7 +38,7 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
 
     const EntriesMap entries = EntriesOfWorkingFolder(context);
 
-    std::string fileList;
+    std::vector<std::string> listed;
     FreshCopies copies(context);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string path = paths[i];
@@ -57,16 +56,21 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
                 return SCC_E_ACCESSFAILURE;
             }
         }
-        AppendToFileList(fileList, names[i]);
+        listed.push_back(names[i]);
     }
     // Every named file already checked out: an update without names would cover the whole folder.
-    if (fileList.empty()) return SCC_OK;
+    if (listed.empty()) return SCC_OK;
 
     // writableCheckout is forced for this one run.
     RestoreOnExit<bool> forced(context.writableCheckout);
     context.writableCheckout = writable;
-    const int result = context.Update(fileList);
-    const SCCRTN failure = result != 0 ? ReportFailedRun(context) : SCC_OK;
+    // As many runs as the command line needs; the call reports the first failure, and every run's
+    // files are settled below by what the client wrote.
+    SCCRTN failure = SCC_OK;
+    const int result = context.UpdateBatches(listed, [&](const FileBatch&) {
+        const SCCRTN code = ReportFailedRun(context);
+        if (failure == SCC_OK) failure = code;
+    });
     // A file the client did not write afresh (or not whole) is put back as it was, and the call reports
     // the failure.
     EntriesMap after;

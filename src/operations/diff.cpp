@@ -1,15 +1,23 @@
 // Diff: whether a local file differs from its version in the repository, in time, size or contents.
-// The provider keeps a private checkout of the whole module in the project's administrative folder
-// (CVS/corvane.tmp/<module>/), fetched on the first diff and reused by every later one, and compares the
-// local file with the copy's file or with the copy's Entries record. Nothing is shown to the user: the
-// whole answer is the status code.
+// The provider keeps private copies of the files it was asked about in the project's administrative
+// folder (CVS/corvane.tmp/<module>/<the file's relative path>), each fetched alone on the first diff
+// of its file (a checkout of that one file, the repository's current revision on the file's sticky
+// tag or date, moved into the copy) and reused by every later one, and compares the local file with the copy
+// or with the copy's record. The records are kept beside the copies in the form of the client's (CVS/Entries
+// in each copy folder, "/name/revision/time//tag"); the revision there is the one the working copy recorded
+// for the file when the copy was fetched, so the copy holds that revision or a later one. Once the working
+// copy records another revision (a Get, a check-in), the copy is fetched again: a diff never compares with a
+// revision older than the working copy's. Nothing is shown to the user: the whole answer is the status code.
 #include "operations/diff.h"
 
 #include "context/client_report.h"
 #include "context/scoped_fields.h"
+#include "cvs/quoting.h"
+#include "operations/fresh_copies.h"
 #include "operations/operations.h"
 #include "platform/file_compare.h"
 #include "platform/files.h"
+#include "platform/new_file.h"
 #include "platform/paths.h"
 #include "project/temp_folders.h"
 #include "workcopy/entries.h"
@@ -106,6 +114,120 @@ SCCRTN OpenBoth(const std::string& localPath, const std::string& copyPath, platf
     return SCC_OK;
 }
 
+// The time as the client writes it in an Entries record: "Mon Jan  1 00:00:00 2024", UTC.
+std::string EntryTimeText(const platform::SystemTime& t) {
+    static const char* const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %s %2u %02u:%02u:%02u %u", kDays[t.dayOfWeek % 7],
+                  kMonths[(t.month + 11) % 12], static_cast<unsigned>(t.day), static_cast<unsigned>(t.hour),
+                  static_cast<unsigned>(t.minute), static_cast<unsigned>(t.second),
+                  static_cast<unsigned>(t.year));
+    return text;
+}
+
+// The whole of a small file (at most `limit` bytes); empty when it is larger or cannot be read.
+std::string SmallFileText(const std::string& path, std::size_t limit) {
+    platform::ReadOnlyFile file;
+    std::uint64_t size = 0;
+    if (!file.Open(path) || !file.Size(size) || size > limit) return std::string();
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::size_t got = 0;
+    if (!file.Read(&text[0], text.size(), got)) return std::string();
+    text.resize(got);
+    return text;
+}
+
+// Writes the record of the copy `name` into `copyDir`'s CVS/Entries (copyDir ends with its
+// separator), in place of an earlier record of the same name.
+bool RecordCopy(const std::string& copyDir, const std::string& name, const std::string& revision,
+                const platform::SystemTime& written, const std::string& tagDate) {
+    const std::string entries = copyDir + "CVS" + platform::kSeparator + "Entries";
+    const std::string old = SmallFileText(entries, 64u * 1024 * 1024);
+    const std::string start = "/" + LowerAscii(name) + "/";
+    std::string text;
+    for (std::size_t at = 0; at < old.size();) {
+        std::size_t end = old.find('\n', at);
+        end = end == std::string::npos ? old.size() : end + 1;
+        const std::string line = old.substr(at, end - at);
+        if (LowerAscii(line.substr(0, start.size())) != start) text += line;
+        at = end;
+    }
+    text += "/" + name + "/" + revision + "/" + EntryTimeText(written) + "//" + tagDate + "\n";
+    const std::string fresh = UnusedName(entries, ".corvane-new");
+    platform::NewFile file;
+    if (!file.Create(fresh) || !file.Write(text.data(), text.size()) || !file.Close()) {
+        platform::DeleteFileAt(fresh);
+        return false;
+    }
+    platform::DeleteFileAt(entries);
+    return platform::MoveFileTo(fresh, entries);
+}
+
+// Creates each missing folder of `path` below `base` (both with their trailing separators).
+void CreateFoldersBelow(const std::string& base, const std::string& path) {
+    for (std::size_t at = base.size(); at < path.size(); ++at)
+        if (platform::IsSeparator(path[at])) platform::CreateFolder(path.substr(0, at));
+}
+
+// Whether a fetch's messages say that the repository has no revision of the file to give (removed
+// there, not on the tag, never committed) rather than that the fetch failed.
+bool SaysNothingToFetch(const std::string& text) {
+    static const char* const kPhrases[] = {"is no longer in the repository", "is not (any longer) pertinent",
+                                           "to create an entry for", "nothing known about",
+                                           "cannot find module"};
+    for (const char* phrase : kPhrases)
+        if (text.find(phrase) != std::string::npos) return true;
+    return false;
+}
+
+// Fetches the repository's revision of `relative` at `point` into `copyPath` and records it in
+// `copyDir` with the working copy's `record`. The file comes by a checkout of that one file into a
+// folder of its own beside the copies, which carries a file's bytes whole on every kind of root (the
+// client/server protocol hands a printed file over as text lines). SCC_OK when the copy is in place.
+SCCRTN FetchCopy(ProviderContext& context, const std::string& projectFolder, const std::string& cacheFolder,
+                 const std::string& relative, const FetchPoint& point, const std::string& copyDir,
+                 const std::string& name, const EntryRecord& record) {
+    CreateFoldersBelow(projectFolder, copyDir + "CVS" + platform::kSeparator);
+    const std::string scratch = UnusedName(cacheFolder + "fetch", std::string());
+    if (!platform::CreateFolder(scratch)) return SCC_E_ACCESSFAILURE;
+    std::string modulePath = context.projectName + "/" + relative;
+    for (char& c : modulePath)
+        if (platform::IsSeparator(c)) c = '/';
+    std::string tail = " checkout";
+    if (!point.revision.empty())
+        tail += " -r " + QuoteArgument(point.revision);
+    else if (!point.date.empty())
+        tail += " -D " + QuoteArgument(point.date);
+    tail += ' ';
+    tail += QuoteArgument(modulePath);
+    context.workingDirectory = scratch;
+    std::uint32_t exitCode = 1;
+    const int run = context.RunCvs(tail, exitCode);
+    const std::string said =
+        context.output.Text().substr(std::min(context.lastRunOutputStart, context.output.Text().size()));
+    const std::string fetched =
+        scratch + platform::kSeparator + context.projectName + platform::kSeparator + relative;
+    const bool got =
+        run == kRunOk && exitCode == 0 && platform::GetAttributes(fetched) != platform::kInvalidAttributes;
+    if (!got) {
+        DeleteTree(scratch);
+        if (run == kRunOk && (exitCode == 0 || SaysNothingToFetch(said))) return SCC_E_FILENOTCONTROLLED;
+        return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
+    }
+    const std::string copyPath = copyDir + name;
+    platform::SetAttributes(copyPath, 0);
+    platform::DeleteFileAt(copyPath);
+    platform::SetAttributes(fetched, 0);
+    platform::FileState state;
+    const bool placed = platform::MoveFileTo(fetched, copyPath) &&
+                        platform::QueryFileState(copyPath, state) &&
+                        RecordCopy(copyDir, name, record.revision, state.lastWrite, record.tagDate);
+    DeleteTree(scratch);
+    return placed ? SCC_OK : SCC_E_ACCESSFAILURE;
+}
+
 } // namespace
 
 SCCRTN CompareSizes(const std::string& localPath, const std::string& copyPath) {
@@ -145,34 +267,48 @@ SCCRTN DiffFile(ProviderContext& context, HWND, LPCSTR path, LONG options) {
     if (!CutRelativeName(projectFolder, path, relative)) return SCC_E_FILENOTEXIST;
     const std::string key = LowerAscii(relative);
 
+    // The file's folder and its name in it; only that folder's Entries are read, of the working copy
+    // and of the copies.
+    std::size_t cut = relative.size();
+    while (cut > 0 && !platform::IsSeparator(relative[cut - 1]))
+        --cut;
+    const std::string folder = relative.substr(0, cut);
+    const std::string name = relative.substr(cut);
+
     // workingDirectory points at the project folder when the call ends, whichever way it ends.
     RestoreOnExit<std::string> restore(context.workingDirectory, projectFolder);
-    context.workingDirectory = projectFolder;
+    context.workingDirectory = projectFolder + folder;
     EntriesMap project;
-    context.ReadEntries(project, std::string());
-    if (project.find(key) == project.end()) return SCC_E_FILENOTEXIST;
+    context.ReadEntries(project, folder, false);
+    const auto record = project.find(key);
+    if (record == project.end()) return SCC_E_FILENOTEXIST;
     if (platform::GetAttributes(path) == platform::kInvalidAttributes) return SCC_E_FILENOTEXIST;
+    // Added and not committed yet: the repository has no revision of it.
+    if (record->second.revision == "0") return SCC_E_FILENOTCONTROLLED;
 
-    const std::string cacheFolder = projectFolder + DiffTempFolderName() + platform::kSeparator;
-    const std::string copyFolder = cacheFolder + context.projectName + platform::kSeparator;
+    const std::string copyFolder = projectFolder + DiffTempFolderName() + platform::kSeparator +
+                                   context.projectName + platform::kSeparator;
+    const std::string copyDir = copyFolder + folder;
     EntriesMap copyEntries;
-    context.workingDirectory = copyFolder;
-    if (context.ReadEntries(copyEntries, std::string()) == 0) {
-        platform::CreateFolder(cacheFolder.substr(0, cacheFolder.size() - 1));
-        context.workingDirectory = cacheFolder;
-        const FetchPoint point = FetchPointOf(project);
-        if (context.Checkout(point.revision, point.date) != 0)
-            return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
-        context.workingDirectory = copyFolder;
-        context.ReadEntries(copyEntries, std::string());
+    context.workingDirectory = copyDir;
+    context.ReadEntries(copyEntries, folder, false);
+    auto found = copyEntries.find(key);
+    if (found == copyEntries.end() || found->second.revision != record->second.revision) {
+        const SCCRTN fetched =
+            FetchCopy(context, projectFolder, projectFolder + DiffTempFolderName() + platform::kSeparator,
+                      relative, FetchPointOf(EntriesMap{*record}), copyDir, name, record->second);
+        if (fetched != SCC_OK) return fetched;
+        copyEntries.clear();
+        context.workingDirectory = copyDir;
+        context.ReadEntries(copyEntries, folder, false);
+        found = copyEntries.find(key);
     }
     context.workingDirectory = projectFolder;
 
-    const auto found = copyEntries.find(key);
     if (found == copyEntries.end()) return SCC_E_FILENOTCONTROLLED;
     if (options & SCC_DIFF_QD_TIME) return CompareTimes(path, found->second);
-    if (options & SCC_DIFF_QD_CHECKSUM) return CompareSizes(path, copyFolder + relative);
-    if (options & SCC_DIFF_QD_CONTENTS) return CompareContents(path, copyFolder + relative);
+    if (options & SCC_DIFF_QD_CHECKSUM) return CompareSizes(path, copyDir + name);
+    if (options & SCC_DIFF_QD_CONTENTS) return CompareContents(path, copyDir + name);
     return SCC_OK;
 }
 

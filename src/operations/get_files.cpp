@@ -10,7 +10,6 @@
 // client does.
 #include "context/client_report.h"
 #include "context/scoped_fields.h"
-#include "cvs/quoting.h"
 #include "operations/fresh_copies.h"
 #include "operations/operations.h"
 #include "platform/file_compare.h"
@@ -199,13 +198,11 @@ SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
     if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
     const EntriesMap entries = EntriesOfWorkingFolder(context);
 
-    std::string fileList;
     std::vector<std::string> checkedOut;
     std::vector<std::size_t> notControlled;
     FreshCopies copies(context);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string path = paths[i];
-        AppendToFileList(fileList, names[i]);
         // A file the Entries do not list stays where it is: the client reports it in the way.
         const EntryRecord* record = FindEntry(entries, names[i]);
         if (record == nullptr) {
@@ -224,13 +221,17 @@ SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
     }
 
     int result = 0;
+    SCCRTN failure = SCC_OK;
     {
-        // What Get writes is read-only: the user has not checked it out.
+        // What Get writes is read-only: the user has not checked it out. As many runs as the command
+        // line needs; the call reports the first failure, and every run's files are settled below.
         RestoreOnExit<bool> readOnly(context.writableCheckout, context.writableCheckout);
         context.writableCheckout = false;
-        result = context.Update(fileList);
+        result = context.UpdateBatches(names, [&](const FileBatch&) {
+            const SCCRTN code = ReportFailedRun(context);
+            if (failure == SCC_OK) failure = code;
+        });
     }
-    const SCCRTN failure = result != 0 ? ReportFailedRun(context) : SCC_OK;
     // After a failed run only what the Entries confirm was written whole.
     EntriesMap after;
     if (result != 0) after = EntriesOfWorkingFolder(context);

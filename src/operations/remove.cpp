@@ -4,7 +4,6 @@
 // control refuses the whole call before anything is run. A file with changes of the user's is copied
 // first to ".#name.revision" beside it, as the client keeps replaced copies.
 #include "context/client_report.h"
-#include "cvs/quoting.h"
 #include "operations/fresh_copies.h"
 #include "operations/operations.h"
 #include "platform/files.h"
@@ -23,13 +22,11 @@ SCCRTN RemoveFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LP
     if (names.empty()) return SCC_OK;
 
     const EntriesMap entries = EntriesOfWorkingFolder(context);
-    std::string fileList;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (FindEntry(entries, names[i]) == nullptr) {
             ReportError(context, std::string(paths[i]) + " is not under source control; nothing was removed");
             return SCC_E_FILENOTCONTROLLED;
         }
-        AppendToFileList(fileList, names[i]);
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         const EntryRecord* record = FindEntry(entries, names[i]);
@@ -43,8 +40,14 @@ SCCRTN RemoveFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LP
         TextOutLines(context, std::string("Your changes to ") + paths[i] + " are kept as " + kept,
                      SCC_MSG_WARNING);
     }
-    if (context.Remove(fileList) != 0) return ReportFailedRun(context);
-    return SCC_OK;
+    // As many runs as the command line needs; a run that failed fails the call, the others' files are
+    // scheduled all the same.
+    SCCRTN failure = SCC_OK;
+    context.RemoveBatches(names, [&](const FileBatch&) {
+        const SCCRTN code = ReportFailedRun(context);
+        if (failure == SCC_OK) failure = code;
+    });
+    return failure;
 }
 
 } // namespace corvane

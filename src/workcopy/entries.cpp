@@ -275,13 +275,12 @@ template <typename Handle> bool ForEachLine(const char* text, std::size_t length
     return true;
 }
 
-
 // The folders one read has visited, by identity: a folder that a link makes reachable again (a link
 // to the folder itself or to one above it, or two links to one folder) is read only the first time.
 using VisitedFolders = std::set<platform::FileIdentity>;
 
 std::size_t ReadFolderEntries(ProviderContext& context, EntriesMap& map, const std::string& prefix,
-                              VisitedFolders& visited) {
+                              bool subfolders, VisitedFolders& visited) {
     std::string& workingDirectory = context.workingDirectory;
     // workingDirectory is extended for each subfolder below and is back to this value on every return,
     // an exception included.
@@ -316,6 +315,7 @@ std::size_t ReadFolderEntries(ProviderContext& context, EntriesMap& map, const s
     // Adds (or, with `remove`, takes out) what one line names; false when the folder's read must stop.
     const auto apply = [&](Span line, bool remove) {
         if (line.size >= 7 && line.data[0] == 'D' && line.data[1] == '/') {
+            if (!subfolders) return true;
             // A subfolder: the name runs from index 2 to the next "/" (or the end of the line).
             const char* nameStart = line.data + 2;
             const std::size_t rest = line.size - 2;
@@ -344,7 +344,7 @@ std::size_t ReadFolderEntries(ProviderContext& context, EntriesMap& map, const s
             std::string subPrefix = prefix;
             subPrefix.append(name.data, name.size);
             subPrefix += platform::kSeparator;
-            ReadFolderEntries(context, map, subPrefix, visited);
+            ReadFolderEntries(context, map, subPrefix, true, visited);
             workingDirectory.resize(folderLength);
         } else if (line.size >= 1 && line.data[0] == '/') {
             try {
@@ -396,9 +396,9 @@ std::size_t ReadFolderEntries(ProviderContext& context, EntriesMap& map, const s
 
 } // namespace
 
-std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& prefix) {
+std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& prefix, bool subfolders) {
     VisitedFolders visited;
-    return ReadFolderEntries(*this, map, prefix, visited);
+    return ReadFolderEntries(*this, map, prefix, subfolders, visited);
 }
 
 } // namespace corvane

@@ -1,5 +1,6 @@
-// The diff against a real repository: the private copy of the module is fetched once and reused, and
-// the local file is compared with it by time, size or contents.
+// The diff against a real repository: the private copy of each file is fetched alone on its first
+// diff and reused, fetched again once the working copy records another revision, and the local file
+// is compared with it by time, size or contents.
 #include "operations/diff.h"
 #include "operations_fixture.h"
 
@@ -39,17 +40,22 @@ class DiffTest : public OnEveryRoot<DiffFixture> {};
 class DiffLocalTest : public DiffFixture {};
 
 TEST_F(DiffLocalTest, TheFirstDiffFetchesTheCopyAndLaterOnesReuseIt) {
-    MakeProject({{"a.txt", "one\n"}, {"sub/Main.CPP", "two\n"}});
+    MakeProject({{"a.txt", "one\n"}, {"sub/Main.CPP", "two\n"}, {"sub/other.txt", "three\n"}});
     EXPECT_FALSE(Exists(CacheFolder()));
     EXPECT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
     EXPECT_TRUE(Exists(CopyOf("CVS/Entries")));
     EXPECT_EQ("one\n", ReadFile(CopyOf("a.txt")));
     EXPECT_EQ(workDir_ + "/", Context().workingDirectory);
+    // Only the file asked about is fetched, not the module.
+    EXPECT_FALSE(Exists(CopyOf("sub")));
+    EXPECT_EQ(SCC_OK, Diff(Path("sub/Main.CPP"), SCC_DIFF_QD_CHECKSUM))
+        << "key sub/main.cpp, copy sub/Main.CPP";
+    EXPECT_EQ("two\n", ReadFile(CopyOf("sub/Main.CPP")));
+    EXPECT_FALSE(Exists(CopyOf("sub/other.txt")));
 
     // Later diffs run no client: a broken client path changes nothing, and each leaves no output.
     Context().cvsExecutable = scratch_.Sub("no-such-client");
-    EXPECT_EQ(SCC_OK, Diff(Path("sub/Main.CPP"), SCC_DIFF_QD_CHECKSUM))
-        << "key sub/main.cpp, copy sub/Main.CPP";
+    EXPECT_EQ(SCC_OK, Diff(Path("sub/Main.CPP"), SCC_DIFF_QD_CHECKSUM));
     EXPECT_EQ(SCC_OK, Diff(Path("sub/Main.CPP"), SCC_DIFF_QD_CONTENTS));
     Edit("sub/Main.CPP", "TWO\n");
     EXPECT_EQ(SCC_OK, Diff(Path("sub/Main.CPP"), SCC_DIFF_QD_CHECKSUM)) << "same size";
@@ -108,13 +114,14 @@ TEST_P(DiffTest, TheAnswersForFilesTheCopyOrTheProjectLacks) {
         EXPECT_EQ(SCC_E_FILENOTEXIST, Diff(Path("a.txt"), mode)) << mode;
 
     // The copy's file is missing while its entries still list it.
+    ASSERT_EQ(SCC_OK, Diff(Path("b.txt"), SCC_DIFF_QD_CONTENTS));
     chmod(CopyOf("b.txt").c_str(), 0644);
     ASSERT_EQ(0, unlink(CopyOf("b.txt").c_str()));
     EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Diff(Path("b.txt"), SCC_DIFF_QD_CHECKSUM));
     EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Diff(Path("b.txt"), SCC_DIFF_QD_CONTENTS));
 }
 
-TEST_F(DiffLocalTest, AFailedCheckoutAnswersAccessFailureAndIsTriedAgain) {
+TEST_F(DiffLocalTest, AFailedFetchAnswersAccessFailureAndIsTriedAgain) {
     MakeProject({{"a.txt", "one\n"}});
     UseFakeClient();
     fake_.Set("FAKE_CVS_EXIT", "1");
@@ -123,13 +130,54 @@ TEST_F(DiffLocalTest, AFailedCheckoutAnswersAccessFailureAndIsTriedAgain) {
     EXPECT_EQ(workDir_ + "/", Context().workingDirectory);
     std::vector<RecordedRun> runs = Runs();
     ASSERT_EQ(1u, runs.size());
-    EXPECT_EQ(CacheFolder(), runs[0].folder);
-    EXPECT_EQ((std::vector<std::string>{"checkout", "-R", "-N", "work"}), CommandOf(runs[0]));
+    // One file's checkout, in a folder of its own beside the copies, which goes when the fetch ends.
+    EXPECT_EQ(CacheFolder() + "/fetch", runs[0].folder);
+    EXPECT_EQ((std::vector<std::string>{"checkout", "work/a.txt"}), CommandOf(runs[0]));
+    EXPECT_FALSE(Exists(CacheFolder() + "/fetch"));
+    EXPECT_FALSE(Exists(CopyOf("a.txt")));
 
     // The next diff finds no readable copy and fetches again; the real client succeeds.
     fake_.Unset("FAKE_CVS_EXIT");
     Context().cvsExecutable = Wrapper();
     EXPECT_EQ(SCC_OK, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
+}
+
+TEST_P(DiffTest, AnotherRevisionInTheWorkingCopyFetchesTheCopyAgain) {
+    MakeProject({{"a.txt", "one\n"}, {"b.txt", "two\n"}});
+    const std::string a = Path("a.txt"), b = Path("b.txt");
+    ASSERT_EQ(SCC_OK, Diff(a, SCC_DIFF_QD_CONTENTS));
+    ASSERT_EQ(SCC_OK, Diff(b, SCC_DIFF_QD_CONTENTS));
+
+    // A check-in: the copy of the old revision would differ from the file just checked in.
+    ASSERT_EQ(SCC_OK, Checkout({a}));
+    Edit("a.txt", "one, checked in\n");
+    ASSERT_EQ(SCC_OK, Checkin({a}, "c"));
+    EXPECT_EQ(SCC_OK, Diff(a, SCC_DIFF_QD_CONTENTS));
+    EXPECT_EQ("one, checked in\n", ReadFile(CopyOf("a.txt")));
+    EXPECT_NE(std::string::npos, ReadFile(CacheFolder() + "/work/CVS/Entries").find("/a.txt/1.2/"));
+
+    // A Get of another user's revision.
+    CommitAsOther("b.txt", "theirs\n");
+    EXPECT_EQ(SCC_OK, Diff(b, SCC_DIFF_QD_CONTENTS)) << "the copy is not refreshed while the record stays";
+    LPCSTR names[] = {b.c_str()};
+    ASSERT_EQ(SCC_OK, SccGet(context_, Owner(), 1, names, 0, nullptr));
+    EXPECT_EQ(SCC_OK, Diff(b, SCC_DIFF_QD_CONTENTS));
+    EXPECT_EQ("theirs\n", ReadFile(CopyOf("b.txt")));
+    EXPECT_EQ(SCC_OK, Diff(a, SCC_DIFF_QD_CONTENTS)) << "a's copy and record stay";
+}
+
+TEST_P(DiffTest, TheCopyKeepsEveryByteAndARemovedFileIsNotControlled) {
+    const std::string bytes("GIF89a\0\x01\x02\xff\xfe\r\n\x1a\0end", 18);
+    MakeProject({{"a.txt", "one\n"}, {"logo.gif", bytes}});
+    EXPECT_EQ(SCC_OK, Diff(Path("logo.gif"), SCC_DIFF_QD_CONTENTS));
+    EXPECT_EQ(bytes, ReadFile(CopyOf("logo.gif")));
+
+    // Another user removed a.txt: the repository's current revision is none.
+    const std::string other = OtherCheckout(module_, "remover");
+    ASSERT_EQ(0, Cvs(other, "remove -f a.txt"));
+    ASSERT_EQ(0, Cvs(other, "commit -m gone a.txt"));
+    EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Diff(Path("a.txt"), SCC_DIFF_QD_CONTENTS));
+    EXPECT_FALSE(Exists(CopyOf("a.txt")));
 }
 
 TEST_F(DiffLocalTest, AMissingClientAnswersAccessFailure) {

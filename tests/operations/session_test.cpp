@@ -106,7 +106,7 @@ std::size_t ResidentBytes() {
 }
 
 // A working day in one context: 10,000 operations. A tenth of them run the fake client, which prints
-// 16 KB a run, and a few run the real one; the rest are diffs against the copy fetched once and check-outs
+// 16 KB a run, and a few run the real one; the rest are diffs against the copies fetched once and check-outs
 // of a file already checked out, which run nothing. The output never holds more than one call's, and
 // memory does not grow with the number of calls (the old growth would be 16 MB).
 TEST_F(SessionTest, TenThousandOperationsInOneContextStayBounded) {
@@ -114,7 +114,9 @@ TEST_F(SessionTest, TenThousandOperationsInOneContextStayBounded) {
     constexpr std::size_t kPrinted = 16384;
     MakeProject({{"a.txt", "one\n"}, {"sub/b.txt", "two\n"}});
     const std::vector<std::string> files = {Path("a.txt"), Path("sub/b.txt")};
-    ASSERT_EQ(SCC_OK, Diff(files[0], SCC_DIFF_QD_CONTENTS)); // fetches the copy the diffs compare with
+    // Fetch the copies the diffs compare with.
+    ASSERT_EQ(SCC_OK, Diff(files[0], SCC_DIFF_QD_CONTENTS));
+    ASSERT_EQ(SCC_OK, Diff(files[1], SCC_DIFF_QD_CHECKSUM));
     ASSERT_EQ(SCC_OK, Checkout({files[1]}));
     const std::string real = Context().cvsExecutable;
     UseFakeClient();

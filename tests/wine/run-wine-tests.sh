@@ -574,6 +574,11 @@ else
 fi
 
 # ---------------------------------------------------------------------------------------------------
+# 10,000 files in one call of each operation.
+# shellcheck source=tests/wine/batches.sh
+source "$root/tests/wine/batches.sh"
+
+# ---------------------------------------------------------------------------------------------------
 echo "== $checks checks, $failures failed, $(($(date +%s) - started)) s"
 [ "$failures" -eq 0 ] || exit 1
 echo "== Wine tests passed"
