@@ -28,6 +28,8 @@ constexpr std::size_t kChunkBuffer = 3200;
 // A caller buffer the size of the one the listings ("ls", "info") once had; RunListing reads a
 // listing whole.
 constexpr std::uint32_t kListingBuffer = 10240;
+// The most a listing read whole may hold (about 150,000 module names of a hundred characters).
+constexpr std::size_t kListingLimit = 16u * 1024 * 1024;
 
 // One run's share of a list of files too long for one command line: its names as a FileList, and
 // where they stand in the list they were cut from.

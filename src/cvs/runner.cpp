@@ -78,6 +78,11 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
         whole->clear();
         for (;;) {
             const std::size_t used = whole->size();
+            // No listing is that long: a client that goes on printing is ended instead of read for ever.
+            if (used >= kListingLimit) {
+                child->Abandon();
+                return kRunBufferFull;
+            }
             whole->resize(used + kChunkRead);
             const long got = child->Read(&(*whole)[used], kChunkRead);
             whole->resize(used + (got > 0 ? static_cast<std::size_t>(got) : 0));

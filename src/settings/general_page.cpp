@@ -58,6 +58,7 @@ CCfgGeneral::CCfgGeneral(ProviderContext* providerContext)
     Add(IDC_CFGGENERAL_REPOSITORY_LABEL, ControlKind::Static, "Please specify the Repository");
     Add(IDC_CFGGENERAL_REPOSITORY, ControlKind::Edit);
     Add(IDC_CFGGENERAL_BROWSE, ControlKind::Button, "...");
+    Add(IDC_CFGGENERAL_CLIENT, ControlKind::Static);
 }
 
 void CCfgGeneral::DoDataExchange(platform::ui::DataExchange& dx) {
@@ -73,6 +74,8 @@ bool CCfgGeneral::OnInitDialog() {
     PropertyPage::OnInitDialog();
     SetRange(IDC_CFGGENERAL_LEVEL_SPIN, kLowestLevel, kHighestLevel);
     FillProtocols();
+    // Which client the provider speaks to, as it learned from the client itself.
+    if (context != nullptr) SetText(IDC_CFGGENERAL_CLIENT, "Client: " + context->Dialect().Describe());
     return true;
 }
 

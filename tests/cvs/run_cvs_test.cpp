@@ -205,6 +205,16 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RunListingTest,
                              return "Size" + std::to_string(info.param);
                          });
 
+TEST_F(RunCvsTest, AListingPastItsLimitEndsTheClientThatGoesOnPrinting) {
+    env_.Set("FAKE_CVS_PRINT_BYTES", std::to_string(corvane::kListingLimit + 4 * 1024 * 1024));
+    env_.Set("FAKE_CVS_SLEEP", "600");
+    std::string listing = "stale";
+    EXPECT_FALSE(driver_.RunListing("ls", listing));
+    EXPECT_EQ("stale", listing);
+    EXPECT_EQ(corvane::kRunBufferFull, driver_.lastRunResult);
+    EXPECT_FALSE(HasChildProcess()) << "the client was left running";
+}
+
 TEST_F(RunCvsTest, ListingEndsAtItsFirstZeroByte) {
     // A client of our own that prints a zero byte in the middle of its listing.
     const std::string client = temp_.Sub("zero-client");

@@ -117,15 +117,20 @@ TEST_F(GnuClientTest, SelectAProjectListsTheModulesWithRls) {
 
 TEST_F(GnuClientTest, TheGeneralPageOffersTheProtocolsWithoutAsking) {
     std::vector<std::string> offered;
-    ui::Headless::Instance().PushResponder([&offered](ui::Request& request) {
+    std::string client;
+    ui::Headless::Instance().PushResponder([&](ui::Request& request) {
         auto* sheet = ui::DialogOf<ui::PropertySheet>(request);
         if (sheet == nullptr) return ui::kIdCancel;
-        if (auto* page = dynamic_cast<corvane::CCfgGeneral*>(&sheet->Page(0)))
+        if (auto* page = dynamic_cast<corvane::CCfgGeneral*>(&sheet->Page(0))) {
             offered = page->Get(IDC_CFGGENERAL_PROTOCOL).items;
+            client = page->Get(IDC_CFGGENERAL_CLIENT).text;
+        }
         return ui::kIdCancel;
     });
     EXPECT_EQ(SCC_OK, SccRunScc(context_, nullptr, 0, nullptr));
     EXPECT_EQ((std::vector<std::string>{"local", "ext", "pserver", "server", "fork"}), offered);
+    // The page says which client the provider speaks to.
+    EXPECT_EQ(0u, client.find("Client: GNU CVS 1.")) << client;
 }
 
 TEST(ModuleListing, WithoutAHeaderEveryLineIsAModule) {

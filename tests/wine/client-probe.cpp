@@ -83,8 +83,9 @@ int Flood() {
     const std::string line(99, 'm');
     const std::string text = line + "\r\n";
     std::size_t total = 0;
-    // Blocks once the pipe is full and nobody reads; ends when the reader has gone.
-    for (int i = 0; i < 10000; ++i) {
+    // More than any listing holds (17 MiB); blocks once the pipe is full and nobody reads, ends when the
+    // reader has gone.
+    for (int i = 0; i < 17 * 1024 * 1024 / 101 + 1; ++i) {
         DWORD written = 0;
         if (!::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
                          &written, nullptr))

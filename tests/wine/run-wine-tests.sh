@@ -211,7 +211,8 @@ echo -- uninit
 uninit
 EOF
 expect version 'SccGetVersion: 1.2 (0x00010002)'
-expect init 'SccInitialize: SCC_OK (0)' 'provider name: Corvane' 'capabilities: 0xDFF096FD'
+expect init 'SccInitialize: SCC_OK (0)' 'provider name: Corvane' 'capabilities: 0xDFF096FD' \
+  'client: Corvane stand-in client 1.0 (ls, info, -kB, -ku, hidden CVS folders, full paths) on Debian cvs'
 expect uninit 'SccUninitialize: SCC_OK (0)'
 
 # ---------------------------------------------------------------------------------------------------
@@ -443,6 +444,53 @@ head -1 "$lib/a.c" | grep -qx 'line 1 by the other user' || fail "a.c is not the
 expect_file "$lib/sub/c.h"
 checks=$((checks + 1))
 is_hidden "$lib/sub/CVS" || fail "sub/CVS is not hidden after the folder get"
+
+# ---------------------------------------------------------------------------------------------------
+# A session through Debian's cvs itself, as it is (GNU CVS): the provider learns its dialect from
+# --version, stores binary files with -kb, and hides the CVS folders the client leaves visible.
+gnu=$drive/work/gnuapp
+mkdir -p "$gnu/res"
+printf 'int main() { return 0; }\n' >"$gnu/main.cpp"
+printf '\x00\x01binary\xff' >"$gnu/res/logo.bin"
+saved_unix_cvs=$CORVANE_UNIX_CVS
+export CORVANE_UNIX_CVS=/usr/bin/cvs
+session gnu <<'EOF'
+echo -- init
+init
+echo -- open create
+open gnuapp C:\work\gnuapp create
+echo -- add
+add -m "gnu files" C:\work\gnuapp\main.cpp:text C:\work\gnuapp\res\logo.bin:binary
+echo -- status
+status C:\work\gnuapp\main.cpp C:\work\gnuapp\res\logo.bin
+echo -- checkout
+checkout C:\work\gnuapp\main.cpp
+write C:\work\gnuapp\main.cpp int main() { return 2; }\n
+echo -- checkin
+checkin -m "two" C:\work\gnuapp\main.cpp
+echo -- history
+history C:\work\gnuapp\main.cpp
+echo -- close
+close
+EOF
+export CORVANE_UNIX_CVS=$saved_unix_cvs
+expect init 'SccInitialize: SCC_OK (0)'
+checks=$((checks + 1))
+step init | grep -q 'client: GNU CVS 1\.' || fail "scc-host's init does not name GNU CVS as the client"
+expect "open create" 'SccOpenProject: SCC_OK (0)'
+expect add 'SccAdd: SCC_OK (0)'
+expect status '0x0001 CONTROLLED  C:\work\gnuapp\main.cpp' '0x0001 CONTROLLED  C:\work\gnuapp\res\logo.bin'
+expect checkout 'SccCheckout: SCC_OK (0)'
+expect checkin 'SccCheckin: SCC_OK (0)'
+expect history 'SccHistory: SCC_OK (0)'
+expect close 'SccCloseProject: SCC_OK (0)'
+expect_head gnuapp/main.cpp 1.2
+checks=$((checks + 1))
+grep -q '^expand[[:space:]]*@b@;' "$repo/gnuapp/res/logo.bin,v" 2>/dev/null || fail "gnuapp/res/logo.bin,v is not stored as binary (-kb)"
+for folder in "$gnu/CVS" "$gnu/res/CVS"; do
+  checks=$((checks + 1))
+  is_hidden "$folder" || fail "$folder, which GNU CVS made visible, is not hidden by the provider"
+done
 
 # ---------------------------------------------------------------------------------------------------
 # How the DLL starts and ends its client: a second installation whose client is client-probe.exe,

@@ -15,6 +15,7 @@ ProviderLibrary::~ProviderLibrary() {
 }
 
 bool ProviderLibrary::Load(const std::string& path, std::string& error) {
+    path_ = path;
     handle_ = LoadLibraryA(path.c_str());
     if (handle_ == nullptr) {
         error = "LoadLibraryA failed with error " + std::to_string(GetLastError());
@@ -34,6 +35,7 @@ ProviderLibrary::~ProviderLibrary() {
 }
 
 bool ProviderLibrary::Load(const std::string& path, std::string& error) {
+    path_ = path;
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
         const char* message = dlerror();

@@ -16,6 +16,8 @@ class ProviderLibrary {
     bool Load(const std::string& path, std::string& error);
     // The address of an export, or null.
     void* Find(const char* name) const;
+    // The path it was loaded from.
+    const std::string& Path() const { return path_; }
 
     template <typename Function> Function Get(const char* name) const {
         return reinterpret_cast<Function>(Find(name));
@@ -23,6 +25,7 @@ class ProviderLibrary {
 
   private:
     void* handle_ = nullptr;
+    std::string path_;
 };
 
 } // namespace scchost

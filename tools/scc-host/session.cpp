@@ -2,6 +2,8 @@
 
 #include "names.h"
 
+#include "cvs/dialect.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -52,6 +54,41 @@ void PrintLines(std::ostream& out, const char* text, bool dropReturns) {
         }
     }
     if (!line.empty()) out << "    | " << line << '\n';
+}
+
+// The client that the settings beside the provider name (CVSCMD), and which dialect the provider
+// speaks to it: what that client answers to --version, judged as the provider judges it.
+std::string ClientOfSettings(const std::string& libraryPath) {
+    const std::filesystem::path settings = std::filesystem::path(libraryPath).parent_path() / "config.ini";
+    std::ifstream in(settings);
+    std::string line, client;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.compare(0, 7, "CVSCMD=") == 0) {
+            client = line.substr(7);
+            break;
+        }
+    }
+    if (client.empty()) return "none named in " + settings.string();
+#ifdef _WIN32
+    // cmd.exe takes the line between its outermost quotes as it is.
+    const std::string command = "\"\"" + client + "\" --version 2>&1\"";
+    FILE* pipe = _popen(command.c_str(), "r");
+#else
+    const std::string command = "'" + client + "' --version 2>&1 </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+#endif
+    if (pipe == nullptr) return client + " (could not be asked)";
+    std::string answer;
+    char chunk[512];
+    while (answer.size() < 4096 && std::fgets(chunk, sizeof chunk, pipe) != nullptr)
+        answer += chunk;
+#ifdef _WIN32
+    _pclose(pipe);
+#else
+    pclose(pipe);
+#endif
+    return corvane::ClassifyVersionBanner(answer).Describe();
 }
 
 LONG TextOut(LPSTR text, LONG type) {
@@ -156,6 +193,7 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                                                   : std::to_string(checkoutCommentLength))
                     << '\n';
                out_ << "  auxiliary path label: " << (auxLabel[0] ? auxLabel : "not set") << '\n';
+               out_ << "  client: " << ClientOfSettings(library_.Path()) << '\n';
                return code == SCC_OK;
            });
 
