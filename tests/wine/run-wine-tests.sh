@@ -622,9 +622,12 @@ else
 fi
 
 # ---------------------------------------------------------------------------------------------------
-# 10,000 files in one call of each operation.
-# shellcheck source=tests/wine/batches.sh
-source "$root/tests/wine/batches.sh"
+# 10,000 files in one call of each operation: the command lines the provider builds are the same for
+# both bitnesses, so the 32-bit DLL runs it (CORVANE_WINE_BATCHES=1 runs it for the other one too).
+if [ "$arch" = win32 ] || [ "${CORVANE_WINE_BATCHES:-0}" = 1 ]; then
+  # shellcheck source=tests/wine/batches.sh
+  source "$root/tests/wine/batches.sh"
+fi
 
 # ---------------------------------------------------------------------------------------------------
 echo "== $checks checks, $failures failed, $(($(date +%s) - started)) s"
