@@ -151,7 +151,7 @@ password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 24 || true)
 hash=$(CORVANE_DEMO_PASSWORD=$password perl -e \
   'my @c = ("a".."z", "A".."Z", 0..9); my $salt = join "", map { $c[rand @c] } 1..16;
    print crypt($ENV{CORVANE_DEMO_PASSWORD}, "\$6\$$salt\$")')
-case $hash in '$6$'*) ;; *) echo "crypt(3) gave no SHA-512 hash"; exit 1 ;; esac
+case $hash in \$6\$*) ;; *) echo "crypt(3) gave no SHA-512 hash"; exit 1 ;; esac
 printf '%s:%s:%s\n' "$pserver_user" "$hash" "$system_user" >"$demo/repository/CVSROOT/passwd"
 echo "SystemAuth=no" >>"$demo/repository/CVSROOT/config"
 [ "$(id -u)" != 0 ] || chown "$system_user" "$demo/repository/CVSROOT/passwd"

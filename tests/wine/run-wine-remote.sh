@@ -117,7 +117,7 @@ password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 24 || true)
 hash=$(CORVANE_PSERVER_PASSWORD=$password perl -e \
   'my @c = ("a".."z", "A".."Z", 0..9); my $salt = join "", map { $c[rand @c] } 1..16;
    print crypt($ENV{CORVANE_PSERVER_PASSWORD}, "\$6\$$salt\$")')
-case $hash in '$6$'*) ;; *) echo "FAIL: crypt(3) gave no SHA-512 hash"; exit 1 ;; esac
+case $hash in \$6\$*) ;; *) echo "FAIL: crypt(3) gave no SHA-512 hash"; exit 1 ;; esac
 printf 'corvane:%s:%s\n' "$hash" "$system_user" >"$ps_repo/CVSROOT/passwd"
 echo "SystemAuth=no" >>"$ps_repo/CVSROOT/config"
 [ "$(id -u)" != 0 ] || chown -R "$system_user" "$ps_repo"
