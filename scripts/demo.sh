@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job: builds the provider and runs a whole IDE session against a fresh local repository
-# made by the real client, through scc-host, printing each step as an IDE would see it.
+# made by the real client, through scc-host, printing each step as an IDE would see it; then the same
+# project reached through the client's own pserver on 127.0.0.1, in a second session.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -126,4 +127,123 @@ SESSION
 
 build/tools/scc-host/scc-host "$provider/libcorvane.so" --script "$demo/session.txt"
 echo
-echo "== the session ran in $demo"
+echo "== the session against the local repository ran in $demo"
+
+# ---------------------------------------------------------------------------------------------------
+# The same project through a :pserver: server: the client's own server mode behind socat on a free port
+# of 127.0.0.1, stopped when the demo ends.
+echo
+echo "== 11. The same repository served by the client's own pserver, behind socat on 127.0.0.1"
+pserver_user=corvane
+# The server does not work as root: it runs as the unprivileged system user that the CVSROOT/passwd
+# user is mapped to, which owns the repository; the folders above it let that user pass.
+system_user=$(id -un)
+if [ "$(id -u)" = 0 ]; then
+  system_user=corvane-cvs
+  id "$system_user" >/dev/null 2>&1 ||
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$system_user"
+  chown -R "$system_user" "$demo/repository"
+fi
+chmod o+x "$demo"
+# A password made for this demo; it is stored only as a SHA-512 crypt in CVSROOT/passwd and in the
+# demo's own password file, and never printed.
+password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 24 || true)
+hash=$(CORVANE_DEMO_PASSWORD=$password perl -e \
+  'my @c = ("a".."z", "A".."Z", 0..9); my $salt = join "", map { $c[rand @c] } 1..16;
+   print crypt($ENV{CORVANE_DEMO_PASSWORD}, "\$6\$$salt\$")')
+case $hash in \$6\$*) ;; *) echo "crypt(3) gave no SHA-512 hash"; exit 1 ;; esac
+printf '%s:%s:%s\n' "$pserver_user" "$hash" "$system_user" >"$demo/repository/CVSROOT/passwd"
+echo "SystemAuth=no" >>"$demo/repository/CVSROOT/config"
+[ "$(id -u)" != 0 ] || chown "$system_user" "$demo/repository/CVSROOT/passwd"
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+socat "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork" \
+  "EXEC:cvs -f --allow-root=$demo/repository pserver" 2>"$demo/socat.log" &
+socat_pid=$!
+stop_server() {
+  kill "$socat_pid" 2>/dev/null || true
+  wait "$socat_pid" 2>/dev/null || true
+}
+trap stop_server EXIT
+for _ in $(seq 100); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+  sleep 0.05
+done
+proot=":pserver:$pserver_user@127.0.0.1:$port$demo/repository"
+echo "   socat (process $socat_pid) listens on 127.0.0.1:$port and runs: cvs -f --allow-root=$demo/repository pserver"
+echo "   CVSROOT/passwd maps $pserver_user to the system user $system_user; CVSROOT/config has SystemAuth=no"
+# The user logs in once; the client keeps the password in the demo's password file, where every later
+# run (the provider's, the other user's) finds it.
+export CVS_PASSFILE=$demo/cvspass
+login=$(cvs -f -d ":pserver:$pserver_user:$password@127.0.0.1:$port$demo/repository" login 2>&1) || {
+  echo "cvs login failed: ${login//"$password"/<password>}"
+  exit 1
+}
+echo "   cvs login into the password file $CVS_PASSFILE: ${login//"$password"/<password>}"
+unset password
+
+pprovider=$demo/provider-pserver
+pfetched=$demo/pserver-fetched
+mkdir -p "$pprovider" "$pfetched"
+cp build/libcorvane.so "$pprovider/"
+cat >"$pprovider/config.ini" <<INI
+[CVS]
+CVSCMD=$root/build/tests/cvs-wrapper
+CVSROOT=$proot
+INI
+echo "== config.ini beside a second provider, naming the :pserver: root:"
+sed 's/^/   /' "$pprovider/config.ini"
+
+# The other user now works through the server too.
+cat >"$demo/other-pserver.sh" <<OTHER
+#!/usr/bin/env bash
+set -e
+mkdir -p "$demo/other-pserver" && cd "$demo/other-pserver"
+[ -d App ] || cvs -Q -d "$proot" checkout App
+cd App
+cvs -Q -d "$proot" update
+echo "int twice(int x); // doubles x, through the server" > src/util.h
+cvs -Q -d "$proot" commit -m "Document twice, through the server" src/util.h
+echo "   the other user committed src/util.h through the server: \$(cvs -d "$proot" log -h -N src/util.h | grep '^head')"
+OTHER
+
+papp=$pfetched/App
+cat >"$demo/session-pserver.txt" <<SESSION
+echo
+echo "== 12. The IDE loads the second provider: its root is the :pserver: one"
+init
+
+echo
+echo "== 13. Fetch the project through Select a Project: the modules are listed by the server"
+dialog "expect 4003; dblclick 4019 0" "folder $pfetched"
+projpath "" ""
+sh ls $papp | sed 's/^/   fetched: /'
+sh sed 's/^/   CVS\/Root: /' $papp/CVS/Root
+open App $papp
+status $papp/main.cpp $papp/logo.ico $papp/src/util.h
+
+echo
+echo "== 14. Check out, edit, check in through the server"
+checkout $papp/main.cpp
+status $papp/main.cpp
+write $papp/main.cpp "// App: says hello\n#include <cstdio>\n\nint main() {\n    std::puts(\"hello through the server\");\n}\n"
+status $papp/main.cpp
+checkin -m "Greeting through the server" $papp/main.cpp
+status $papp/main.cpp
+history $papp/main.cpp
+
+echo
+echo "== 15. Another user commits src/util.h through the server; Get fetches it"
+sh bash $demo/other-pserver.sh
+get $papp/src/util.h
+show $papp/src/util.h
+status $papp/main.cpp $papp/src/util.h
+close
+uninit
+SESSION
+
+build/tools/scc-host/scc-host "$pprovider/libcorvane.so" --script "$demo/session-pserver.txt"
+echo
+echo "== the repository as the server left it:"
+cvs -d "$demo/repository" rlog -h -N App/main.cpp | grep '^head' | sed 's/^/   main.cpp /'
+cvs -d "$demo/repository" rlog -h -N App/src/util.h | grep '^head' | sed 's/^/   src\/util.h /'
+echo "== the session through :pserver: ran in $demo; the server stops now"

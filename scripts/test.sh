@@ -43,6 +43,10 @@ bash scripts/build-installer.sh build-win build-win64 build-installer/corvane-se
 for build in build-win build-win64; do
   echo "== $build/corvane.dll under Wine: IDE sessions through scc-host.exe with the real client"
   bash tests/wine/run-wine-tests.sh "$build"
+  if [ "$build" = build-win ]; then
+    echo "== build-win/corvane.dll under Wine: IDE sessions against :ext: (sshd) and :pserver: roots"
+    bash tests/wine/run-wine-remote.sh "$build"
+  fi
 
   echo "== $build/corvane.dll's dialogs on a screen under Wine (screenshots in $build/wine-screens)"
   bash tests/wine/run-wine-dialogs.sh "$build"

@@ -617,4 +617,81 @@ TEST_F(GetProjPathTest, TheIdeRootIsUsedForTheCheck) {
     EXPECT_EQ(other, Context().cvsRoot);
 }
 
+// ---------------------------------------------------------------------------------------------------
+// The fetch and the name check on every root kind, with each client: the listing, the checkout into
+// the chosen folder and the trial checkout all go through the server on the remote roots.
+
+class GetProjPathOnEveryRoot : public corvanetest::OnEveryRoot<GetProjPathTest> {};
+
+TEST_P(GetProjPathOnEveryRoot, FetchListsTheModulesAndChecksOutTheChosenOne) {
+    MakeModule("beta");
+    MakeModule("Alpha");
+    const std::string destination = scratch_.Sub("Src");
+    fs::create_directories(destination);
+    std::vector<std::string> shown;
+    PickModule("beta", &shown);
+    PickFolder(destination);
+    IdeBuffers ide;
+    ASSERT_EQ(SCC_OK, GetProjPath(ide));
+
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "beta"}), shown);
+    const std::string local = destination + "/beta/";
+    EXPECT_STREQ(local.c_str(), ide.localPath);
+    EXPECT_STREQ("beta", ide.projectName);
+    // The IDE keeps the root the project was fetched through, as the client names it (no password).
+    EXPECT_EQ(root_, std::string(ide.auxPath));
+    EXPECT_EQ(0, ide.isNew);
+    EXPECT_EQ("module beta\n", corvanetest::ReadFile(local + "readme.txt"));
+    EXPECT_TRUE(corvanetest::IsReadOnly(local + "readme.txt"));
+    EXPECT_EQ(root_ + "\n", corvanetest::ReadFile(local + "CVS/Root"));
+    EXPECT_TRUE(corvanetest::IsHiddenFolder(local + "CVS"));
+
+    // The IDE opens what it was given, and the file is the repository's, not checked out.
+    ASSERT_EQ(SCC_OK, Open(ide.projectName, ide.localPath, 0));
+    EXPECT_EQ(SCC_STATUS_CONTROLLED, Status(local + "readme.txt"));
+}
+
+TEST_P(GetProjPathOnEveryRoot, AFreeNameLeavesNoTrialFolderAndTheProjectOpens) {
+    MakeModule("Other");
+    const std::string project = workDir_ + "/App";
+    fs::create_directories(project);
+    IdeBuffers ide;
+    IdeBuffers::Fill(ide.projectName, "App");
+    IdeBuffers::Fill(ide.localPath, project);
+    EXPECT_EQ(SCC_OK, GetProjPath(ide));
+    EXPECT_EQ(0, ide.isNew);
+    EXPECT_FALSE(Exists(project + "/Tarnwick.tmp"));
+    EXPECT_TRUE(Headless::Instance().History().empty());
+    EXPECT_EQ(root_, Context().cvsRoot);
+    EXPECT_EQ(project + "/", Context().workingDirectory);
+
+    // The IDE then creates the project under that name.
+    ASSERT_EQ(SCC_OK, Open("App", project));
+    std::string listing;
+    ASSERT_EQ(0, Cvs(scratch_.path(), "rls", &listing)) << listing;
+    EXPECT_NE(std::string::npos, listing.find("App\n")) << listing;
+}
+
+TEST_P(GetProjPathOnEveryRoot, ATakenNameWarnsAndTheNextCheckRemovesTheTrialCheckout) {
+    MakeModule("App");
+    const std::string project = workDir_ + "/App";
+    fs::create_directories(project);
+    IdeBuffers ide;
+    IdeBuffers::Fill(ide.projectName, "App");
+    IdeBuffers::Fill(ide.localPath, project + "/");
+    EXPECT_EQ(SCC_E_UNKNOWNERROR, GetProjPath(ide));
+    const std::vector<Request> boxes = Requests(Request::Kind::MessageBox);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(kNameTaken, boxes[0].text);
+    const std::string trial = project + "/Tarnwick.tmp";
+    EXPECT_EQ("module App\n", corvanetest::ReadFile(trial + "/App/readme.txt"));
+
+    IdeBuffers::Fill(ide.projectName, "Free");
+    EXPECT_EQ(SCC_OK, GetProjPath(ide));
+    EXPECT_FALSE(Exists(trial));
+    EXPECT_EQ(project + "/", Context().workingDirectory);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, GetProjPathOnEveryRoot, corvanetest::EveryRoot(), corvanetest::RootParamName);
+
 } // namespace

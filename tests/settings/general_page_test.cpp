@@ -5,12 +5,12 @@
 #include "fixtures/process_support.h"
 #include "fixtures/test_support.h"
 
+#include "context/provider_context.h"
+#include "context/settings_file.h"
 #include "platform/dialogs.h"
 #include "platform/ui.h"
-#include "context/provider_context.h"
 #include "resources/resource.h"
 #include "settings/general_page.h"
-#include "context/settings_file.h"
 
 #include <filesystem>
 #include <functional>
@@ -434,5 +434,37 @@ TEST_F(GeneralPageTest, ASheetThatCannotBeShownStillReturnsOk) {
     EXPECT_EQ(SCC_OK, SccRunScc(context_, nullptr, 0, nullptr));
     EXPECT_EQ(SCC_E_NONSPECIFICERROR, SccRunScc(nullptr, nullptr, 0, nullptr));
 }
+
+// The page with a remote root configured, on every root kind with each client: the list is the
+// client's (its "info" runs without the root, so no server is asked), the saved root and the protocol
+// of its kind show, and after OK the context reaches the repository through that root with the level
+// just saved.
+class GeneralPageOnEveryRoot : public corvanetest::OnEveryRoot<GeneralPageTest> {};
+
+TEST_P(GeneralPageOnEveryRoot, ListsTheProtocolsAndKeepsTheRemoteRoot) {
+    const std::string protocol = corvanetest::RootKindName(Kind());
+    SaveGeneral(root_, protocol, "3", "0", ClientProgram());
+    Initialize();
+    RunSheet([&](PropertySheet&, CCfgGeneral& page) {
+        EXPECT_EQ(kWrapperProtocols, page.Get(IDC_CFGGENERAL_PROTOCOL).items);
+        EXPECT_EQ(ItemOf(page, protocol), page.Selection(IDC_CFGGENERAL_PROTOCOL));
+        EXPECT_EQ(root_, page.Text(IDC_CFGGENERAL_REPOSITORY));
+        EXPECT_EQ("3", page.Text(IDC_CFGGENERAL_LEVEL));
+    });
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(protocol, Saved("Protocol"));
+    EXPECT_EQ(root_, Saved("Cvsroot"));
+    EXPECT_EQ(root_, Context().cvsRoot);
+    EXPECT_EQ(3, Context().compressionLevel);
+
+    // The context still reaches the repository: a new project is created in it.
+    const std::string project = workDir_ + "/App";
+    fs::create_directories(project);
+    ASSERT_EQ(SCC_OK, Open("App", project));
+    EXPECT_TRUE(Exists(repository_ + "/App"));
+    EXPECT_EQ(root_ + "\n", corvanetest::ReadFile(project + "/CVS/Root"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, GeneralPageOnEveryRoot, corvanetest::EveryRoot(), corvanetest::RootParamName);
 
 } // namespace
