@@ -70,31 +70,31 @@ void PrintTo(const CommentCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class CheckinCommentTest : public CheckinFixture, public ::testing::WithParamInterface<CommentCase> {};
+class CheckinCommentTest : public OnEveryRootWith<CheckinFixture, CommentCase> {};
 
 TEST_P(CheckinCommentTest, TheLogHoldsTheComment) {
     MakeProject({{"a.txt", "one\n"}});
     ASSERT_EQ(SCC_OK, Checkout({Path("a.txt")}));
     Edit("a.txt", "two\n");
-    EXPECT_EQ(SCC_OK, Checkin({Path("a.txt")}, GetParam().comment));
+    EXPECT_EQ(SCC_OK, Checkin({Path("a.txt")}, Case().comment));
     const std::string log = Log("a.txt");
-    EXPECT_NE(std::string::npos, log.find(std::string("\n") + GetParam().logged + "\n")) << log;
+    EXPECT_NE(std::string::npos, log.find(std::string("\n") + Case().logged + "\n")) << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Comments, CheckinCommentTest,
-                         ::testing::Values(CommentCase{"Missing", nullptr, "no message"},
-                                           CommentCase{"Empty", "", "no message"},
-                                           CommentCase{"QuotesAndBackslashes", "say \"hi\" to C:\\dir\\",
-                                                       "say \"hi\" to C:\\dir\\"},
-                                           CommentCase{"TwoLines", "two\nlines", "two\nlines"}),
-                         [](const ::testing::TestParamInfo<CommentCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Comments, CheckinCommentTest,
+    ::testing::Combine(EveryRoot(),
+                       ::testing::Values(CommentCase{"Missing", nullptr, "no message"},
+                                         CommentCase{"Empty", "", "no message"},
+                                         CommentCase{"QuotesAndBackslashes", "say \"hi\" to C:\\dir\\",
+                                                     "say \"hi\" to C:\\dir\\"},
+                                         CommentCase{"TwoLines", "two\nlines", "two\nlines"})),
+    RootAndCaseName<CommentCase>([](const CommentCase& c) { return std::string(c.name); }));
 
-class CheckinConflictTest : public CheckinFixture, public ::testing::WithParamInterface<int> {};
+class CheckinConflictTest : public OnEveryRootWith<CheckinFixture, int> {};
 
 TEST_P(CheckinConflictTest, AFailedCommitShowsTheOutputAndAsks) {
-    const int answer = GetParam();
+    const int answer = Case();
     MakeProject({{"a.txt", "first\nmiddle\nlast\n"}});
     const std::string a = Path("a.txt");
     ASSERT_EQ(SCC_OK, Checkout({a}));
@@ -164,8 +164,9 @@ std::string AnswerName(int answer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CheckinConflictTest,
-                         ::testing::Values(platform::ui::kIdOk, platform::ui::kIdCancel),
-                         [](const ::testing::TestParamInfo<int>& info) { return AnswerName(info.param); });
+                         ::testing::Combine(EveryRoot(),
+                                            ::testing::Values(platform::ui::kIdOk, platform::ui::kIdCancel)),
+                         RootAndCaseName<int>(AnswerName));
 
 TEST_P(CheckinTest, WithoutATextOutFunctionTheQuestionIsStillAsked) {
     MakeProject({{"a.txt", "one\n"}});

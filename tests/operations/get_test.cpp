@@ -170,7 +170,7 @@ void PrintTo(const FolderForm& form, std::ostream* out) {
     *out << form.name;
 }
 
-class GetSubfolder : public GetFixture, public ::testing::WithParamInterface<FolderForm> {};
+class GetSubfolder : public corvanetest::OnEveryRootWith<GetFixture, FolderForm> {};
 
 TEST_P(GetSubfolder, IsReplacedByItsFreshCopyKeepingWhatIsNotUnderControl) {
     WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
@@ -180,7 +180,7 @@ TEST_P(GetSubfolder, IsReplacedByItsFreshCopyKeepingWhatIsNotUnderControl) {
     OtherCommits("sub/deep/c.txt", "c2\n");
     OtherAdds("sub/deep/new.txt", "new\n");
 
-    EXPECT_EQ(SCC_OK, Get({home_ + "/sub" + GetParam().suffix}, GetParam().options));
+    EXPECT_EQ(SCC_OK, Get({home_ + "/sub" + Case().suffix}, Case().options));
 
     // The files that are not under control stay where they were ...
     EXPECT_EQ("not under control\n", ReadFile(home_ + "/sub/untracked.txt"));
@@ -203,18 +203,21 @@ TEST_P(GetSubfolder, IsReplacedByItsFreshCopyKeepingWhatIsNotUnderControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, GetSubfolder,
-                         ::testing::Values(FolderForm{"All", "", SCC_GET_ALL},
-                                           FolderForm{"AllRecursiveTrailing", "/",
-                                                      SCC_GET_ALL | SCC_GET_RECURSIVE}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(corvanetest::EveryRoot(),
+                                            ::testing::Values(FolderForm{"All", "", SCC_GET_ALL},
+                                                              FolderForm{"AllRecursiveTrailing", "/",
+                                                                         SCC_GET_ALL | SCC_GET_RECURSIVE})),
+                         corvanetest::RootAndCaseName<FolderForm>([](const FolderForm& form) {
+                             return std::string(form.name);
+                         }));
 
-class GetWorkingFolder : public GetFixture, public ::testing::WithParamInterface<FolderForm> {};
+class GetWorkingFolder : public corvanetest::OnEveryRootWith<GetFixture, FolderForm> {};
 
 TEST_P(GetWorkingFolder, IsCheckedOutAgainInPlaceAndLaterNamesAreIgnored) {
     OtherCommits("a.cpp", "a2\n");
     WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
 
-    EXPECT_EQ(SCC_OK, Get({home_ + GetParam().suffix, home_ + "/sub"}, GetParam().options));
+    EXPECT_EQ(SCC_OK, Get({home_ + Case().suffix, home_ + "/sub"}, Case().options));
 
     EXPECT_EQ("a2\n", ReadFile(home_ + "/a.cpp"));
     // Written read-only, and so is everything fetched after it.
@@ -232,10 +235,12 @@ TEST_P(GetWorkingFolder, IsCheckedOutAgainInPlaceAndLaterNamesAreIgnored) {
     EXPECT_TRUE(IsReadOnly(home_ + "/sub/b.h"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, GetWorkingFolder,
-                         ::testing::Values(FolderForm{"Plain", "", SCC_GET_ALL},
-                                           FolderForm{"Trailing", "/", SCC_GET_ALL | SCC_GET_RECURSIVE}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Forms, GetWorkingFolder,
+    ::testing::Combine(corvanetest::EveryRoot(),
+                       ::testing::Values(FolderForm{"Plain", "", SCC_GET_ALL},
+                                         FolderForm{"Trailing", "/", SCC_GET_ALL | SCC_GET_RECURSIVE})),
+    corvanetest::RootAndCaseName<FolderForm>([](const FolderForm& form) { return std::string(form.name); }));
 
 TEST_P(GetTest, LeftoverGetFolderRefusesTheNextFolderGetAndTouchesNothing) {
     ASSERT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
