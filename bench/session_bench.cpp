@@ -7,12 +7,12 @@
 // The repository and the working copy are written straight onto disk (default folder: a new one under
 // /tmp). Every operation runs through the exports with Debian's cvs (/usr/bin/cvs, or CVS_CLIENT)
 // itself; no fake client. The client waits for the clock to pass a second after it writes files, so
-// the operations that run it are a small share. Of every 100 operations:
+// the operations that run it are a small share. Of every 200 operations:
 //   - 1 check-out of one file (a new one each time),
-//   - 1 check-in of that file after an edit (every other hundred), or a Get of one folder's 50 files,
-//   - 4 quick diffs (contents) of one of 10 files that the session never changes (the first diff of
+//   - 1 check-in of that file after an edit (every other 200), or a Get of one folder's 50 files,
+//   - 10 quick diffs (contents) of one of 10 files that the session never changes (the first diff of
 //     each fetches it with the client, the later ones compare with the copy already fetched),
-//   - 94 status queries of all 2,000 files.
+//   - 188 status queries of all 2,000 files.
 #include "bench_support.h"
 
 #include "context/library.h"
@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
     for (const std::string& p : paths)
         all.push_back(p.c_str());
     std::vector<LONG> statuses(all.size());
-    // The file of the j-th hundred that is checked out (never in the last folder, whose first 10 files
-    // are the diffs'), and the folder the j-th hundred may get.
+    // The file of the j-th 200 that is checked out (never in the last folder, whose first 10 files
+    // are the diffs'), and the folder the j-th 200 may get.
     auto changed = [&](int j) {
         return paths[static_cast<std::size_t>(j) * 13 % (paths.size() - kPerFolder)];
     };
@@ -99,22 +99,25 @@ int main(int argc, char** argv) {
     std::map<std::string, int> counts, failures;
     auto note = [&](const char* kind, SCCRTN answer) {
         ++counts[kind];
-        if (answer != SCC_OK) ++failures[kind];
+        if (answer != SCC_OK && failures[kind]++ == 0)
+            std::fprintf(stderr, "first %s not SCC_OK (%d); the client said:\n%s\n", kind,
+                         static_cast<int>(answer), c.output.Text().c_str());
     };
     Snapshot first;
     const auto start = Clock::now();
     double firstHundredMs = 0;
     for (int k = 0; k < total; ++k) {
-        const int slot = k % 100, j = k / 100;
+        const int slot = k % 200, j = k / 200;
         if (slot == 0) {
-            LPCSTR file = changed(j).c_str();
-            note("check-out", SccCheckout(context, nullptr, 1, &file, "", 0, nullptr));
-        } else if (slot == 50 && j % 2 == 0) {
             const std::string path = changed(j);
-            Write(path, "// edited in hundred " + std::to_string(j) + "\n");
+            LPCSTR file = path.c_str();
+            note("check-out", SccCheckout(context, nullptr, 1, &file, "", 0, nullptr));
+        } else if (slot == 100 && j % 2 == 0) {
+            const std::string path = changed(j);
+            Write(path, "// edited in round " + std::to_string(j) + "\n");
             LPSTR file = const_cast<LPSTR>(path.c_str());
             note("check-in", SccCheckin(context, nullptr, 1, &file, "session", 0, nullptr));
-        } else if (slot == 50) {
+        } else if (slot == 100) {
             const std::size_t folder = static_cast<std::size_t>(j / 2 % (kFolders - 1));
             note("get", SccGet(context, nullptr, kPerFolder, all.data() + folder * kPerFolder, 0, nullptr));
         } else if (slot % 20 == 10) {
@@ -139,7 +142,8 @@ int main(int argc, char** argv) {
                     failures[entry.first]);
     std::printf("%-28s %14s %14s %12s\n", "", "after 100", "at the end", "difference");
     std::printf("%-28s %14ld %14ld %11.2f%%\n", "resident memory (VmRSS, KiB)", first.residentKiB,
-                last.residentKiB, Percent(first.residentKiB, last.residentKiB));
+                last.residentKiB,
+                Percent(static_cast<double>(first.residentKiB), static_cast<double>(last.residentKiB)));
     std::printf("%-28s %14d %14d %11.2f%%\n", "open descriptors", first.descriptors, last.descriptors,
                 Percent(first.descriptors, last.descriptors));
     std::printf("(goal: each difference within 5%%)\n");
