@@ -59,6 +59,12 @@ class CvsDriver {
     int RunCvs(const std::string& commandTail, std::uint32_t& exitCode, char* buffer = nullptr,
                std::uint32_t bufferSize = 0);
 
+    // Runs the client with its merged output written byte for byte into a new file at `path` (the
+    // single-file fetch of the diff, src/cvs/fetch.cpp). The start of what it wrote (16 KiB at most) is
+    // appended to `output` as the run's text, so that a failed run's messages can be shown. The result
+    // as RunCvs's; the file may be partly written whatever the result.
+    int RunCvsToFile(const std::string& commandTail, std::uint32_t& exitCode, const std::string& path);
+
     // Runs a listing command and reads its output whole, whatever its size. True when the client ran
     // to its end with exit code 0; `listing` then holds the text up to its first zero byte. Output
     // receives the same text and a line feed, as in caller-buffer mode.

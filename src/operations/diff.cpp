@@ -1,8 +1,8 @@
 // Diff: whether a local file differs from its version in the repository, in time, size or contents.
 // The provider keeps private copies of the files it was asked about in the project's administrative
 // folder (CVS/corvane.tmp/<module>/<the file's relative path>), each fetched alone on the first diff
-// of its file (a checkout of that one file, the repository's current revision on the file's sticky
-// tag or date, moved into the copy) and reused by every later one, and compares the local file with the copy
+// of its file ("update -p", the repository's current revision on the file's sticky tag or date,
+// written straight into the copy) and reused by every later one, and compares the local file with the copy
 // or with the copy's record. The records are kept beside the copies in the form of the client's (CVS/Entries
 // in each copy folder, "/name/revision/time//tag"); the revision there is the one the working copy recorded
 // for the file when the copy was fetched, so the copy holds that revision or a later one. Once the working
@@ -171,61 +171,55 @@ void CreateFoldersBelow(const std::string& base, const std::string& path) {
         if (platform::IsSeparator(path[at])) platform::CreateFolder(path.substr(0, at));
 }
 
-// Whether a fetch's messages say that the repository has no revision of the file to give (removed
-// there, not on the tag, never committed) rather than that the fetch failed.
-bool SaysNothingToFetch(const std::string& text) {
+// Whether a fetch's output is the client's one line saying that the repository has no revision of the
+// file to give (removed there, not on the tag, never committed) rather than a file's contents.
+bool SaysNothingToFetch(const std::string& fetched) {
+    const std::string text = SmallFileText(fetched, 1024);
+    if (text.empty() || text.back() != '\n' || text.find('\n') != text.size() - 1) return false;
+    if (text.find(" update: ") == std::string::npos) return false;
     static const char* const kPhrases[] = {"is no longer in the repository", "is not (any longer) pertinent",
-                                           "to create an entry for", "nothing known about",
-                                           "cannot find module"};
+                                           "to create an entry for", "nothing known about"};
     for (const char* phrase : kPhrases)
         if (text.find(phrase) != std::string::npos) return true;
     return false;
 }
 
 // Fetches the repository's revision of `relative` at `point` into `copyPath` and records it in
-// `copyDir` with the working copy's `record`. The file comes by a checkout of that one file into a
-// folder of its own beside the copies, which carries a file's bytes whole on every kind of root (the
-// client/server protocol hands a printed file over as text lines). SCC_OK when the copy is in place.
-SCCRTN FetchCopy(ProviderContext& context, const std::string& projectFolder, const std::string& cacheFolder,
-                 const std::string& relative, const FetchPoint& point, const std::string& copyDir,
-                 const std::string& name, const EntryRecord& record) {
+// `copyDir` with the working copy's `record`: the client prints the file ("update -p", run in the
+// project folder) straight into the copy, so that nothing is written to a working copy and the client
+// has no reason to wait for the clock. SCC_OK when the copy is in place.
+SCCRTN FetchCopy(ProviderContext& context, const std::string& projectFolder, const std::string& relative,
+                 const FetchPoint& point, const std::string& copyDir, const std::string& name,
+                 const EntryRecord& record) {
     CreateFoldersBelow(projectFolder, copyDir + "CVS" + platform::kSeparator);
-    const std::string scratch = UnusedName(cacheFolder + "fetch", std::string());
-    if (!platform::CreateFolder(scratch)) return SCC_E_ACCESSFAILURE;
-    std::string modulePath = context.projectName + "/" + relative;
-    for (char& c : modulePath)
-        if (platform::IsSeparator(c)) c = '/';
-    std::string tail = " checkout";
+    const std::string copyPath = copyDir + name;
+    const std::string fetched = UnusedName(copyPath, ".corvane-new");
+    std::string tail = " update -p";
     if (!point.revision.empty())
         tail += " -r " + QuoteArgument(point.revision);
     else if (!point.date.empty())
         tail += " -D " + QuoteArgument(point.date);
-    tail += ' ';
-    tail += QuoteArgument(modulePath);
-    context.workingDirectory = scratch;
+    AppendToFileList(tail, relative);
+    context.workingDirectory = projectFolder;
     std::uint32_t exitCode = 1;
-    const int run = context.RunCvs(tail, exitCode);
-    const std::string said =
-        context.output.Text().substr(std::min(context.lastRunOutputStart, context.output.Text().size()));
-    const std::string fetched =
-        scratch + platform::kSeparator + context.projectName + platform::kSeparator + relative;
-    const bool got =
-        run == kRunOk && exitCode == 0 && platform::GetAttributes(fetched) != platform::kInvalidAttributes;
-    if (!got) {
-        DeleteTree(scratch);
-        if (run == kRunOk && (exitCode == 0 || SaysNothingToFetch(said))) return SCC_E_FILENOTCONTROLLED;
+    const int run = context.RunCvsToFile(tail, exitCode, fetched);
+    if (run != kRunOk || exitCode != 0) {
+        platform::DeleteFileAt(fetched);
         return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
     }
-    const std::string copyPath = copyDir + name;
+    if (SaysNothingToFetch(fetched)) {
+        platform::DeleteFileAt(fetched);
+        return SCC_E_FILENOTCONTROLLED;
+    }
     platform::SetAttributes(copyPath, 0);
     platform::DeleteFileAt(copyPath);
-    platform::SetAttributes(fetched, 0);
     platform::FileState state;
-    const bool placed = platform::MoveFileTo(fetched, copyPath) &&
-                        platform::QueryFileState(copyPath, state) &&
-                        RecordCopy(copyDir, name, record.revision, state.lastWrite, record.tagDate);
-    DeleteTree(scratch);
-    return placed ? SCC_OK : SCC_E_ACCESSFAILURE;
+    if (!platform::MoveFileTo(fetched, copyPath) || !platform::QueryFileState(copyPath, state) ||
+        !RecordCopy(copyDir, name, record.revision, state.lastWrite, record.tagDate)) {
+        platform::DeleteFileAt(fetched);
+        return SCC_E_ACCESSFAILURE;
+    }
+    return SCC_OK;
 }
 
 } // namespace
@@ -294,9 +288,8 @@ SCCRTN DiffFile(ProviderContext& context, HWND, LPCSTR path, LONG options) {
     context.ReadEntries(copyEntries, folder, false);
     auto found = copyEntries.find(key);
     if (found == copyEntries.end() || found->second.revision != record->second.revision) {
-        const SCCRTN fetched =
-            FetchCopy(context, projectFolder, projectFolder + DiffTempFolderName() + platform::kSeparator,
-                      relative, FetchPointOf(EntriesMap{*record}), copyDir, name, record->second);
+        const SCCRTN fetched = FetchCopy(context, projectFolder, relative, FetchPointOf(EntriesMap{*record}),
+                                         copyDir, name, record->second);
         if (fetched != SCC_OK) return fetched;
         copyEntries.clear();
         context.workingDirectory = copyDir;

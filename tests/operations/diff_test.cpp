@@ -130,10 +130,9 @@ TEST_F(DiffLocalTest, AFailedFetchAnswersAccessFailureAndIsTriedAgain) {
     EXPECT_EQ(workDir_ + "/", Context().workingDirectory);
     std::vector<RecordedRun> runs = Runs();
     ASSERT_EQ(1u, runs.size());
-    // One file's checkout, in a folder of its own beside the copies, which goes when the fetch ends.
-    EXPECT_EQ(CacheFolder() + "/fetch", runs[0].folder);
-    EXPECT_EQ((std::vector<std::string>{"checkout", "work/a.txt"}), CommandOf(runs[0]));
-    EXPECT_FALSE(Exists(CacheFolder() + "/fetch"));
+    // The one file printed by the client, run in the project folder.
+    EXPECT_EQ(workDir_, runs[0].folder);
+    EXPECT_EQ((std::vector<std::string>{"update", "-p", "a.txt"}), CommandOf(runs[0]));
     EXPECT_FALSE(Exists(CopyOf("a.txt")));
 
     // The next diff finds no readable copy and fetches again; the real client succeeds.
@@ -166,9 +165,13 @@ TEST_P(DiffTest, AnotherRevisionInTheWorkingCopyFetchesTheCopyAgain) {
     EXPECT_EQ(SCC_OK, Diff(a, SCC_DIFF_QD_CONTENTS)) << "a's copy and record stay";
 }
 
-TEST_P(DiffTest, TheCopyKeepsEveryByteAndARemovedFileIsNotControlled) {
+TEST_P(DiffTest, TheCopyOfABinaryFileKeepsEveryByteAndARemovedFileIsNotControlled) {
     const std::string bytes("GIF89a\0\x01\x02\xff\xfe\r\n\x1a\0end", 18);
     MakeProject({{"a.txt", "one\n"}, {"logo.gif", bytes}});
+    // Stored as binary, as the provider's add stores such a file: the client then hands the printed
+    // file over byte for byte on every kind of root (a file stored as text crosses the client/server
+    // protocol as text lines).
+    ASSERT_EQ(0, Cvs(OtherCheckout(module_, "binary"), "admin -kb logo.gif"));
     EXPECT_EQ(SCC_OK, Diff(Path("logo.gif"), SCC_DIFF_QD_CONTENTS));
     EXPECT_EQ(bytes, ReadFile(CopyOf("logo.gif")));
 
