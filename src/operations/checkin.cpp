@@ -46,11 +46,17 @@ SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* path
                     LONG options) {
     std::vector<std::string> names;
     if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
-    // A file that is gone is checked in only as a removal the user scheduled.
-    const EntriesMap entries = EntriesOfWorkingFolder(context);
+    // A file that is gone is checked in only as a removal the user scheduled. The Entries are read
+    // only when a file is gone, not for every check-in.
+    EntriesMap entries;
+    bool entriesRead = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (platform::IsLink(paths[i]) || platform::GetAttributes(paths[i]) != platform::kInvalidAttributes)
             continue;
+        if (!entriesRead) {
+            entries = EntriesOfWorkingFolder(context);
+            entriesRead = true;
+        }
         const EntryRecord* record = FindEntry(entries, names[i]);
         if (record != nullptr && !record->revision.empty() && record->revision[0] == '-') continue;
         ReportError(context, std::string("The file ") + paths[i] + " does not exist");

@@ -7,17 +7,18 @@
 
 namespace corvane {
 
-namespace {
-
-bool Taken(const std::string& path) {
+bool IsTaken(const std::string& path) {
     return platform::IsLink(path) || platform::GetAttributes(path) != platform::kInvalidAttributes;
 }
 
-} // namespace
+void TellKeptCopy(ProviderContext& context, const std::string& file, const std::string& kept) {
+    TextOutLines(context, "Your changes to " + file + " were replaced; your copy is kept as " + kept,
+                 SCC_MSG_WARNING);
+}
 
 std::string UnusedName(const std::string& path, const std::string& ending) {
     std::string name = path + ending;
-    for (unsigned n = 2; Taken(name); ++n)
+    for (unsigned n = 2; IsTaken(name); ++n)
         name = path + ending + "." + std::to_string(n);
     return name;
 }
@@ -56,7 +57,7 @@ bool FreshCopies::Settle(const EntriesMap* confirmed) {
     bool allFresh = true;
     fresh_.clear();
     for (const Aside& file : aside_) {
-        if (confirmed != nullptr && Taken(file.path)) {
+        if (confirmed != nullptr && IsTaken(file.path)) {
             const EntryRecord* record = FindEntry(*confirmed, file.relative);
             if (record == nullptr || DiffersFromRecord(file.path, *record)) {
                 // Not written whole: the local copy comes back in its place.
@@ -64,7 +65,7 @@ bool FreshCopies::Settle(const EntriesMap* confirmed) {
                 platform::DeleteFileAt(file.path);
             }
         }
-        if (Taken(file.path)) {
+        if (IsTaken(file.path)) {
             fresh_.push_back(file.path);
             if (file.keptRevision.empty()) {
                 platform::DeleteFileAt(file.aside);
@@ -73,14 +74,9 @@ bool FreshCopies::Settle(const EntriesMap* confirmed) {
             const std::string kept = KeptCopyName(file.path, file.keptRevision);
             if (platform::MoveFileTo(file.aside, kept)) {
                 platform::SetAttributes(kept, file.attributes);
-                TextOutLines(context_,
-                             "Your changes to " + file.path + " were replaced; your copy is kept as " + kept,
-                             SCC_MSG_WARNING);
+                TellKeptCopy(context_, file.path, kept);
             } else {
-                TextOutLines(context_,
-                             "Your changes to " + file.path + " were replaced; your copy is kept as " +
-                                 file.aside,
-                             SCC_MSG_WARNING);
+                TellKeptCopy(context_, file.path, file.aside);
             }
         } else if (platform::MoveFileTo(file.aside, file.path)) {
             platform::SetAttributes(file.path, file.attributes);

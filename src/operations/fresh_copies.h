@@ -52,6 +52,14 @@ class FreshCopies {
     std::vector<std::string> fresh_;
 };
 
+// Whether anything stands at `path`; a link counts as itself, wherever it points (or if it points
+// nowhere).
+bool IsTaken(const std::string& path);
+
+// Tells the IDE, as a warning line, that the user's changes to `file` were replaced and where the copy
+// that holds them is kept.
+void TellKeptCopy(ProviderContext& context, const std::string& file, const std::string& kept);
+
 // A name beside `path` that nothing uses yet: `path` + `ending`, or with a number after it.
 std::string UnusedName(const std::string& path, const std::string& ending);
 

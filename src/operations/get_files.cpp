@@ -32,12 +32,6 @@ std::string OldFolderName(const std::string& folder) {
     return folder + ".corvane-old";
 }
 
-// Whether anything stands at `path`; a link counts as itself, wherever it points (or if it points
-// nowhere).
-bool Exists(const std::string& path) {
-    return platform::IsLink(path) || platform::GetAttributes(path) != platform::kInvalidAttributes;
-}
-
 // A folder that is not a link.
 bool IsRealFolder(const std::string& path) {
     if (platform::IsLink(path)) return false;
@@ -74,7 +68,7 @@ void FilesInTheWay(const FolderGet& get, const std::string& local, const std::st
     for (const std::string& name : EntriesOf(local)) {
         const std::string from = local + platform::kSeparator + name;
         const std::string to = fresh + platform::kSeparator + name;
-        if (name == "CVS" || !Exists(to)) continue;
+        if (name == "CVS" || !IsTaken(to)) continue;
         if (IsRealFolder(from) && IsRealFolder(to)) {
             FilesInTheWay(get, from, to, Join(relative, name), inTheWay);
         } else if (!IsRealFolder(from) && FindEntry(get.entries, Join(relative, name)) == nullptr) {
@@ -96,7 +90,7 @@ bool MoveBackWhatTheFreshCopyLacks(FolderGet& get, const std::string& old, const
         const std::string from = old + platform::kSeparator + name;
         const std::string to = fresh + platform::kSeparator + name;
         if (name == "CVS" && IsRealFolder(from)) continue;
-        if (!Exists(to)) {
+        if (!IsTaken(to)) {
             if (!platform::MoveFileTo(from, to)) allMoved = false;
         } else if (IsRealFolder(from) && IsRealFolder(to)) {
             if (!MoveBackWhatTheFreshCopyLacks(get, from, to, Join(relative, name))) allMoved = false;
@@ -108,10 +102,7 @@ bool MoveBackWhatTheFreshCopyLacks(FolderGet& get, const std::string& old, const
             if (DiffersFromRecord(from, *record)) {
                 const std::string kept = KeptCopyName(to, record->revision);
                 if (platform::MoveFileTo(from, kept)) {
-                    TextOutLines(get.context,
-                                 "Your changes to " + Join(relative, name) +
-                                     " were replaced; your copy is kept as " + kept,
-                                 SCC_MSG_WARNING);
+                    TellKeptCopy(get.context, Join(relative, name), kept);
                 } else {
                     allMoved = false;
                 }
@@ -132,7 +123,7 @@ bool MoveBackWhatTheFreshCopyLacks(FolderGet& get, const std::string& old, const
 // being replaced. Every refusal is reported and fails the call.
 void ReplaceFolder(FolderGet& get, const std::string& fresh, const std::string& local,
                    const std::string& relative) {
-    if (!Exists(local)) {
+    if (!IsTaken(local)) {
         if (!platform::MoveFileTo(fresh, local)) {
             ReportError(get.context, "The folder " + local + " could not be created");
             get.ok = false;
@@ -156,7 +147,7 @@ void ReplaceFolder(FolderGet& get, const std::string& fresh, const std::string& 
         }
     }
     const std::string old = OldFolderName(local);
-    if (Exists(old)) {
+    if (IsTaken(old)) {
         ReportError(get.context,
                     old + " is left from an earlier Get and holds files of yours; move it away to get " +
                         relative);
