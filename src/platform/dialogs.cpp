@@ -111,12 +111,27 @@ const char* KindName(ControlKind kind) {
         return "listview";
     case ControlKind::UpDown:
         return "updown";
+    case ControlKind::TextView:
+        return "textview";
     }
     return "control";
 }
 
 bool InRange(int index, std::size_t size) {
     return index >= 0 && static_cast<std::size_t>(index) < size;
+}
+
+// A text view's lines: '\n' ends a line, a last line without one counts, an empty text has none.
+std::vector<std::string> TextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return lines;
 }
 
 std::size_t ItemCount(const Control& c) {
@@ -137,6 +152,9 @@ void DescribeControl(std::string& out, const Control& c, int focus, const std::s
         break;
     case ControlKind::CheckBox:
         out += ' ' + Quote(c.text) + (c.checked ? " checked" : " unchecked");
+        break;
+    case ControlKind::TextView:
+        out += " lines " + std::to_string(TextLines(c.text).size());
         break;
     case ControlKind::UpDown:
         out += " buddy " + std::to_string(c.buddy) + " range " + std::to_string(c.low) + ".." +
@@ -171,6 +189,9 @@ void DescribeControl(std::string& out, const Control& c, int focus, const std::s
                 out += (k ? " | " : " ") + Quote(c.rows[r][k]);
             out += '\n';
         }
+    } else if (c.kind == ControlKind::TextView) {
+        for (const std::string& line : TextLines(c.text))
+            out += indent + "  | " + line + '\n';
     } else if (c.kind == ControlKind::RadioGroup || c.kind == ControlKind::DropDownList ||
                c.kind == ControlKind::ListBox) {
         for (std::size_t i = 0; i < c.items.size(); ++i)

@@ -98,6 +98,7 @@ enum class ControlKind {
     ListBox,      // single-selection list, sorted when `sorted` is set
     ListView,     // report-mode list view with columns
     UpDown,       // spin control that sets its buddy edit box's integer text
+    TextView,     // multi-line read-only text with scroll bars in a fixed-width font; lines end with '\n'
 };
 
 // What happened to a control; OnCommand receives it.
@@ -107,6 +108,14 @@ enum class Notify { Clicked, DoubleClicked, SelectionChanged, TextChanged };
 constexpr unsigned kLvGridLines = 0x01;
 constexpr unsigned kLvTrackSelect = 0x08; // hover selection
 constexpr unsigned kLvFullRowSelect = 0x20;
+
+// How a control follows the edges of a resizable dialog (a template with a sizing border): the Win32
+// backend keeps each control's distances to the edges it follows as the user drags the border, and
+// does not let the dialog shrink below the size it opened with.
+constexpr unsigned kGrowWidth = 0x01;   // the right edge follows the dialog's right edge
+constexpr unsigned kGrowHeight = 0x02;  // the bottom edge follows the dialog's bottom edge
+constexpr unsigned kFollowRight = 0x04; // moves with the right edge, keeping its width
+constexpr unsigned kFollowBottom = 0x08; // moves with the bottom edge, keeping its height
 
 struct Column {
     std::string title;
@@ -131,6 +140,7 @@ struct Control {
     int low = 0, high = 100;    // up-down: range
     int buddy = 0;              // up-down: id of the edit box it sets
     int position = 0;           // up-down: last position
+    unsigned resize = 0;        // kGrow* and kFollow* bits: how it follows a resizable dialog's edges
 };
 
 class Dialog;

@@ -322,6 +322,36 @@ TEST_F(DialogTest, DisabledControlsRefuseTheUser) {
     EXPECT_EQ(dialog.Result(), ui::kIdCancel);
 }
 
+TEST_F(DialogTest, ATextViewShowsItsLinesAndRefusesTyping) {
+    class Viewer : public ui::Dialog {
+      public:
+        Viewer() : Dialog(901, "Viewer") {
+            Add(30, ControlKind::TextView).resize = ui::kGrowWidth | ui::kGrowHeight;
+            Add(ui::kIdCancel, ControlKind::Button, "Close").resize = ui::kFollowRight | ui::kFollowBottom;
+        }
+
+      protected:
+        bool OnInitDialog() override {
+            SetText(30, "@@ -1 +1 @@\n-old line\n+new line\n\nlast without an end");
+            return true;
+        }
+    } viewer;
+    ui::Headless::Instance().PushResponder([](ui::Request& r) {
+        auto* d = ui::DialogOf<Viewer>(r);
+        EXPECT_FALSE(d->Type(30, "typed")); // read-only for the user
+        EXPECT_EQ(d->Describe(), "dialog 901 \"Viewer\"\n"
+                                 "  textview 30 lines 5\n"
+                                 "    | @@ -1 +1 @@\n"
+                                 "    | -old line\n"
+                                 "    | +new line\n"
+                                 "    | \n"
+                                 "    | last without an end\n"
+                                 "  button 2 \"Close\"\n");
+        return ui::kIdCancel;
+    });
+    EXPECT_EQ(viewer.DoModal(nullptr), ui::kIdCancel);
+}
+
 TEST_F(DialogTest, PlainAnswersPressTheirButton) {
     struct {
         std::vector<int> answers; // queued before DoModal

@@ -13,6 +13,8 @@
 //                                                (each level on the way is expanded and the item
 //                                                scrolled into view)
 //   dialog-driver press <window> <id>            posts BM_CLICK to a button
+//   dialog-driver size <window> <width> <height> gives the window that outer size, as a drag of its
+//                                                sizing border would
 //
 // <window> is one of
 //   title=<caption>   a visible top-level window with exactly this caption
@@ -357,7 +359,23 @@ void DumpControl(HWND control) {
             std::printf(SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? " checked" : " unchecked");
     }
     std::printf("\n");
-    if (kind == "ListBox") {
+    if (kind == "Edit" && (style & ES_MULTILINE)) {
+        // The whole text, a line each, as the user reads it.
+        std::vector<char> text(256 * 1024, '\0');
+        SendMessageTimeoutA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                            SMTO_ABORTIFHUNG, 2000, nullptr);
+        text.back() = '\0';
+        const std::string all = text.data();
+        std::size_t from = 0;
+        while (from < all.size()) {
+            std::size_t end = all.find('\n', from);
+            if (end == std::string::npos) end = all.size();
+            std::string line = all.substr(from, end - from);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::printf("  | %s\n", line.c_str());
+            from = end + 1;
+        }
+    } else if (kind == "ListBox") {
         const int count = static_cast<int>(SendMessageA(control, LB_GETCOUNT, 0, 0));
         std::printf("  selected %d\n", static_cast<int>(SendMessageA(control, LB_GETCURSEL, 0, 0)));
         for (int i = 0; i < count; ++i)
@@ -487,7 +505,7 @@ bool ItemPoint(HWND control, const std::string& item, POINT& point) {
 
 int Usage() {
     std::printf("usage: dialog-driver windows | wait|gone <window> <seconds> | dump <window> |\n"
-                "       locate <window> <id> [item] | press <window> <id>\n"
+                "       locate <window> <id> [item] | press <window> <id> | size <window> <w> <h>\n"
                 "  <window>: title=<caption> | control=<id> | text=<text> | starts=<text> |\n"
                 "            class=<name> | handle=<hex>\n");
     return 2;
@@ -544,6 +562,14 @@ int main(int argc, char** argv) {
     }
     if (command == "dump") {
         Dump(window);
+        return 0;
+    }
+    if (command == "size") {
+        if (argc < 5) return Usage();
+        SetWindowPos(window, nullptr, 0, 0, std::atoi(argv[3]), std::atoi(argv[4]),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PrintRect(window);
+        std::printf("\n");
         return 0;
     }
     if (argc < 4) return Usage();

@@ -88,6 +88,17 @@ void FillListView(HWND list, const std::vector<std::vector<std::string>>& rows) 
     }
 }
 
+// A text view's text as the edit control wants it: every line ends with CR LF.
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
 // Centres a dialog or sheet over its owner, or in the work area when it has no visible owner, kept
 // inside the work area: the template alone would put it at the owner's (or the screen's) top left.
 void CenterOverOwner(HWND window) {
@@ -118,6 +129,19 @@ struct DialogBackend {
     std::vector<Control> shown; // what the window shows
     unsigned focusRequests = 0;
     bool syncing = false;
+    HFONT fixedFont = nullptr; // the text views' font, made when the dialog has one
+    // A resizable dialog: the client size and window size it opened with, and where each control that
+    // follows an edge was then.
+    SIZE openedClient{}, openedWindow{};
+    std::vector<std::pair<int, RECT>> placed;
+
+    ~DialogBackend() {
+        if (fixedFont != nullptr) DeleteObject(fixedFont);
+    }
+    DialogBackend() = default;
+    DialogBackend(const DialogBackend&) = delete;
+    DialogBackend& operator=(const DialogBackend&) = delete;
+    DialogBackend(DialogBackend&& other) = delete;
 
     HWND Item(int id) const { return GetDlgItem(window, id); }
 
@@ -185,6 +209,8 @@ struct DialogBackend {
             return;
         }
         if (HasText(model.kind) && model.text != seen.text) SetWindowTextA(item, model.text.c_str());
+        if (model.kind == ControlKind::TextView && model.text != seen.text)
+            SetWindowTextA(item, WithCrLf(model.text).c_str());
         if (model.enabled != seen.enabled) {
             const std::size_t buttons = model.kind == ControlKind::RadioGroup ? model.items.size() : 1;
             for (std::size_t k = 0; k < buttons; ++k)
@@ -279,6 +305,18 @@ struct DialogBackend {
             HWND item = Item(model.id);
             if (item == nullptr) continue;
             if (HasText(model.kind)) shown[i].text = WindowText(item);
+            if (model.kind == ControlKind::TextView) {
+                shown[i].text.clear();
+                SetWindowTextA(item, "");
+                SendMessageA(item, EM_SETLIMITTEXT, 0, 0); // no limit on the text the program puts in
+                SendMessageA(item, WM_SETFONT, reinterpret_cast<WPARAM>(FixedFont(hwnd)), FALSE);
+            }
+            if (model.resize != 0) {
+                RECT at{};
+                GetWindowRect(item, &at);
+                MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&at), 2);
+                placed.emplace_back(model.id, at);
+            }
             if (model.kind == ControlKind::ListView) {
                 RECT client{};
                 GetClientRect(item, &client);
@@ -286,6 +324,11 @@ struct DialogBackend {
             }
         }
         focusRequests = dialog->focusRequests_;
+        RECT client{}, frame{};
+        GetClientRect(hwnd, &client);
+        GetWindowRect(hwnd, &frame);
+        openedClient = {client.right, client.bottom};
+        openedWindow = {frame.right - frame.left, frame.bottom - frame.top};
         if (page == nullptr) {
             SetWindowTextA(hwnd, dialog->caption_.c_str());
             CenterOverOwner(hwnd);
@@ -300,6 +343,44 @@ struct DialogBackend {
         WriteWindow();
         EndIfAsked();
         return defaultFocus && focusRequests == before ? TRUE : FALSE;
+    }
+
+    // A fixed-width font of the dialog's own height, made once.
+    HFONT FixedFont(HWND hwnd) {
+        if (fixedFont != nullptr) return fixedFont;
+        LOGFONTA font{};
+        if (HFONT dialogFont = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0)))
+            GetObjectA(dialogFont, sizeof font, &font);
+        if (font.lfHeight == 0) font.lfHeight = -13;
+        font.lfWeight = FW_NORMAL;
+        font.lfItalic = font.lfUnderline = font.lfStrikeOut = 0;
+        font.lfCharSet = DEFAULT_CHARSET;
+        font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        lstrcpynA(font.lfFaceName, "Courier New", LF_FACESIZE);
+        fixedFont = CreateFontIndirectA(&font);
+        return fixedFont != nullptr ? fixedFont : static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
+    }
+
+    // The controls that follow the edges, moved for the client size the dialog now has.
+    void Layout(int width, int height) {
+        if (placed.empty() || openedClient.cx == 0) return;
+        const int dx = width - openedClient.cx, dy = height - openedClient.cy;
+        HDWP moves = BeginDeferWindowPos(static_cast<int>(placed.size()));
+        for (const auto& [id, at] : placed) {
+            HWND item = Item(id);
+            if (item == nullptr || !dialog->Has(id)) continue;
+            const unsigned how = dialog->Get(id).resize;
+            RECT to = at;
+            if (how & kFollowRight) to.left += dx, to.right += dx;
+            if (how & kGrowWidth) to.right += dx;
+            if (how & kFollowBottom) to.top += dy, to.bottom += dy;
+            if (how & kGrowHeight) to.bottom += dy;
+            if (moves != nullptr)
+                moves = DeferWindowPos(moves, item, nullptr, to.left, to.top, to.right - to.left,
+                                       to.bottom - to.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        if (moves != nullptr) EndDeferWindowPos(moves);
+        InvalidateRect(window, nullptr, TRUE);
     }
 
     void EndIfAsked() {
@@ -411,6 +492,17 @@ struct DialogBackend {
         case WM_NOTIFY:
             if (syncing || lParam == 0) return FALSE;
             return OnNotify(*reinterpret_cast<const NMHDR*>(lParam), hwnd);
+        case WM_SIZE:
+            if (page == nullptr && wParam != SIZE_MINIMIZED) Layout(LOWORD(lParam), HIWORD(lParam));
+            return FALSE;
+        case WM_GETMINMAXINFO:
+            if (page == nullptr && openedWindow.cx != 0 && lParam != 0) {
+                auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+                limits->ptMinTrackSize.x = openedWindow.cx;
+                limits->ptMinTrackSize.y = openedWindow.cy;
+                return TRUE;
+            }
+            return FALSE;
         default:
             return FALSE;
         }
