@@ -22,7 +22,9 @@ bool LastRunSucceeded(const ProviderContext& context);
 SCCRTN FailureCode(const ProviderContext& context, SCCRTN otherwise = SCC_E_NONSPECIFICERROR);
 
 // Reports the last client run's failure to the IDE: the client's own messages (or, when it could not
-// be started at all, a line that says so) as SCC_MSG_ERROR lines. Returns FailureCode(context, otherwise).
+// be started at all, a line that says so) as SCC_MSG_ERROR lines. A run that showed progress sent the
+// same lines as information while it ran; the error lines are the report of its failure, and its
+// output holds stdout and stderr merged, so they are sent whole. Returns FailureCode(context, otherwise).
 SCCRTN ReportFailedRun(ProviderContext& context, SCCRTN otherwise = SCC_E_NONSPECIFICERROR);
 
 // Shows one error line of the provider's own.

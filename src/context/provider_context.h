@@ -19,6 +19,8 @@ class ProviderContext : public CvsDriver {
     // `subfolders`, the folder's own Entries file alone.
     std::size_t ReadEntries(EntriesMap& map, const std::string& prefix, bool subfolders = true);
 
+    // The IDE's text-out function, given to SccOpenProject. The lines of the runs that show progress
+    // go to it (progressLine, set by the constructor), and so do the provider's messages.
     LPTEXTOUTPROC textOutCallback = nullptr;
 };
 

@@ -62,9 +62,11 @@ std::string CvsDriver::RemoveTail(const std::string& files) {
     return " remove -f  " + files;
 }
 
+// The builders' runs are the ones that change the working copy or the repository: their lines are
+// shown as progress while they run.
 int CvsDriver::RunBuilt(const std::string& tail) {
     std::uint32_t exitCode = 1;
-    if (RunCvs(tail, exitCode) != kRunOk) return 1;
+    if (RunCvsShowingProgress(tail, exitCode) != kRunOk) return 1;
     return static_cast<int>(exitCode);
 }
 

@@ -56,8 +56,16 @@ class CvsDriver {
     // Runs the client in workingDirectory. Chunk mode when buffer is null: everything goes to output.
     // Caller-buffer mode otherwise: the text lands in buffer (at most bufferSize bytes) and a copy in
     // output.
+    // Its output is never shown as progress: runs whose output is data (a log, a listing, a status)
+    // use it.
     int RunCvs(const std::string& commandTail, std::uint32_t& exitCode, char* buffer = nullptr,
                std::uint32_t bufferSize = 0);
+
+    // RunCvs in chunk mode that also hands each line of the output to progressLine (when it is set)
+    // as soon as the line has arrived, on the calling thread, while the client still runs. The runs
+    // of the operations that change files (the builders below) use it, so that a long Get shows what
+    // it does while it does it. What lands in output is the same as RunCvs's.
+    int RunCvsShowingProgress(const std::string& commandTail, std::uint32_t& exitCode);
 
     // Runs the client with its merged output written byte for byte into a new file at `path` (the
     // single-file fetch of the diff, src/cvs/fetch.cpp). The start of what it wrote (16 KiB at most) is
@@ -119,6 +127,9 @@ class CvsDriver {
                                           const std::vector<std::string>& names) const;
 
     OutputText output;
+    // Receives the output's lines of the runs that show progress (RunCvsShowingProgress): each line
+    // without its line end. Unset, nothing is shown.
+    std::function<void(const std::string& line)> progressLine;
     // How the last RunCvs ended, and where its text begins in `output`, so that a failed run's own
     // messages can be shown to the user.
     int lastRunResult = kRunOk;
@@ -140,10 +151,11 @@ class CvsDriver {
     std::string dialectKey_;
     ClientDialect dialect_;
     // RunCvs with a third mode: when `whole` is not null, everything the child prints lands there.
+    // With `showProgress`, the output's lines also go to progressLine as they arrive.
     int Run(const std::string& commandTail, std::uint32_t& exitCode, char* buffer, std::uint32_t bufferSize,
-            std::string* whole);
+            std::string* whole, bool showProgress = false);
     int RunChild(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
-                 std::uint32_t bufferSize, std::string* whole);
+                 std::uint32_t bufferSize, std::string* whole, bool showProgress);
     int RunBuilt(const std::string& tail);
 };
 

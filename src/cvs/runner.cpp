@@ -43,18 +43,22 @@ int CvsDriver::RunCvs(const std::string& commandTail, std::uint32_t& exitCode, c
     return Run(commandTail, exitCode, buffer, bufferSize, nullptr);
 }
 
+int CvsDriver::RunCvsShowingProgress(const std::string& commandTail, std::uint32_t& exitCode) {
+    return Run(commandTail, exitCode, nullptr, 0, nullptr, true);
+}
+
 int CvsDriver::Run(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
-                   std::uint32_t bufferSize, std::string* whole) {
+                   std::uint32_t bufferSize, std::string* whole, bool showProgress) {
     lastRunOutputStart = output.Text().size();
     lastExitCode = 0;
-    const int result = RunChild(commandTail, exitCode, buffer, bufferSize, whole);
+    const int result = RunChild(commandTail, exitCode, buffer, bufferSize, whole, showProgress);
     lastRunResult = result;
     if (result == kRunOk) lastExitCode = exitCode;
     return result;
 }
 
 int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
-                        std::uint32_t bufferSize, std::string* whole) {
+                        std::uint32_t bufferSize, std::string* whole, bool showProgress) {
     // The program name of a command line ends at the first blank outside quotes and can hold no
     // double quote of its own: a client path with one would turn the rest of the line into part of the
     // name, and some other program would run without its arguments. Such a client is not started.
@@ -71,6 +75,8 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
     case platform::ChildProcess::StartError::Spawn:
         return kRunStartFailed;
     }
+    // The lines are cut and delivered inside the reads below, on this thread.
+    if (showProgress && progressLine) child->OnEachLine(progressLine);
 
     if (whole != nullptr) {
         // Everything the child prints, however much, then a copy in output as caller-buffer mode

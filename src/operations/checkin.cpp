@@ -115,7 +115,7 @@ SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* path
         // The client ends an update with conflicts with a non-zero code of its own.
         return LeftConflicts(context.output.Text()) ? SCC_E_FIXMERGE : updateFailure;
     }
-    TextOutLines(context, context.output.Text(), SCC_MSG_INFO);
+    // The update's lines reached the IDE's text-out as information while it ran.
     if (LeftConflicts(context.output.Text())) return SCC_E_FIXMERGE;
     // A commit that failed for another reason than newer revisions (a file not under control, a
     // server out of reach) merged nothing: its own code stands.

@@ -5,11 +5,30 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// Receives one line of a child's output: its text without the LF that ended it or a CR before that LF.
+using OutputLine = std::function<void(const std::string& line)>;
+
+// Cuts output that arrives in pieces of any size into lines: LF ends a line, and so does CR LF (the CR
+// is dropped with the LF); a last line without an end is delivered by Finish. Each line goes to the
+// receiver as soon as its end has arrived, on the thread that feeds the cutter.
+class OutputLines {
+  public:
+    explicit OutputLines(OutputLine receiver);
+    void Feed(const char* data, std::size_t size);
+    // Delivers what is left after the last line end, if anything; a second call delivers nothing.
+    void Finish();
+
+  private:
+    OutputLine receiver_;
+    std::string pending_;
+};
 
 class ChildProcess {
   public:
@@ -31,7 +50,15 @@ class ChildProcess {
     // -1 once the output has ended or the read failed. The output has ended when every writer has
     // closed its end; on Windows also when the child has ended and everything it wrote has been read,
     // so that an unrelated program holding a copy of the child's end cannot keep it open.
+    //
+    // With a line receiver set (OnEachLine), every byte that Read returns also goes through an
+    // OutputLines cutter, and the read that finds the end delivers the last line without an end. The
+    // receiver is called inside Read, on the caller's thread, between two reads of the pipe: no read
+    // is pending while it runs, and the child only waits (its pipe full) until the next Read.
     long Read(char* buffer, std::size_t size);
+
+    // Sets the receiver of the output's lines, before the first Read. A null receiver sets none.
+    void OnEachLine(OutputLine receiver);
 
     // Waits for the child without a time limit and fetches its exit code. False when the code could
     // not be obtained.
@@ -46,7 +73,10 @@ class ChildProcess {
 
   private:
     explicit ChildProcess(std::unique_ptr<Impl> impl);
+    // The platform's read of the pipe, as Read describes it without the lines.
+    long ReadPipe(char* buffer, std::size_t size);
     std::unique_ptr<Impl> impl_;
+    std::unique_ptr<OutputLines> lines_;
 };
 
 // Splits a command line by the rules of the Microsoft C run-time (argv parsing): spaces and tabs

@@ -367,6 +367,85 @@ TEST_F(RunCvsTest, BuildersTurnAFailedRunIntoOneAndPassExitCodes) {
     EXPECT_EQ(1, driver_.Remove(" x"));
 }
 
+// ---- Progress ----
+
+// Which runs show their lines as progress: the builders' runs, which change files, do; the runs whose
+// output is data (a log, a listing, a file's contents) do not. Every run keeps its captured output as
+// it was.
+struct ProgressCase {
+    const char* name;
+    bool shows;
+    void (*run)(CvsDriver& driver, const std::string& folder);
+};
+
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProgressTest : public RunCvsTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(ProgressTest, LinesGoToProgressOnlyForTheRunsThatShowIt) {
+    env_.Set("FAKE_CVS_OUTPUT", "U a.c\r\nU sub/b.c\n");
+    env_.Set("FAKE_CVS_STDERR", "cvs update: no line end");
+    Args lines;
+    driver_.progressLine = [&](const std::string& line) { lines.push_back(line); };
+    driver_.output.Append("before\n");
+    GetParam().run(driver_, temp_.path());
+    if (GetParam().shows)
+        EXPECT_EQ((Args{"U a.c", "U sub/b.c", "cvs update: no line end"}), lines);
+    else
+        EXPECT_EQ(Args{}, lines);
+    // The captured output holds the run's text as it did before progress was shown.
+    EXPECT_EQ(0u, driver_.output.Text().find("before\nU a.c\r\nU sub/b.c\ncvs update: no line end"))
+        << driver_.output.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ProgressTest,
+    ::testing::Values(
+        ProgressCase{"update", true, [](CvsDriver& d, const std::string&) { d.Update(" a.c"); }},
+        ProgressCase{"checkout", true, [](CvsDriver& d, const std::string&) { d.Checkout(""); }},
+        ProgressCase{"commit", true, [](CvsDriver& d, const std::string&) { d.Commit("c", " a.c"); }},
+        ProgressCase{"add", true, [](CvsDriver& d, const std::string&) { d.Add(" a.c", ""); }},
+        ProgressCase{"remove", true, [](CvsDriver& d, const std::string&) { d.Remove(" a.c"); }},
+        ProgressCase{"import", true, [](CvsDriver& d, const std::string&) { d.Import("v", "r", "c", {}); }},
+        ProgressCase{"showing_progress", true,
+                     [](CvsDriver& d, const std::string&) {
+                         std::uint32_t code = 0;
+                         d.RunCvsShowingProgress(" update", code);
+                     }},
+        ProgressCase{"chunk_mode", false,
+                     [](CvsDriver& d, const std::string&) {
+                         std::uint32_t code = 0;
+                         d.RunCvs(" log a.c", code);
+                     }},
+        ProgressCase{"caller_buffer", false,
+                     [](CvsDriver& d, const std::string&) {
+                         std::uint32_t code = 0;
+                         std::vector<char> buffer(kListingBuffer);
+                         d.RunCvs(" status a.c", code, buffer.data(), kListingBuffer);
+                     }},
+        ProgressCase{"listing", false,
+                     [](CvsDriver& d, const std::string&) {
+                         std::string listing;
+                         d.RunListing(" rls", listing);
+                     }},
+        ProgressCase{"to_file", false,
+                     [](CvsDriver& d, const std::string& folder) {
+                         std::uint32_t code = 0;
+                         d.RunCvsToFile(" update -p a.c", code, folder + "/copy");
+                     }}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(RunCvsTest, WithoutAReceiverARunThatShowsProgressRunsAsAnyOther) {
+    env_.Set("FAKE_CVS_OUTPUT", "U a.c\n");
+    env_.Set("FAKE_CVS_EXIT", "1");
+    std::uint32_t exitCode = kUntouched;
+    EXPECT_EQ(corvane::kRunOk, driver_.RunCvsShowingProgress(" update", exitCode));
+    EXPECT_EQ(1u, exitCode);
+    EXPECT_EQ("U a.c\n", driver_.output.Text());
+}
+
 // ---- The real client ----
 
 TEST(RunCvsRealClient, InitThenListThroughTheWrapper) {

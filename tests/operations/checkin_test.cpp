@@ -33,6 +33,7 @@ TEST_P(CheckinTest, CheckInCommitsWithTheCommentAndEndsTheCheckOut) {
     Edit("sub/b.txt", "two\nmore\n");
     ASSERT_EQ(0x1803, Status(a));
 
+    textOut_ = TextOutLog(); // the check-out's own lines
     EXPECT_EQ(SCC_OK, Checkin({a, b}, "fixed the frobnicator"));
     EXPECT_TRUE(IsReadOnly(a));
     EXPECT_TRUE(IsReadOnly(b));
@@ -42,8 +43,15 @@ TEST_P(CheckinTest, CheckInCommitsWithTheCommentAndEndsTheCheckOut) {
     EXPECT_NE(std::string::npos, Log("a.txt").find("fixed the frobnicator"));
     EXPECT_NE(std::string::npos, Log("sub/b.txt").find("fixed the frobnicator"));
     EXPECT_EQ("one\nmore\n", ReadFile(OtherCheckout(module_) + "/a.txt"));
-    // A commit that succeeds shows nothing.
-    EXPECT_TRUE(textOut_.texts.empty());
+    // A commit that succeeds shows the client's lines as information while it runs, and no error.
+    ASSERT_FALSE(textOut_.texts.empty());
+    bool namedA = false;
+    for (std::size_t i = 0; i < textOut_.texts.size(); ++i) {
+        EXPECT_EQ(SCC_MSG_INFO, textOut_.types[i]) << textOut_.texts[i];
+        EXPECT_EQ(std::string::npos, textOut_.texts[i].find_first_of("\r\n")) << textOut_.texts[i];
+        namedA = namedA || textOut_.texts[i].find("a.txt") != std::string::npos;
+    }
+    EXPECT_TRUE(namedA) << ::testing::PrintToString(textOut_.texts);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -101,6 +109,7 @@ TEST_P(CheckinConflictTest, AFailedCommitShowsTheOutputAndAsks) {
     CommitAsOther("a.txt", "first\nmiddle\nlast theirs\n");
     Edit("a.txt", "first mine\nmiddle\nlast\n");
 
+    textOut_ = TextOutLog(); // the check-out's own lines
     platform::ui::Headless::Instance().PushAnswer(answer);
     const SCCRTN result = Checkin({a}, "mine");
 
@@ -108,13 +117,22 @@ TEST_P(CheckinConflictTest, AFailedCommitShowsTheOutputAndAsks) {
     EXPECT_EQ(kQuestion, Boxes()[0].text);
     EXPECT_EQ(platform::ui::kMbOkCancel, Boxes()[0].type & platform::ui::kMbButtonMask);
     EXPECT_EQ(Owner(), Boxes()[0].owner);
-    // The commit's messages come first, as error lines: one a call, without line ends.
-    std::size_t errors = 0;
-    while (errors < textOut_.types.size() && textOut_.types[errors] == SCC_MSG_ERROR)
+    // The commit's lines come first: as information while it runs, then, the run having failed, the
+    // same lines again as error lines. One line a call, without line ends.
+    const std::vector<std::string>& texts = textOut_.texts;
+    std::size_t shown = 0;
+    while (shown < texts.size() && textOut_.types[shown] == SCC_MSG_INFO)
+        ++shown;
+    std::size_t errors = shown;
+    while (errors < texts.size() && textOut_.types[errors] == SCC_MSG_ERROR)
         ++errors;
-    ASSERT_GT(errors, 0u);
-    EXPECT_NE(std::string::npos, textOut_.texts[0].find("Up-to-date check failed")) << textOut_.texts[0];
-    for (const std::string& line : textOut_.texts)
+    ASSERT_GT(shown, 0u) << ::testing::PrintToString(texts);
+    ASSERT_EQ(2 * shown, errors) << ::testing::PrintToString(texts);
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + static_cast<long>(shown)),
+              std::vector<std::string>(texts.begin() + static_cast<long>(shown),
+                                       texts.begin() + static_cast<long>(errors)));
+    EXPECT_NE(std::string::npos, texts[shown].find("Up-to-date check failed")) << texts[shown];
+    for (const std::string& line : texts)
         EXPECT_EQ(std::string::npos, line.find_first_of("\r\n")) << line;
     // Whatever the answer, the file was not checked in: it stays writable, with the user's edit in it.
     EXPECT_FALSE(IsReadOnly(a));

@@ -14,9 +14,11 @@
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using platform::ChildProcess;
+using platform::OutputLines;
 using platform::SplitCommandLine;
 using Args = std::vector<std::string>;
 
@@ -68,6 +70,47 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"program_quotes_inside", R"(a"b c"d e)", {"ab cd", "e"}},
         SplitCase{"program_only", "cvs", {"cvs"}}, SplitCase{"empty_line", "", {""}},
         SplitCase{"leading_blank_gives_empty_program", " a", {"", "a"}}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+// ---- Cutting the output into lines ----
+
+struct LinesCase {
+    const char* name;
+    std::vector<std::string> pieces; // as the reads return them
+    Args lines;                      // what the receiver gets, the last line without an end included
+};
+
+void PrintTo(const LinesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OutputLinesTest : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(OutputLinesTest, DeliversEachLineWithoutItsEnd) {
+    Args got;
+    OutputLines cutter([&](const std::string& line) { got.push_back(line); });
+    for (const std::string& piece : GetParam().pieces)
+        cutter.Feed(piece.data(), piece.size());
+    cutter.Finish();
+    cutter.Finish();
+    EXPECT_EQ(GetParam().lines, got);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputLinesTest,
+    ::testing::Values(
+        LinesCase{"nothing", {}, {}}, LinesCase{"empty_piece", {""}, {}},
+        LinesCase{"lf_ends_lines", {"U a.c\nU b.c\n"}, {"U a.c", "U b.c"}},
+        LinesCase{"crlf_ends_lines", {"U a.c\r\nU b.c\r\n"}, {"U a.c", "U b.c"}},
+        LinesCase{"mixed_ends", {"a\r\nb\nc\r\n"}, {"a", "b", "c"}},
+        LinesCase{"line_over_several_pieces", {"U sr", "c/a", ".c\nU b", ".c\n"}, {"U src/a.c", "U b.c"}},
+        LinesCase{"cr_and_lf_in_two_pieces", {"a\r", "\nb\r", "\n"}, {"a", "b"}},
+        LinesCase{"last_line_without_end", {"a\nb"}, {"a", "b"}},
+        LinesCase{"only_a_line_without_end", {"cvs: no end"}, {"cvs: no end"}},
+        LinesCase{"empty_lines_are_lines", {"\n\r\n\n"}, {"", "", ""}},
+        // Only a CR before an LF belongs to the line end; one elsewhere is text.
+        LinesCase{"lone_cr_is_text", {"a\rb\n\r\r\n"}, {"a\rb", "\r"}},
+        LinesCase{"bytes_of_any_value", {std::string("a\0b\n\xff\n", 6)}, {std::string("a\0b", 3), "\xff"}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 // ---- Starting children ----
@@ -426,6 +469,37 @@ TEST_F(ChildProcessTest, AFinishedRunLeavesNoDescriptorOpen) {
                   ChildProcess::Start(FakeCvsPath(), "fake", temp_.path(), 1024, child));
     }
     EXPECT_EQ(before, CountOpenDescriptors());
+}
+
+// The receiver of the lines is called inside Read, on the reading thread, for every line as its end
+// arrives, while Read still returns every byte as it came.
+TEST_F(ChildProcessTest, LinesReachTheReceiverOnTheReadingThreadAndTheBytesStayWhole) {
+    env_.Set("FAKE_CVS_OUTPUT", "U a.c\n");
+    env_.Set("FAKE_CVS_STDERR", "cvs update: warning\r\n");
+    env_.Set("FAKE_CVS_LINES", "3:0");
+    std::unique_ptr<ChildProcess> child;
+    ASSERT_EQ(ChildProcess::StartError::None,
+              ChildProcess::Start(FakeCvsPath(), "fake", temp_.path(), 1024, child));
+    Args lines;
+    bool otherThread = false;
+    const std::thread::id reader = std::this_thread::get_id();
+    child->OnEachLine([&](const std::string& line) {
+        otherThread = otherThread || std::this_thread::get_id() != reader;
+        lines.push_back(line);
+    });
+    std::string bytes;
+    char buffer[7];
+    for (;;) {
+        const long got = child->Read(buffer, sizeof buffer);
+        if (got < 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    std::uint32_t code = 1;
+    ASSERT_TRUE(child->Wait(code));
+    EXPECT_EQ(0u, code);
+    EXPECT_EQ("U a.c\ncvs update: warning\r\nline 1\r\nline 2\r\nline 3\r\n", bytes);
+    EXPECT_EQ((Args{"U a.c", "cvs update: warning", "line 1", "line 2", "line 3"}), lines);
+    EXPECT_FALSE(otherThread);
 }
 
 } // namespace

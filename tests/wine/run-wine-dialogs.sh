@@ -579,8 +579,9 @@ if session_ran; then
   expect "open foreign" 'SccOpenProject: SCC_E_INITIALIZEFAILED (-1)'
   expect addfromscc 'SccAddFromScc: SCC_OK (0)'
   expect open 'SccOpenProject: SCC_OK (0)'
-  # OK: the commit's messages (as error lines), then the update's, reach the text-out callback, one
-  # line a call, and the update merged; the file was merged, not checked in (-18).
+  # OK: the commit's messages (as information lines while it runs, then as error lines), then the
+  # update's, reach the text-out callback, one line a call, and the update merged; the file was merged,
+  # not checked in (-18).
   expect "checkin merged" 'SccCheckin: SCC_E_VERIFYMERGE (-18)'
   expect_not "checkin merged" 'text-out holds a line break'
   checks=$((checks + 3))
@@ -594,13 +595,14 @@ if session_ran; then
   checks=$((checks + 1))
   [ "$(sed -n '1p;5p' "$lib/a.c" 2>/dev/null | tr '\n' '|')" = 'line 1 by the other user|line 5 changed here|' ] ||
     fail "a.c was not merged by the update: $(tr '\n' '|' <"$lib/a.c")"
-  # Cancel: -9, the commit's error lines only, no update, and the file still checked out (writable):
-  # it was not checked in.
+  # Cancel: -9, the commit's lines only (as information while it ran, then the same as error lines),
+  # no update, and the file still checked out (writable): it was not checked in.
   expect "checkin refused" 'SccCheckin: SCC_E_CHECKINCONFLICT (-9)'
+  expect_not "checkin refused" 'Merging differences'
   checks=$((checks + 3))
   [ "$(step "checkin refused" | grep -c 'text-out (type 3):')" -ge 1 ] &&
-    [ "$(step "checkin refused" | grep -c 'text-out (type 1):')" = 0 ] ||
-    fail "the check-in answered with Cancel did not show only the commit's error lines"
+    [ "$(step "checkin refused" | grep -c 'text-out (type 1):')" = "$(step "checkin refused" | grep -c 'text-out (type 3):')" ] ||
+    fail "the check-in answered with Cancel did not show only the commit's lines"
   [ "$(head -1 "$lib/b.c" 2>/dev/null)" = 'line 1' ] || fail "b.c was updated although the question was cancelled"
   has_write_bits "$lib/b.c" || fail "b.c was made read-only although it was not checked in"
   expect "name taken" 'SccGetProjPath: SCC_E_UNKNOWNERROR (-30)'

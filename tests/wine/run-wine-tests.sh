@@ -362,6 +362,9 @@ expect "diff uncontrolled" 'SccDiff: SCC_E_FILENOTEXIST (-28)'
 expect "checkin notes" 'SccCheckin: SCC_OK (0)'
 expect "status notes" '0x0001 CONTROLLED  C:\work\lib\notes.txt'
 expect history 'SccHistory: SCC_OK (0)'
+# The log and the diff's fetched copy are data: none of their lines is shown as progress.
+expect_not history 'text-out (type 1):'
+expect_not "diff changed" 'text-out (type 1):'
 expect remove 'SccRemove: SCC_OK (0)'
 expect "status removed" '0x0001 CONTROLLED  C:\work\lib\img.bin'
 expect "checkin removed" 'SccCheckin: SCC_OK (0)'
@@ -417,7 +420,9 @@ step "checkin conflict" | grep -q 'Up-to-date check failed' ||
 expect "status after conflict" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\lib\a.c'
 # A get writes the file anew, as the repository has it; the user had it checked out, so it stays so,
 # and the replaced copy with the user's edit is kept beside it.
-expect get 'SccGet: SCC_OK (0)' 'text-out (type 2):'
+# The update's own line reaches the IDE as an information line (what a long Get shows while it runs).
+expect get 'SccGet: SCC_OK (0)' 'text-out (type 2):' 'text-out (type 1):' '| U a.c'
+expect_not get 'text-out holds a line break'
 expect "status after get" '0x1003 CONTROLLED|CHECKEDOUT|OUTBYUSER  C:\work\lib\a.c'
 expect_file "$lib/.#a.c.1.1.1.1"
 checks=$((checks + 1))
@@ -483,6 +488,9 @@ expect status '0x0001 CONTROLLED  C:\work\gnuapp\main.cpp' '0x0001 CONTROLLED  C
 expect checkout 'SccCheckout: SCC_OK (0)'
 expect checkin 'SccCheckin: SCC_OK (0)'
 expect history 'SccHistory: SCC_OK (0)'
+# The log and the diff's fetched copy are data: none of their lines is shown as progress.
+expect_not history 'text-out (type 1):'
+expect_not "diff changed" 'text-out (type 1):'
 expect close 'SccCloseProject: SCC_OK (0)'
 expect_head gnuapp/main.cpp 1.2
 checks=$((checks + 1))

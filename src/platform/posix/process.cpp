@@ -178,7 +178,7 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
     return StartError::None;
 }
 
-long ChildProcess::Read(char* buffer, std::size_t size) {
+long ChildProcess::ReadPipe(char* buffer, std::size_t size) {
     if (impl_->readFd < 0) return -1;
     if (size == 0) return 0;
     if (size > static_cast<std::size_t>(LONG_MAX)) size = static_cast<std::size_t>(LONG_MAX);

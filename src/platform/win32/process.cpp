@@ -244,7 +244,7 @@ ReadEnd ReadOnce(HANDLE pipe, HANDLE readDone, HANDLE process, char* buffer, DWO
 
 } // namespace
 
-long ChildProcess::Read(char* buffer, std::size_t size) {
+long ChildProcess::ReadPipe(char* buffer, std::size_t size) {
     if (impl_->outputRead == nullptr) return -1;
     if (size == 0) return 0;
     const DWORD ask = size > 0x7FFFFFFFu ? 0x7FFFFFFFu : static_cast<DWORD>(size);
