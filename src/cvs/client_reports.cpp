@@ -110,7 +110,8 @@ StatusReport ParseStatusReport(const std::string& text) {
 std::vector<UpdateLine> ParseUpdateLines(const std::string& text) {
     std::vector<UpdateLine> found;
     for (const std::string& line : LinesOf(text)) {
-        if (line.size() < 3 || line[0] == '\0' || line[1] != ' ' || std::strchr("UPAMRC?", line[0]) == nullptr)
+        if (line.size() < 3 || line[0] == '\0' || line[1] != ' ' ||
+            std::strchr("UPAMRC?", line[0]) == nullptr)
             continue;
         UpdateLine entry;
         entry.letter = line[0];

@@ -40,14 +40,21 @@ bool IsFolder(const std::string& path) {
 
 std::string DescribeUpdateLetter(char letter) {
     switch (letter) {
-    case 'M': return "Modified";
-    case 'A': return "Added";
-    case 'R': return "Removed";
-    case '?': return "Not under version control";
+    case 'M':
+        return "Modified";
+    case 'A':
+        return "Added";
+    case 'R':
+        return "Removed";
+    case '?':
+        return "Not under version control";
     case 'U':
-    case 'P': return "Newer in the repository";
-    case 'C': return "Conflict";
-    default: return std::string(1, letter);
+    case 'P':
+        return "Newer in the repository";
+    case 'C':
+        return "Conflict";
+    default:
+        return std::string(1, letter);
     }
 }
 
@@ -64,18 +71,18 @@ CDlgDirDiff::CDlgDirDiff(std::string folder, std::vector<UpdateLine> lines)
 bool CDlgDirDiff::OnInitDialog() {
     Dialog::OnInitDialog();
     const std::size_t count = lines_.size();
-    SetText(IDC_DIRDIFF_SUMMARY, count == 0 ? "Nothing in " + folder_ + " differs from the repository."
-                                 : count == 1
-                                     ? "1 file in " + folder_ + " differs from the repository:"
-                                     : std::to_string(count) + " files in " + folder_ +
-                                           " differ from the repository:");
+    SetText(IDC_DIRDIFF_SUMMARY,
+            count == 0   ? "Nothing in " + folder_ + " differs from the repository."
+            : count == 1 ? "1 file in " + folder_ + " differs from the repository:"
+                         : std::to_string(count) + " files in " + folder_ + " differ from the repository:");
     SetListViewStyle(IDC_DIRDIFF_LIST, platform::ui::kLvGridLines | platform::ui::kLvFullRowSelect);
     const int width = ClientWidth(IDC_DIRDIFF_LIST);
     const int stateWidth = std::max(150, width * 2 / 5);
     AddColumn(IDC_DIRDIFF_LIST, "State", stateWidth);
     AddColumn(IDC_DIRDIFF_LIST, "Path", std::max(100, width - stateWidth));
     for (const UpdateLine& line : lines_)
-        InsertRow(IDC_DIRDIFF_LIST, {std::string(1, line.letter) + "  " + DescribeUpdateLetter(line.letter), line.path});
+        InsertRow(IDC_DIRDIFF_LIST,
+                  {std::string(1, line.letter) + "  " + DescribeUpdateLetter(line.letter), line.path});
     if (count > 0) SetSelection(IDC_DIRDIFF_LIST, 0);
     SetFocus(count > 0 ? IDC_DIRDIFF_LIST : platform::ui::kIdCancel);
     return false;
@@ -91,7 +98,8 @@ SCCRTN ShowFolderDifferences(ProviderContext& context, HWND hWnd, LPCSTR path, L
         return SCC_E_FILENOTCONTROLLED;
     }
     if (!IsFolder(folder)) return SCC_E_FILENOTEXIST;
-    if (platform::GetAttributes(folder + "CVS" + platform::kSeparator + "Entries") == platform::kInvalidAttributes) {
+    if (platform::GetAttributes(folder + "CVS" + platform::kSeparator + "Entries") ==
+        platform::kInvalidAttributes) {
         ReportError(context, folder + " is not under version control.");
         return SCC_E_FILENOTCONTROLLED;
     }

@@ -8,6 +8,7 @@
 #include "context/scoped_fields.h"
 #include "cvs/quoting.h"
 #include "operations/info_windows.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "resources/resource.h"
 #include "workcopy/entries.h"
@@ -27,7 +28,8 @@ std::string OrNone(const std::string& value) {
 std::string WorkingRevisionText(const StatusReport& report) {
     const std::string& revision = report.workingRevision;
     if (revision == "New file!") return "none: added here, not committed yet";
-    if (!revision.empty() && revision[0] == '-') return revision.substr(1) + ", removed here, not committed yet";
+    if (!revision.empty() && revision[0] == '-')
+        return revision.substr(1) + ", removed here, not committed yet";
     return OrNone(revision);
 }
 
@@ -60,10 +62,9 @@ std::string EntryText(const EntryRecord& record) {
         revision += " (added, not committed yet)";
     else if (!revision.empty() && revision[0] == '-')
         revision += " (removed, not committed yet)";
-    return "Revision:  " + OrNone(revision) + "\n" +
-           "Written:   " + EntryTimeText(record.timestamp) + "\n" +
-           "Options:   " + OrNone(record.options) + "\n" +
-           "Tag/date:  " + EntryTagText(record.tagDate) + "\n";
+    return "Revision:  " + OrNone(revision) + "\n" + "Written:   " + EntryTimeText(record.timestamp) + "\n" +
+           "Options:   " + OrNone(record.options) + "\n" + "Tag/date:  " + EntryTagText(record.tagDate) +
+           "\n";
 }
 
 std::string NameOf(const std::string& relative) {
@@ -99,7 +100,8 @@ std::string DescribeKeywordMode(const std::string& options) {
 std::string DescribeStickyDate(const std::string& date) {
     unsigned f[6] = {};
     char rest = 0;
-    if (std::sscanf(date.c_str(), "%u.%u.%u.%u.%u.%u%c", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &rest) != 6)
+    if (std::sscanf(date.c_str(), "%u.%u.%u.%u.%u.%u%c", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &rest) !=
+        6)
         return date;
     if (f[0] < 100) f[0] += 1900; // the client's two-digit years are of the 1900s
     char text[64];
@@ -129,7 +131,8 @@ CDlgProperties::CDlgProperties(std::string relative, StatusReport report, EntryR
         Add(row.value, ControlKind::Edit).resize = platform::ui::kGrowWidth; // read-only in the template
     }
     Add(IDC_PROPERTIES_ENTRY_LABEL, ControlKind::Static, "In the working copy (CVS/Entries):");
-    Add(IDC_PROPERTIES_ENTRY, ControlKind::TextView).resize = platform::ui::kGrowWidth | platform::ui::kGrowHeight;
+    Add(IDC_PROPERTIES_ENTRY, ControlKind::TextView).resize =
+        platform::ui::kGrowWidth | platform::ui::kGrowHeight;
     Add(platform::ui::kIdCancel, ControlKind::Button, "Close").resize =
         platform::ui::kFollowRight | platform::ui::kFollowBottom;
 }
@@ -139,12 +142,13 @@ bool CDlgProperties::OnInitDialog() {
     SetText(IDC_PROPERTIES_FILE, relative_);
     SetText(IDC_PROPERTIES_STATUS, StatusText(report_));
     SetText(IDC_PROPERTIES_WORKING, WorkingRevisionText(report_));
-    SetText(IDC_PROPERTIES_REPOSITORY,
-            report_.repositoryRevision.empty() ? "none: the repository has no revision of it yet"
-                                               : report_.repositoryRevision);
+    SetText(IDC_PROPERTIES_REPOSITORY, report_.repositoryRevision.empty()
+                                           ? "none: the repository has no revision of it yet"
+                                           : report_.repositoryRevision);
     SetText(IDC_PROPERTIES_RCSFILE, OrNone(report_.repositoryFile));
     SetText(IDC_PROPERTIES_TAG, OrNone(report_.stickyTag));
-    SetText(IDC_PROPERTIES_DATE, report_.stickyDate.empty() ? "none" : DescribeStickyDate(report_.stickyDate));
+    SetText(IDC_PROPERTIES_DATE,
+            report_.stickyDate.empty() ? "none" : DescribeStickyDate(report_.stickyDate));
     SetText(IDC_PROPERTIES_KEYWORDS, DescribeKeywordMode(report_.stickyOptions));
     SetText(IDC_PROPERTIES_ENTRY, EntryText(record_));
     SetFocus(platform::ui::kIdCancel);
@@ -154,6 +158,13 @@ bool CDlgProperties::OnInitDialog() {
 SCCRTN ShowProperties(ProviderContext& context, HWND hWnd, LPCSTR path) {
     if (context.localProjectPath.empty()) return SCC_E_PROJNOTOPEN;
     const std::string projectFolder = WithTrailingSeparator(context.workingDirectory);
+    // The window tells of one file; the project or one of its folders has no such record.
+    const std::uint32_t attributes =
+        path != nullptr ? platform::GetAttributes(path) : platform::kInvalidAttributes;
+    if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttrDirectory) != 0) {
+        ReportError(context, std::string(path) + " is a folder: Properties tells of one file at a time.");
+        return SCC_E_FILENOTCONTROLLED;
+    }
     std::string relative;
     if (!CutRelativeName(projectFolder, path, relative)) {
         ReportError(context, std::string(path != nullptr ? path : "") + " is not in the project folder " +

@@ -51,8 +51,8 @@ const StatusCase kStatusCases[] = {
      "main.cpp", false, "Up-to-date", "1.1.1.1", "2026-12-24 10:24:11 +0000", "1.1.1.1",
      "/tmp/s/repo/App/main.cpp,v", "", "", ""},
     {"UpToDateThroughAServer",
-     Block("main.cpp         \tStatus: Up-to-date", "1.1.1.1", "1.1.1.1\t/srv/cvs/App/main.cpp,v"), "main.cpp",
-     false, "Up-to-date", "1.1.1.1", "", "1.1.1.1", "/srv/cvs/App/main.cpp,v", "", "", ""},
+     Block("main.cpp         \tStatus: Up-to-date", "1.1.1.1", "1.1.1.1\t/srv/cvs/App/main.cpp,v"),
+     "main.cpp", false, "Up-to-date", "1.1.1.1", "", "1.1.1.1", "/srv/cvs/App/main.cpp,v", "", "", ""},
     {"BinaryLocal",
      Block("logo.ico         \tStatus: Up-to-date", "1.1.1.1\t2026-12-24 10:24:12 +0000",
            "1.1.1.1\t/tmp/s/repo/App/logo.ico,v", "(none)", "(none)", "-kb"),
@@ -78,19 +78,19 @@ const StatusCase kStatusCases[] = {
     {"StickyDate",
      Block("other.cpp        \tStatus: Up-to-date", "1.2\t2026-12-24 10:24:36 +0000",
            "1.2\t/tmp/s/repo/App/other.cpp,v", "(none)", "2030.01.01.00.00.00"),
-     "other.cpp", false, "Up-to-date", "1.2", "2026-12-24 10:24:36 +0000", "1.2", "/tmp/s/repo/App/other.cpp,v",
-     "", "2030.01.01.00.00.00", ""},
+     "other.cpp", false, "Up-to-date", "1.2", "2026-12-24 10:24:36 +0000", "1.2",
+     "/tmp/s/repo/App/other.cpp,v", "", "2030.01.01.00.00.00", ""},
     {"NeedsPatch",
      Block("other.cpp        \tStatus: Needs Patch", "1.1.1.1", "1.2\t/srv/cvs/App/other.cpp,v"), "other.cpp",
      false, "Needs Patch", "1.1.1.1", "", "1.2", "/srv/cvs/App/other.cpp,v", "", "", ""},
     {"NeedsMerge",
      Block("main.cpp         \tStatus: Needs Merge", "1.2\t2020-01-01 00:00:00 +0000",
            "1.3\t/tmp/s/repo/App/main.cpp,v"),
-     "main.cpp", false, "Needs Merge", "1.2", "2020-01-01 00:00:00 +0000", "1.3", "/tmp/s/repo/App/main.cpp,v",
-     "", "", ""},
+     "main.cpp", false, "Needs Merge", "1.2", "2020-01-01 00:00:00 +0000", "1.3",
+     "/tmp/s/repo/App/main.cpp,v", "", "", ""},
     {"NeedsCheckoutFileGone",
-     Block("no file s.h\t\tStatus: Needs Checkout", "1.1.1.1", "1.1.1.1\t/srv/cvs/App/sub/s.h,v"), "s.h", true,
-     "Needs Checkout", "1.1.1.1", "", "1.1.1.1", "/srv/cvs/App/sub/s.h,v", "", "", ""},
+     Block("no file s.h\t\tStatus: Needs Checkout", "1.1.1.1", "1.1.1.1\t/srv/cvs/App/sub/s.h,v"), "s.h",
+     true, "Needs Checkout", "1.1.1.1", "", "1.1.1.1", "/srv/cvs/App/sub/s.h,v", "", "", ""},
     {"LocallyRemoved",
      Block("no file s.h\t\tStatus: Locally Removed", "-1.1.1.1\t2026-12-24 10:24:29 +0000",
            "1.1.1.1\t/tmp/s/repo/App/sub/s.h,v"),
@@ -101,7 +101,8 @@ const StatusCase kStatusCases[] = {
      "main.cpp", false, "Unresolved Conflict", "1.3", "", "1.3", "/tmp/s/repo/App/main.cpp,v", "", "", ""},
     {"HadConflictsOnMerge",
      Block("main.cpp         \tStatus: File had conflicts on merge", "1.3", "1.3\t/srv/cvs/App/main.cpp,v"),
-     "main.cpp", false, "File had conflicts on merge", "1.3", "", "1.3", "/srv/cvs/App/main.cpp,v", "", "", ""},
+     "main.cpp", false, "File had conflicts on merge", "1.3", "", "1.3", "/srv/cvs/App/main.cpp,v", "", "",
+     ""},
     {"AFileNameWithBlanksAndARepositoryPathWithBlanks",
      Block("my notes.txt     \tStatus: Up-to-date", "1.1", "1.1\t/srv/cvs repo/App/my notes.txt,v"),
      "my notes.txt", false, "Up-to-date", "1.1", "", "1.1", "/srv/cvs repo/App/my notes.txt,v", "", "", ""},
@@ -145,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(RealOutputs, StatusReportTest, ::testing::ValuesIn(kSta
                          [](const ::testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
 
 TEST(StatusReport, WithoutAFileBlockNothingIsFound) {
-    for (const char* text : {"", "cvs status: nothing known about `a'\n", "cvs [status aborted]: no repository\n",
-                             "   Working revision:\t1.1\n"})
+    for (const char* text : {"", "cvs status: nothing known about `a'\n",
+                             "cvs [status aborted]: no repository\n", "   Working revision:\t1.1\n"})
         EXPECT_FALSE(ParseStatusReport(text).found) << text;
 }
 
@@ -174,9 +175,9 @@ TEST(UpdateLines, ReadsTheLettersAndPassesOverEverythingElse) {
                              "M\n"
                              "Mx no blank\n";
     const std::vector<std::pair<char, std::string>> expected = {
-        {'R', "added.cpp"}, {'U', "brandnew.cpp"},   {'C', "main.cpp"},         {'M', "other.cpp"},
-        {'?', "newdir"},    {'P', "sub/patched.h"}, {'A', "sub/fresh file.h"}, {'?', "sub/new.h"},
-        {'U', "gone.h"}};
+        {'R', "added.cpp"},        {'U', "brandnew.cpp"}, {'C', "main.cpp"},
+        {'M', "other.cpp"},        {'?', "newdir"},       {'P', "sub/patched.h"},
+        {'A', "sub/fresh file.h"}, {'?', "sub/new.h"},    {'U', "gone.h"}};
     const auto lines = ParseUpdateLines(text);
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {

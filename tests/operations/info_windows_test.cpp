@@ -128,7 +128,8 @@ TEST_P(PropertiesTest, ShowsWhatTheClientAndTheEntriesSayOfEachKindOfFile) {
     OnProperties();
     EXPECT_EQ(SCC_OK, Properties("c.cpp"));
     EXPECT_EQ(Field(IDC_PROPERTIES_DATE), "2037-01-01 00:00:00 UTC");
-    EXPECT_NE(Field(IDC_PROPERTIES_ENTRY).find("Tag/date:  D2037.01.01.00.00.00 (sticky date 2037-01-01 00:00:00 UTC)"),
+    EXPECT_NE(Field(IDC_PROPERTIES_ENTRY)
+                  .find("Tag/date:  D2037.01.01.00.00.00 (sticky date 2037-01-01 00:00:00 UTC)"),
               std::string::npos)
         << Field(IDC_PROPERTIES_ENTRY);
 
@@ -150,8 +151,9 @@ TEST_P(PropertiesTest, ShowsWhatTheClientAndTheEntriesSayOfEachKindOfFile) {
         {"b.cpp", "Needs Patch", "1.1.1.1", "1.2", "Revision:  1.1.1.1\n"},
         {"new.cpp", "Locally Added", "none: added here, not committed yet",
          "none: the repository has no revision of it yet", "Revision:  0 (added, not committed yet)\n"},
-        {"gone.cpp", "Locally Removed (the file is not in the folder)", "1.1.1.1, removed here, not committed yet",
-         "1.1.1.1", "Revision:  -1.1.1.1 (removed, not committed yet)\n"},
+        {"gone.cpp", "Locally Removed (the file is not in the folder)",
+         "1.1.1.1, removed here, not committed yet", "1.1.1.1",
+         "Revision:  -1.1.1.1 (removed, not committed yet)\n"},
     };
     for (const auto& c : cases) {
         fields_.clear();
@@ -174,10 +176,15 @@ TEST_P(PropertiesTest, AFileNotUnderControlIsRefusedWithoutAWindow) {
     const std::size_t shown = Shown();
     EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Properties("notes.txt"));
     EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Properties("sub/none.h"));
+    EXPECT_EQ(SCC_E_FILENOTCONTROLLED, NoLeak([&] {
+                  return SccProperties(context_, Owner(), (scratch_.path() + "/elsewhere.cpp").c_str());
+              }));
+    EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Properties("sub"));
     EXPECT_EQ(SCC_E_FILENOTCONTROLLED,
-              NoLeak([&] { return SccProperties(context_, Owner(), (scratch_.path() + "/elsewhere.cpp").c_str()); }));
+              NoLeak([&] { return SccProperties(context_, Owner(), workDir_.c_str()); }));
     EXPECT_EQ(shown, Shown());
     EXPECT_TRUE(SaidError("notes.txt is not under version control."));
+    EXPECT_TRUE(SaidError(workDir_ + " is a folder: Properties tells of one file at a time."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roots, PropertiesTest, EveryRoot(), RootParamName);
@@ -193,17 +200,17 @@ TEST_P(DirDiffTest, ListsEveryKindOfDifferenceSortedByPath) {
     EXPECT_EQ(columns_, (std::vector<std::string>{"State", "Path"}));
     EXPECT_EQ(SCC_OK, DirDiff(workDir_, SCC_DIFF_QD_CONTENTS));
 
-    Edit("main.cpp", "int main() { return 1; }\n");          // M
-    Edit("sub/s.h", "int s2;\n");                             // M in the subfolder
-    CommitAsOther("b.cpp", "theirs\n");                        // U or P
-    Edit("c.cpp", "mine\n");                                   // C: both changed the one line
+    Edit("main.cpp", "int main() { return 1; }\n"); // M
+    Edit("sub/s.h", "int s2;\n");                   // M in the subfolder
+    CommitAsOther("b.cpp", "theirs\n");             // U or P
+    Edit("c.cpp", "mine\n");                        // C: both changed the one line
     CommitAsOther("c.cpp", "theirs\n");
-    WriteFile(Path("new.cpp"), "new\n");                       // A
+    WriteFile(Path("new.cpp"), "new\n"); // A
     ASSERT_EQ(0, Cvs(workDir_, "add new.cpp"));
     ASSERT_EQ(0, Shell("rm -f " + ShellQuote(Path("gone.cpp")))); // R
     ASSERT_EQ(0, Cvs(workDir_, "remove gone.cpp"));
-    WriteFile(Path("Notes.txt"), "mine\n");                    // ?
-    WriteFile(Path("newdir/f.txt"), "f\n");                    // ? a folder
+    WriteFile(Path("Notes.txt"), "mine\n"); // ?
+    WriteFile(Path("newdir/f.txt"), "f\n"); // ? a folder
     const std::vector<std::string> before = {ReadFile(Path("main.cpp")), ReadFile(Path("b.cpp")),
                                              ReadFile(Path("c.cpp")), ReadFile(Path("CVS/Entries"))};
 
