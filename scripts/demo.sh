@@ -76,10 +76,22 @@ diff contents $work/main.cpp
 checkin -m "Say hello properly" $work/main.cpp
 status $work/main.cpp
 history $work/main.cpp
+echo "   (the IDE opens Properties of the file just checked in; the user reads it and presses Escape)"
+dialog "expect 4103; press Cancel"
+properties $work/main.cpp
 
 echo
 echo "== 5. Another user changes src/util.h; Get fetches it"
 sh bash $demo/other-user.sh util
+echo "   (meanwhile README is edited here and a new file todo.txt is not under control yet:"
+echo "    Compare folder on the project lists all three, and a quick compare answers without a window)"
+checkout $work/README
+write $work/README "Read me first.\n"
+write $work/todo.txt "later\n"
+dialog "expect 4104; press Cancel"
+dirdiff $work
+dirdiff contents $work
+checkin -m "Read me first" $work/README
 get $work/src/util.h
 show $work/src/util.h
 status $work/src/util.h
@@ -230,10 +242,14 @@ status $papp/main.cpp
 checkin -m "Greeting through the server" $papp/main.cpp
 status $papp/main.cpp
 history $papp/main.cpp
+dialog "expect 4103; press Cancel"
+properties $papp/main.cpp
 
 echo
 echo "== 15. Another user commits src/util.h through the server; Get fetches it"
 sh bash $demo/other-pserver.sh
+dialog "expect 4104; press Cancel"
+dirdiff $papp
 get $papp/src/util.h
 show $papp/src/util.h
 status $papp/main.cpp $papp/src/util.h

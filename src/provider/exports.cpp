@@ -3,6 +3,7 @@
 #include "provider/exports.h"
 
 #include "context/provider_context.h"
+#include "operations/info_windows.h"
 #include "operations/operations.h"
 #include "platform/ui.h"
 #include "project/project.h"
@@ -43,7 +44,7 @@ template <typename Body> SCCRTN Operation(LPVOID pvContext, SCCRTN failureCode, 
 
 extern "C" {
 
-// The six exports that do nothing share this one function.
+// The five exports that do nothing share this one function.
 SCCRTN CorvaneDoNothing(void) {
     return SCC_OK;
 }
@@ -178,8 +179,15 @@ SCCRTN SccDirQueryInfo(LPVOID, LONG, LPCSTR*, LPLONG) {
 SCCRTN SccSetOption(LPVOID, LONG, LONG) {
     return SCC_E_OPNOTSUPPORTED;
 }
-SCCRTN SccDirDiff(LPVOID, HWND, LPCSTR, LONG, LPCMDOPTS) {
-    return SCC_E_UNKNOWNERROR;
+SCCRTN SccDirDiff(LPVOID pvContext, HWND hWnd, LPCSTR lpDirName, LONG dwFlags, LPCMDOPTS) {
+    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::ShowFolderDifferences(c, hWnd, lpDirName, dwFlags);
+    });
+}
+
+SCCRTN SccProperties(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName) {
+    return Operation(pvContext, SCC_E_NONSPECIFICERROR,
+                     [&](ProviderContext& c) { return corvane::ShowProperties(c, hWnd, lpFileName); });
 }
 
 SCCRTN SccIsMultiCheckoutEnabled(LPVOID, LPBOOL pbMultiCheckout) {

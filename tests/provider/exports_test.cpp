@@ -125,7 +125,9 @@ TEST(Exports, TrivialExports) {
     EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)()>("SccEndBatch")());
     EXPECT_EQ(SCC_OK,
               provider.Get<SCCRTN (*)(LPVOID, HWND, LPCSTR, LPCSTR)>("SccRename")(ctx, nullptr, "/a", "/b"));
-    EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)(LPVOID, HWND, LPCSTR)>("SccProperties")(ctx, nullptr, "/a"));
+    // Properties and folder differences need an open project.
+    EXPECT_EQ(SCC_E_PROJNOTOPEN,
+              provider.Get<SCCRTN (*)(LPVOID, HWND, LPCSTR)>("SccProperties")(ctx, nullptr, "/a"));
     char user[SCC_USER_SIZE] = "u", aux[SCC_PRJPATH_SIZE] = "aux", out[SCC_PRJPATH_SIZE] = "keep";
     EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)(LPVOID, HWND, LPSTR, LPCSTR, LPCSTR, LPSTR, LPSTR)>(
                           "SccCreateSubProject")(ctx, nullptr, user, "p", "s", aux, out));
@@ -141,8 +143,8 @@ TEST(Exports, TrivialExports) {
     LONG status = 0, remaining = 0;
     EXPECT_EQ(SCC_E_OPNOTSUPPORTED, provider.Get<SCCRTN (*)(LPVOID, LPSTR, LPLONG, LPLONG)>("SccGetEvents")(
                                         ctx, fileName, &status, &remaining));
-    EXPECT_EQ(SCC_E_UNKNOWNERROR, provider.Get<SCCRTN (*)(LPVOID, HWND, LPCSTR, LONG, LPCMDOPTS)>(
-                                      "SccDirDiff")(ctx, nullptr, "/a", 0, nullptr));
+    EXPECT_EQ(SCC_E_FILENOTCONTROLLED, provider.Get<SCCRTN (*)(LPVOID, HWND, LPCSTR, LONG, LPCMDOPTS)>(
+                                           "SccDirDiff")(ctx, nullptr, "/a", 0, nullptr));
 
     // The message of add-from-source-control goes through the headless seam of the loaded library.
     auto count = provider.Get<int (*)()>("CorvaneHostShownCount");

@@ -5,7 +5,8 @@
 //   dialog-driver windows                        every visible top-level window
 //   dialog-driver wait <window> <seconds>        waits until the window is shown: "found <hwnd> l t r b"
 //   dialog-driver gone <window> <seconds>        waits until no such window is shown
-//   dialog-driver dump <window>                  the window and every control in it, with their contents
+//   dialog-driver dump <window>                  the window and every control in it, with their contents,
+//                                                then "focus <id>" of the control with the keyboard focus
 //   dialog-driver locate <window> <id> [item]    the screen point of a control's centre, or of one of its
 //                                                items, as "point x y": a list box line, list view row or
 //                                                tab by index or, with a leading '=', by its text; a
@@ -428,6 +429,12 @@ void Dump(HWND window) {
     std::printf("\n");
     for (HWND child : Descendants(window))
         DumpControl(child);
+    // The control that has the keyboard focus, when it is one of the window's (Tab moves it).
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) && thread.hwndFocus != nullptr &&
+        IsChild(window, thread.hwndFocus))
+        std::printf("focus %d\n", GetDlgCtrlID(thread.hwndFocus));
 }
 
 // The screen point of an item's rectangle in a control's client area.

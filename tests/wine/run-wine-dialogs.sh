@@ -611,6 +611,91 @@ if session_ran; then
 fi
 
 # ---------------------------------------------------------------------------------------------------
+# Properties and Folder differences on the lib working copy the conflict session left: a.c merged
+# (modified here), b.c changed here while the repository has a newer revision (that merges cleanly), and a
+# new file not under control. Looking changes nothing.
+printf 'not yet added\n' >"$lib/new.txt"
+lib_before=$(cat "$lib/a.c" "$lib/b.c" "$lib/CVS/Entries" | md5sum)
+session_start info <<'EOF'
+echo -- open
+open lib C:\work\lib
+echo -- properties
+properties C:\work\lib\a.c
+echo -- not controlled
+properties C:\work\lib\new.txt
+echo -- dirdiff
+dirdiff C:\work\lib
+echo -- dirdiff quick
+dirdiff contents C:\work\lib
+close
+EOF
+props='title=Properties of a.c'
+show "$props" "the Properties window" 60
+shot 40-properties "$props"
+holds "$props" 'control 4150 Static "File:"' 'control 4151 Edit "a.c"' 'control 4152 Static "Status:"' \
+  'control 4153 Edit "Locally Modified"' 'control 4154 Static "Working revision:"' 'control 4155 Edit "1.2"' \
+  'control 4156 Static "Repository revision:"' 'control 4157 Edit "1.2"' \
+  'control 4158 Static "Repository file:"' "control 4159 Edit \"$repo/lib/a.c,v\"" \
+  'control 4160 Static "Sticky tag:"' 'control 4161 Edit "none"' 'control 4162 Static "Sticky date:"' \
+  'control 4163 Edit "none"' 'control 4164 Static "Keyword mode:"' \
+  'control 4165 Edit "-kkv (the default: keywords with their values)"' \
+  'control 4166 Static "In the working copy (CVS/Entries):"' '  | Revision:  1.2' \
+  '  | Written:   none (a new file, or the result of a merge)' '  | Options:   none' '  | Tag/date:  none' \
+  'control 2 Button "Close" default' 'focus 2'
+# Tab moves from Close to the first value, whose text cannot be changed by typing.
+keys Tab
+holds "$props" 'focus 4151'
+typed 'typed'
+holds "$props" 'control 4151 Edit "a.c"'
+# A larger window: Close follows the corner.
+close_at() { dump_of "$1" | sed -n 's/^control 2 Button "Close" at \(-*[0-9]*,-*[0-9]*\) .*/\1/p'; }
+close_before=$(close_at "$props")
+[ -n "$broken" ] || drv size "$props" 700 460 >/dev/null || ui_fail "the Properties window could not be resized"
+sleep 0.5
+show "$props" "the resized Properties window"
+shot 41-properties-resized "$props"
+if [ -z "$broken" ]; then
+  checks=$((checks + 1))
+  close_after=$(close_at "$props")
+  [ -n "$close_after" ] && [ "$close_after" != "$close_before" ] ||
+    fail "info: Close did not follow the corner of the resized Properties window ($close_before, $close_after)"
+fi
+keys Escape
+closed "$props" "the Properties window"
+folder='title=Folder differences'
+show "$folder" "the Folder differences window" 60
+shot 45-folder-differences "$folder"
+holds "$folder" 'control 4170 Static "3 files in C:\work\lib\ differ from the repository:"' \
+  '  row 0: "M  Modified" | "a.c"' '  row 1: "M  Modified" | "b.c"' \
+  '  row 2: "?  Not under version control" | "new.txt"' 'control 2 Button "Close" default' 'focus 4171'
+keys Tab
+holds "$folder" 'focus 2'
+close_before=$(close_at "$folder")
+[ -n "$broken" ] || drv size "$folder" 640 480 >/dev/null || ui_fail "the Folder differences window could not be resized"
+sleep 0.5
+show "$folder" "the resized Folder differences window"
+shot 46-folder-differences-resized "$folder"
+if [ -z "$broken" ]; then
+  checks=$((checks + 1))
+  close_after=$(close_at "$folder")
+  [ -n "$close_after" ] && [ "$close_after" != "$close_before" ] ||
+    fail "info: Close did not follow the corner of the resized Folder differences window"
+fi
+keys Escape
+closed "$folder" "the Folder differences window"
+session_finish
+if session_ran; then
+  expect open 'SccOpenProject: SCC_OK (0)'
+  expect properties 'SccProperties: SCC_OK (0)'
+  expect "not controlled" 'SccProperties: SCC_E_FILENOTCONTROLLED (-11)'
+  expect dirdiff 'SccDirDiff: SCC_I_FILEDIFFERS (6)'
+  expect "dirdiff quick" 'SccDirDiff: SCC_I_FILEDIFFERS (6)'
+  checks=$((checks + 1))
+  [ "$(cat "$lib/a.c" "$lib/b.c" "$lib/CVS/Entries" | md5sum)" = "$lib_before" ] ||
+    fail "looking at the properties and the folder's differences changed the working copy"
+fi
+
+# ---------------------------------------------------------------------------------------------------
 # The options sheet: the General page with the protocols of "info", the File Type page and the Files
 # type dialog, with the messages of each.
 session_start options <<'EOF'

@@ -27,6 +27,7 @@ using FilesCommentFn = SCCRTN (*)(LPVOID, HWND, LONG, LPCSTR*, LPCSTR, LONG, LPC
 using CheckinFn = SCCRTN (*)(LPVOID, HWND, LONG, LPSTR*, LPCSTR, LONG, LPCMDOPTS);
 using AddFn = SCCRTN (*)(LPVOID, HWND, LONG, LPCSTR*, LPCSTR, LONG*, LPCMDOPTS);
 using DiffFn = SCCRTN (*)(LPVOID, HWND, LPCSTR, LONG, LPCMDOPTS);
+using PropertiesFn = SCCRTN (*)(LPVOID, HWND, LPCSTR);
 using RunSccFn = SCCRTN (*)(LPVOID, HWND, LONG, LPCSTR*);
 using GetProjPathFn = SCCRTN (*)(LPVOID, HWND, LPSTR, LPSTR, LPSTR, LPSTR, BOOL, LPBOOL);
 using AddFromSccFn = SCCRTN (*)(LPVOID, HWND, LPLONG, LPCSTR**);
@@ -393,6 +394,36 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                                                       : 0;
                PrintCode("SccDiff", library_.Get<DiffFn>("SccDiff")(context_, nullptr, args[2].c_str(),
                                                                     options, nullptr));
+               return true;
+           });
+
+    Define("properties", "properties <file>  - SccProperties (the file's Properties window)",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() != 2 || !EnsureInitialized()) return false;
+               const std::size_t shown = ShownCount();
+               const SCCRTN code =
+                   library_.Get<PropertiesFn>("SccProperties")(context_, nullptr, args[1].c_str());
+               PrintUi(shown);
+               PrintCode("SccProperties", code);
+               return true;
+           });
+
+    Define("dirdiff", "dirdiff [time|size|contents] <folder>  - SccDirDiff (the Folder differences window)",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() < 2 || args.size() > 3 || !EnsureInitialized()) return false;
+               LONG options = 0;
+               if (args.size() == 3) {
+                   options = args[1] == "time"       ? SCC_DIFF_QD_TIME
+                             : args[1] == "size"     ? SCC_DIFF_QD_CHECKSUM
+                             : args[1] == "contents" ? SCC_DIFF_QD_CONTENTS
+                                                     : -1;
+                   if (options < 0) return false;
+               }
+               const std::size_t shown = ShownCount();
+               const SCCRTN code = library_.Get<DiffFn>("SccDirDiff")(context_, nullptr, args.back().c_str(),
+                                                                      options, nullptr);
+               PrintUi(shown);
+               PrintCode("SccDirDiff", code);
                return true;
            });
 

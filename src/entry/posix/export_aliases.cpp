@@ -12,9 +12,6 @@ SCCRTN SccEndBatch(void) {
 SCCRTN SccRename(LPVOID, HWND, LPCSTR, LPCSTR) {
     return CorvaneDoNothing();
 }
-SCCRTN SccProperties(LPVOID, HWND, LPCSTR) {
-    return CorvaneDoNothing();
-}
 SCCRTN SccCreateSubProject(LPVOID, HWND, LPSTR, LPCSTR, LPCSTR, LPSTR, LPSTR) {
     return CorvaneDoNothing();
 }
