@@ -67,7 +67,10 @@ struct FileState {
     std::uint64_t size = 0;
     SystemTime lastWrite; // UTC
 };
-bool QueryFileState(const std::string& path, FileState& state);
+bool QueryFileState(const char* path, FileState& state);
+inline bool QueryFileState(const std::string& path, FileState& state) {
+    return QueryFileState(path.c_str(), state);
+}
 
 // What tells one folder or file from every other on the machine, whatever path reaches it: the
 // volume and the file's number on it (device and inode on POSIX, volume serial number and file index on

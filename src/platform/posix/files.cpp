@@ -292,10 +292,10 @@ bool FileSearch::Next(FoundFile& found) {
     return false;
 }
 
-bool QueryFileState(const std::string& path, FileState& state) {
+bool QueryFileState(const char* path, FileState& state) {
     state = FileState();
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;
+    if (stat(path, &st) != 0) return false;
     state.exists = true;
     state.directory = S_ISDIR(st.st_mode);
     state.readOnly = (st.st_mode & kWriteBits) == 0;

@@ -89,10 +89,10 @@ bool FileSearch::Next(FoundFile& found) {
     return true;
 }
 
-bool QueryFileState(const std::string& path, FileState& state) {
+bool QueryFileState(const char* path, FileState& state) {
     state = FileState();
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
     state.exists = true;
     state.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     state.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;

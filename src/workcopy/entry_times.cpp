@@ -1,0 +1,150 @@
+// EntryTimes: the records' times by folder and name, for the status query.
+#include "platform/paths.h"
+#include "workcopy/entries.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace corvane {
+
+namespace {
+
+char LowerChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether `text` (of `length` characters, any case) lower-cases to `lower`.
+bool SameLowered(const char* text, std::size_t length, const char* lower, std::size_t lowerLength) {
+    if (length != lowerLength) return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (LowerChar(text[i]) != lower[i]) return false;
+    return true;
+}
+bool SameLowered(const char* text, std::size_t length, const std::string& lower) {
+    return SameLowered(text, length, lower.data(), lower.size());
+}
+
+// Byte-wise order of two names, as std::string orders them.
+int CompareNames(const char* a, std::size_t aLength, const char* b, std::size_t bLength) {
+    const int c = std::memcmp(a, b, std::min(aLength, bLength));
+    if (c != 0) return c;
+    return aLength < bLength ? -1 : aLength > bLength ? 1 : 0;
+}
+
+} // namespace
+
+EntryTimes::Folder& EntryTimes::FolderFor(const std::string& folder) {
+    if (!haveLast_ || lastFolder_ == nullptr || lastPrefix_ != folder) {
+        lastFolder_ = &folders_[folder];
+        lastPrefix_ = folder;
+        haveLast_ = true;
+    }
+    return *lastFolder_;
+}
+
+void EntryTimes::Push(const std::string& folder, const char* name, std::size_t length, const SYSTEMTIME& time,
+                      bool removed) {
+    Folder& target = FolderFor(folder);
+    Item item;
+    item.offset = target.names.size();
+    item.length = length;
+    item.time = time;
+    item.removed = removed;
+    if (target.items.empty()) target.items.reserve(64); // a folder holds a few dozen files
+    target.items.push_back(item);
+    try {
+        target.names.append(name, length);
+    } catch (...) {
+        target.items.pop_back();
+        throw;
+    }
+    for (char* c = &target.names[item.offset]; length > 0; --length, ++c)
+        *c = LowerChar(*c);
+}
+
+void EntryTimes::Add(const std::string& folder, const char* name, std::size_t length, const SYSTEMTIME& time) {
+    Push(folder, name, length, time, false);
+}
+
+void EntryTimes::Remove(const std::string& folder, const char* name, std::size_t length) {
+    // Kept as a line of its own: Seal lets the last line of a name decide, so that a name added,
+    // removed and added again is held, as the lines' order says.
+    Push(folder, name, length, SYSTEMTIME(), true);
+}
+
+void EntryTimes::RemoveBelow(const std::string& folder) {
+    auto first = folders_.lower_bound(folder);
+    auto last = first;
+    while (last != folders_.end() && last->first.compare(0, folder.size(), folder) == 0)
+        ++last;
+    folders_.erase(first, last);
+    haveLast_ = false;
+    lastFolder_ = nullptr;
+}
+
+void EntryTimes::Seal() {
+    count_ = 0;
+    for (auto& [prefix, folder] : folders_) {
+        std::vector<Item>& items = folder.items;
+        const char* names = folder.names.data();
+        const auto before = [names](const Item& a, const Item& b) {
+            return CompareNames(names + a.offset, a.length, names + b.offset, b.length) < 0;
+        };
+        // The client writes a folder's lines in name order, so the items are usually sorted already.
+        if (!std::is_sorted(items.begin(), items.end(), before))
+            std::stable_sort(items.begin(), items.end(), before);
+        // Of the lines of one name (kept in their order by the stable sort) the last counts.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i + 1 < items.size() && !before(items[i], items[i + 1])) continue;
+            if (!items[i].removed) items[kept++] = items[i];
+        }
+        items.resize(kept);
+        count_ += kept;
+    }
+    haveLast_ = false;
+    lastFolder_ = nullptr;
+}
+
+const SYSTEMTIME* EntryTimes::Find(const char* relative) {
+    // One pass finds the end of the text and its last separator: the folder part is what lies before
+    // it (with it), the name what follows.
+    const char* cut = relative;
+    const char* end = relative;
+    for (; *end != '\0'; ++end)
+        if (*end == platform::kSeparator) cut = end + 1;
+    const std::size_t prefixLength = static_cast<std::size_t>(cut - relative);
+    const std::size_t length = static_cast<std::size_t>(end - cut);
+    if (length == 0) return nullptr;
+
+    if (!haveLast_ || !SameLowered(relative, prefixLength, lastPrefix_)) {
+        lastPrefix_.assign(relative, prefixLength);
+        for (char& c : lastPrefix_)
+            c = LowerChar(c);
+        const auto found = folders_.find(lastPrefix_);
+        lastFolder_ = found != folders_.end() ? &found->second : nullptr;
+        haveLast_ = true;
+        lastItem_ = 0;
+    }
+    if (lastFolder_ == nullptr) return nullptr;
+
+    const std::vector<Item>& items = lastFolder_->items;
+    const char* names = lastFolder_->names.data();
+    // The IDE tends to ask for a folder's files in name order: the item after the one found last.
+    if (lastItem_ + 1 < items.size()) {
+        const Item& next = items[lastItem_ + 1];
+        if (SameLowered(cut, length, names + next.offset, next.length)) return &items[++lastItem_].time;
+    }
+    name_.assign(cut, length);
+    for (char& c : name_)
+        c = LowerChar(c);
+    const auto at = std::lower_bound(items.begin(), items.end(), name_, [&](const Item& item, const std::string& n) {
+        return CompareNames(names + item.offset, item.length, n.data(), n.size()) < 0;
+    });
+    if (at == items.end() || CompareNames(names + at->offset, at->length, name_.data(), name_.size()) != 0)
+        return nullptr;
+    lastItem_ = static_cast<std::size_t>(at - items.begin());
+    return &at->time;
+}
+
+} // namespace corvane
