@@ -67,14 +67,16 @@ struct FileLine {
     Span name, revision, time, options, tagDate;
 };
 
-FileLine SplitFileLine(Span line) {
+// Only the first `wanted` fields are cut; the others stay empty.
+FileLine SplitFileLine(Span line, std::size_t wanted = 5) {
     FileLine fields;
     Span* order[] = {&fields.name, &fields.revision, &fields.time, &fields.options, &fields.tagDate};
     const char* end = line.data + line.size;
     const char* position = line.data + 1; // just after the leading "/"
     bool open = true;                     // false once a field ran to the end of the line
     for (Span* field : order) {
-        if (!open) break;
+        if (!open || wanted == 0) break;
+        --wanted;
         const void* slash = std::memchr(position, '/', static_cast<std::size_t>(end - position));
         if (slash != nullptr) {
             const char* stop = static_cast<const char*>(slash);
@@ -282,18 +284,27 @@ using VisitedFolders = std::set<platform::FileIdentity>;
 
 // Where the reader puts what it reads. `keyPrefix` is the lower-cased relative path of the folder
 // whose line is handled (empty or ending with the separator), `name` a safe file or folder name.
-//   Assign(keyPrefix, prefix, fields)   a file line: adds the file's record, or replaces the one held
-//                                       under the same key; `prefix` is keyPrefix as written
-//   Erase(keyPrefix, name)              a log's "R" of a file line: its record goes
-//   EraseFolder(keyPrefix, name)        a log's "R" of a folder line: every record below it goes
+//   kFields                             how many fields of a file line it uses
+//   Folder(keyPrefix)                   once per folder read, before its lines: what the calls for
+//                                       that folder's files get as `folder`
+//   Assign(folder, keyPrefix, prefix, fields)   a file line: adds the file's record, or replaces the
+//                                       one held under the same key; `prefix` is keyPrefix as written
+//   Erase(folder, keyPrefix, name)      a log's "R" of a file line: its record goes
+//   EraseFolder(keyPrefix, name)        a log's "R" of a folder line: every record below it goes (never
+//                                       those of the folder read now or of the folders around it)
 //   Count()                             how many records are held
 
 // Fills an EntriesMap with whole records.
 class MapSink {
   public:
+    static constexpr std::size_t kFields = 5;
+    using FolderHandle = int;
+
     explicit MapSink(EntriesMap& map) : map_(map), next_(map.end()) {}
 
-    void Assign(const std::string& keyPrefix, const std::string& prefix, const FileLine& fields) {
+    FolderHandle Folder(const std::string&) { return 0; }
+
+    void Assign(FolderHandle, const std::string& keyPrefix, const std::string& prefix, const FileLine& fields) {
         key_.assign(keyPrefix);
         AppendLower(key_, fields.name);
         EntryRecord record;
@@ -312,7 +323,7 @@ class MapSink {
         next_ = stored == std::prev(map_.end()) ? map_.end() : std::next(stored);
     }
 
-    void Erase(const std::string& keyPrefix, Span name) {
+    void Erase(FolderHandle, const std::string& keyPrefix, Span name) {
         key_.assign(keyPrefix);
         AppendLower(key_, name);
         map_.erase(key_);
@@ -342,14 +353,20 @@ class MapSink {
 // Fills EntryTimes with the time of each record alone.
 class TimesSink {
   public:
+    static constexpr std::size_t kFields = 3; // name, revision, time
+    using FolderHandle = EntryTimes::FolderHandle;
+
     explicit TimesSink(EntryTimes& times) : times_(times) {}
 
-    void Assign(const std::string& keyPrefix, const std::string&, const FileLine& fields) {
+    FolderHandle Folder(const std::string& keyPrefix) { return times_.FolderOf(keyPrefix); }
+    void Assign(FolderHandle folder, const std::string&, const std::string&, const FileLine& fields) {
         SYSTEMTIME time;
         ParseTimeText(fields.time.data, fields.time.size, time);
-        times_.Add(keyPrefix, fields.name.data, fields.name.size, time);
+        times_.Add(folder, fields.name.data, fields.name.size, time);
     }
-    void Erase(const std::string& keyPrefix, Span name) { times_.Remove(keyPrefix, name.data, name.size); }
+    void Erase(FolderHandle folder, const std::string&, Span name) {
+        times_.Remove(folder, name.data, name.size);
+    }
     void EraseFolder(const std::string& keyPrefix, Span name) {
         std::string below = keyPrefix;
         AppendLower(below, name);
@@ -393,6 +410,7 @@ std::size_t ReadFolderEntries(ProviderContext& context, Sink& sink, const std::s
     if (!haveEntries && !haveLog) return 0;
 
     const std::string keyPrefix = LowerAscii(prefix);
+    const typename Sink::FolderHandle folder = sink.Folder(keyPrefix);
     const std::size_t folderLength = workingDirectory.size();
 
     // Adds (or, with `remove`, takes out) what one line names; false when the folder's read must stop.
@@ -423,14 +441,14 @@ std::size_t ReadFolderEntries(ProviderContext& context, Sink& sink, const std::s
             workingDirectory.resize(folderLength);
         } else if (line.size >= 1 && line.data[0] == '/') {
             try {
-                const FileLine fields = SplitFileLine(line);
+                const FileLine fields = SplitFileLine(line, Sink::kFields);
                 // A record names one file of this folder: a name that is empty, "." or "..", or that
                 // holds a separator would name a folder or a file elsewhere.
                 if (IsUnsafeComponent(fields.name)) return true;
                 if (remove)
-                    sink.Erase(keyPrefix, fields.name);
+                    sink.Erase(folder, keyPrefix, fields.name);
                 else
-                    sink.Assign(keyPrefix, prefix, fields);
+                    sink.Assign(folder, keyPrefix, prefix, fields);
             } catch (...) {
                 // Out of memory (or any other failure) while a file line is handled: this folder's
                 // read stops; what is already held stays.

@@ -4,6 +4,7 @@
 #include "context/entry_record.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,17 +47,24 @@ class EntryTimes {
     const SYSTEMTIME* Find(const char* relative);
     std::size_t size() const { return count_; }
 
-    // Filled by the Entries reader in the order of the lines, then sealed once. `folder` is the
-    // lower-cased relative path of the folder (empty, or ending with the separator).
-    void Add(const std::string& folder, const char* name, std::size_t length, const SYSTEMTIME& time);
-    void Remove(const std::string& folder, const char* name, std::size_t length);
+    // Filled by the Entries reader in the order of the lines, then sealed once. A folder is named by
+    // its lower-cased relative path (empty, or ending with the separator); its handle stays good until
+    // RemoveBelow removes that folder.
+  private:
+    struct Folder;
+
+  public:
+    using FolderHandle = Folder*;
+    FolderHandle FolderOf(const std::string& folder);
+    void Add(FolderHandle folder, const char* name, std::size_t length, const SYSTEMTIME& time);
+    void Remove(FolderHandle folder, const char* name, std::size_t length);
     void RemoveBelow(const std::string& folder); // every folder whose path begins with `folder`
     void Seal(); // sorts each folder's names; of one name's lines the last counts
 
   private:
     struct Item {
-        std::size_t offset = 0; // into Folder::names
-        std::size_t length = 0;
+        std::uint32_t offset = 0; // into Folder::names
+        std::uint32_t length = 0;
         SYSTEMTIME time;
         bool removed = false;
     };
@@ -64,13 +72,11 @@ class EntryTimes {
         std::string names;
         std::vector<Item> items;
     };
-    Folder& FolderFor(const std::string& folder);
-    void Push(const std::string& folder, const char* name, std::size_t length, const SYSTEMTIME& time,
-              bool removed);
+    void Push(Folder& folder, const char* name, std::size_t length, const SYSTEMTIME& time, bool removed);
 
     std::map<std::string, Folder> folders_;
     std::size_t count_ = 0;
-    // The folder of the last line added or of the last lookup, and the index of the last item found.
+    // The folder of the last lookup and the index of the last item found in it.
     std::string lastPrefix_;
     Folder* lastFolder_ = nullptr;
     bool haveLast_ = false;

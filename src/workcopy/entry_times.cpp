@@ -3,7 +3,9 @@
 #include "workcopy/entries.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 namespace corvane {
 
@@ -33,43 +35,39 @@ int CompareNames(const char* a, std::size_t aLength, const char* b, std::size_t 
 
 } // namespace
 
-EntryTimes::Folder& EntryTimes::FolderFor(const std::string& folder) {
-    if (!haveLast_ || lastFolder_ == nullptr || lastPrefix_ != folder) {
-        lastFolder_ = &folders_[folder];
-        lastPrefix_ = folder;
-        haveLast_ = true;
-    }
-    return *lastFolder_;
+EntryTimes::FolderHandle EntryTimes::FolderOf(const std::string& folder) {
+    return &folders_[folder];
 }
 
-void EntryTimes::Push(const std::string& folder, const char* name, std::size_t length, const SYSTEMTIME& time,
+void EntryTimes::Push(Folder& folder, const char* name, std::size_t length, const SYSTEMTIME& time,
                       bool removed) {
-    Folder& target = FolderFor(folder);
+    // Offsets and lengths are held in 32 bits: a folder's names beyond that cannot be held.
+    if (length > UINT32_MAX - folder.names.size()) throw std::length_error("folder names");
     Item item;
-    item.offset = target.names.size();
-    item.length = length;
+    item.offset = static_cast<std::uint32_t>(folder.names.size());
+    item.length = static_cast<std::uint32_t>(length);
     item.time = time;
     item.removed = removed;
-    if (target.items.empty()) target.items.reserve(64); // a folder holds a few dozen files
-    target.items.push_back(item);
+    if (folder.items.empty()) folder.items.reserve(64); // a folder holds a few dozen files
+    folder.items.push_back(item);
     try {
-        target.names.append(name, length);
+        folder.names.append(name, length);
     } catch (...) {
-        target.items.pop_back();
+        folder.items.pop_back();
         throw;
     }
-    for (char* c = &target.names[item.offset]; length > 0; --length, ++c)
+    for (char* c = &folder.names[item.offset]; length > 0; --length, ++c)
         *c = LowerChar(*c);
 }
 
-void EntryTimes::Add(const std::string& folder, const char* name, std::size_t length, const SYSTEMTIME& time) {
-    Push(folder, name, length, time, false);
+void EntryTimes::Add(FolderHandle folder, const char* name, std::size_t length, const SYSTEMTIME& time) {
+    Push(*folder, name, length, time, false);
 }
 
-void EntryTimes::Remove(const std::string& folder, const char* name, std::size_t length) {
+void EntryTimes::Remove(FolderHandle folder, const char* name, std::size_t length) {
     // Kept as a line of its own: Seal lets the last line of a name decide, so that a name added,
     // removed and added again is held, as the lines' order says.
-    Push(folder, name, length, SYSTEMTIME(), true);
+    Push(*folder, name, length, SYSTEMTIME(), true);
 }
 
 void EntryTimes::RemoveBelow(const std::string& folder) {
@@ -84,23 +82,30 @@ void EntryTimes::RemoveBelow(const std::string& folder) {
 
 void EntryTimes::Seal() {
     count_ = 0;
-    for (auto& [prefix, folder] : folders_) {
+    for (auto& entry : folders_) {
+        Folder& folder = entry.second;
         std::vector<Item>& items = folder.items;
         const char* names = folder.names.data();
-        const auto before = [names](const Item& a, const Item& b) {
-            return CompareNames(names + a.offset, a.length, names + b.offset, b.length) < 0;
+        const auto compare = [names](const Item& a, const Item& b) {
+            return CompareNames(names + a.offset, a.length, names + b.offset, b.length);
         };
-        // The client writes a folder's lines in name order, so the items are usually sorted already.
-        if (!std::is_sorted(items.begin(), items.end(), before))
-            std::stable_sort(items.begin(), items.end(), before);
-        // Of the lines of one name (kept in their order by the stable sort) the last counts.
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i + 1 < items.size() && !before(items[i], items[i + 1])) continue;
-            if (!items[i].removed) items[kept++] = items[i];
+        // The client writes a folder's lines in name order, each name once: then there is nothing to
+        // sort and nothing to drop.
+        bool plain = true;
+        for (std::size_t i = 0; plain && i < items.size(); ++i)
+            plain = !items[i].removed && (i + 1 == items.size() || compare(items[i], items[i + 1]) < 0);
+        if (!plain) {
+            std::stable_sort(items.begin(), items.end(),
+                             [&](const Item& a, const Item& b) { return compare(a, b) < 0; });
+            // Of the lines of one name (kept in their order by the stable sort) the last counts.
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (i + 1 < items.size() && compare(items[i], items[i + 1]) == 0) continue;
+                if (!items[i].removed) items[kept++] = items[i];
+            }
+            items.resize(kept);
         }
-        items.resize(kept);
-        count_ += kept;
+        count_ += items.size();
     }
     haveLast_ = false;
     lastFolder_ = nullptr;
