@@ -285,8 +285,8 @@ using VisitedFolders = std::set<platform::FileIdentity>;
 // Where the reader puts what it reads. `keyPrefix` is the lower-cased relative path of the folder
 // whose line is handled (empty or ending with the separator), `name` a safe file or folder name.
 //   kFields                             how many fields of a file line it uses
-//   Folder(keyPrefix)                   once per folder read, before its lines: what the calls for
-//                                       that folder's files get as `folder`
+//   Folder(keyPrefix, bytes)            once per folder read, before its lines (`bytes` long in all):
+//                                       what the calls for that folder's files get as `folder`
 //   Assign(folder, keyPrefix, prefix, fields)   a file line: adds the file's record, or replaces the
 //                                       one held under the same key; `prefix` is keyPrefix as written
 //   Erase(folder, keyPrefix, name)      a log's "R" of a file line: its record goes
@@ -302,7 +302,7 @@ class MapSink {
 
     explicit MapSink(EntriesMap& map) : map_(map), next_(map.end()) {}
 
-    FolderHandle Folder(const std::string&) { return 0; }
+    FolderHandle Folder(const std::string&, std::size_t) { return 0; }
 
     void Assign(FolderHandle, const std::string& keyPrefix, const std::string& prefix, const FileLine& fields) {
         key_.assign(keyPrefix);
@@ -358,11 +358,20 @@ class TimesSink {
 
     explicit TimesSink(EntryTimes& times) : times_(times) {}
 
-    FolderHandle Folder(const std::string& keyPrefix) { return times_.FolderOf(keyPrefix); }
+    FolderHandle Folder(const std::string& keyPrefix, std::size_t bytes) {
+        return times_.FolderOf(keyPrefix, bytes);
+    }
     void Assign(FolderHandle folder, const std::string&, const std::string&, const FileLine& fields) {
-        SYSTEMTIME time;
-        ParseTimeText(fields.time.data, fields.time.size, time);
-        times_.Add(folder, fields.name.data, fields.name.size, time);
+        // The files of one checkout or update mostly share their time text: the last one is parsed once.
+        if (!haveLast_ || lastText_.size() != fields.time.size ||
+            std::memcmp(lastText_.data(), fields.time.data, fields.time.size) != 0) {
+            haveLast_ = false;
+            lastTime_ = SYSTEMTIME();
+            ParseTimeText(fields.time.data, fields.time.size, lastTime_);
+            lastText_.assign(fields.time.data, fields.time.size);
+            haveLast_ = true;
+        }
+        times_.Add(folder, fields.name.data, fields.name.size, lastTime_);
     }
     void Erase(FolderHandle folder, const std::string&, Span name) {
         times_.Remove(folder, name.data, name.size);
@@ -377,6 +386,9 @@ class TimesSink {
 
   private:
     EntryTimes& times_;
+    bool haveLast_ = false;
+    std::string lastText_;
+    SYSTEMTIME lastTime_;
 };
 
 template <typename Sink>
@@ -410,7 +422,7 @@ std::size_t ReadFolderEntries(ProviderContext& context, Sink& sink, const std::s
     if (!haveEntries && !haveLog) return 0;
 
     const std::string keyPrefix = LowerAscii(prefix);
-    const typename Sink::FolderHandle folder = sink.Folder(keyPrefix);
+    const typename Sink::FolderHandle folder = sink.Folder(keyPrefix, length + logLength);
     const std::size_t folderLength = workingDirectory.size();
 
     // Adds (or, with `remove`, takes out) what one line names; false when the folder's read must stop.

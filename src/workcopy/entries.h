@@ -55,7 +55,8 @@ class EntryTimes {
 
   public:
     using FolderHandle = Folder*;
-    FolderHandle FolderOf(const std::string& folder);
+    // `bytes`: the length of the folder's Entries text, which bounds what its lines add.
+    FolderHandle FolderOf(const std::string& folder, std::size_t bytes);
     void Add(FolderHandle folder, const char* name, std::size_t length, const SYSTEMTIME& time);
     void Remove(FolderHandle folder, const char* name, std::size_t length);
     void RemoveBelow(const std::string& folder); // every folder whose path begins with `folder`

@@ -35,29 +35,35 @@ int CompareNames(const char* a, std::size_t aLength, const char* b, std::size_t 
 
 } // namespace
 
-EntryTimes::FolderHandle EntryTimes::FolderOf(const std::string& folder) {
-    return &folders_[folder];
+EntryTimes::FolderHandle EntryTimes::FolderOf(const std::string& folder, std::size_t bytes) {
+    Folder& found = folders_[folder];
+    // Room for what the text can add, bounded: a file line takes some 40 bytes, its name a third.
+    if (found.items.empty()) {
+        found.items.reserve(std::min<std::size_t>(bytes / 32 + 1, 4096));
+        found.names.reserve(std::min<std::size_t>(bytes / 3 + 1, 65536));
+    }
+    return &found;
 }
 
 void EntryTimes::Push(Folder& folder, const char* name, std::size_t length, const SYSTEMTIME& time,
                       bool removed) {
     // Offsets and lengths are held in 32 bits: a folder's names beyond that cannot be held.
     if (length > UINT32_MAX - folder.names.size()) throw std::length_error("folder names");
-    Item item;
-    item.offset = static_cast<std::uint32_t>(folder.names.size());
+    const std::size_t offset = folder.names.size();
+    Item& item = folder.items.emplace_back();
+    item.offset = static_cast<std::uint32_t>(offset);
     item.length = static_cast<std::uint32_t>(length);
     item.time = time;
     item.removed = removed;
-    if (folder.items.empty()) folder.items.reserve(64); // a folder holds a few dozen files
-    folder.items.push_back(item);
     try {
-        folder.names.append(name, length);
+        folder.names.resize(offset + length);
     } catch (...) {
         folder.items.pop_back();
         throw;
     }
-    for (char* c = &folder.names[item.offset]; length > 0; --length, ++c)
-        *c = LowerChar(*c);
+    char* out = &folder.names[offset];
+    for (std::size_t i = 0; i < length; ++i)
+        out[i] = LowerChar(name[i]);
 }
 
 void EntryTimes::Add(FolderHandle folder, const char* name, std::size_t length, const SYSTEMTIME& time) {
@@ -112,6 +118,25 @@ void EntryTimes::Seal() {
 }
 
 const SYSTEMTIME* EntryTimes::Find(const char* relative) {
+    // The IDE tends to ask for a folder's files in name order: first the item after the one found
+    // last, in the folder of the last lookup. A name of the records holds no separator, so a text
+    // that is that folder's path followed by exactly that name is the record's key.
+    if (haveLast_ && lastFolder_ != nullptr && lastItem_ + 1 < lastFolder_->items.size()) {
+        const std::size_t prefixLength = lastPrefix_.size();
+        const Item& next = lastFolder_->items[lastItem_ + 1];
+        const char* name = lastFolder_->names.data() + next.offset;
+        std::size_t i = 0;
+        while (i < prefixLength && relative[i] != '\0' && LowerChar(relative[i]) == lastPrefix_[i])
+            ++i;
+        if (i == prefixLength) {
+            const char* rest = relative + prefixLength;
+            std::size_t k = 0;
+            while (k < next.length && rest[k] != '\0' && LowerChar(rest[k]) == name[k])
+                ++k;
+            if (k == next.length && rest[k] == '\0') return &lastFolder_->items[++lastItem_].time;
+        }
+    }
+
     // One pass finds the end of the text and its last separator: the folder part is what lies before
     // it (with it), the name what follows.
     const char* cut = relative;
@@ -135,11 +160,6 @@ const SYSTEMTIME* EntryTimes::Find(const char* relative) {
 
     const std::vector<Item>& items = lastFolder_->items;
     const char* names = lastFolder_->names.data();
-    // The IDE tends to ask for a folder's files in name order: the item after the one found last.
-    if (lastItem_ + 1 < items.size()) {
-        const Item& next = items[lastItem_ + 1];
-        if (SameLowered(cut, length, names + next.offset, next.length)) return &items[++lastItem_].time;
-    }
     name_.assign(cut, length);
     for (char& c : name_)
         c = LowerChar(c);

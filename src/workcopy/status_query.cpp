@@ -46,6 +46,7 @@ SCCRTN QueryInfo(ProviderContext& context, LONG count, LPCSTR* paths, LPLONG sta
     EntryTimes entries;
     ReadEntryTimes(context, entries);
 
+    platform::FileStateReader reader;
     platform::FileState state;
     for (LONG i = 0; i < count; ++i) {
         const char* relative = paths[i] != nullptr ? RelativePart(paths[i], folder) : nullptr;
@@ -59,7 +60,7 @@ SCCRTN QueryInfo(ProviderContext& context, LONG count, LPCSTR* paths, LPLONG sta
         // One stat-like call answers both questions the Windows calls would ask separately (the
         // read-only attribute, and the directory search for the last-write time). A file that cannot
         // be found counts as read-only and unmodified.
-        if (platform::QueryFileState(paths[i], state)) {
+        if (reader.Query(paths[i], state)) {
             if (!state.readOnly) status |= kCheckedOutByUser;
             if (!SameEntryTime(state.lastWrite, *recorded)) status |= SCC_STATUS_MODIFIED;
         }
