@@ -363,12 +363,14 @@ class TimesSink {
     }
     void Assign(FolderHandle folder, const std::string&, const std::string&, const FileLine& fields) {
         // The files of one checkout or update mostly share their time text: the last one is parsed once.
-        if (!haveLast_ || lastText_.size() != fields.time.size ||
-            std::memcmp(lastText_.data(), fields.time.data, fields.time.size) != 0) {
+        // An empty field may have no text at all.
+        const Span text = fields.time;
+        if (!haveLast_ || lastText_.size() != text.size ||
+            (text.size > 0 && std::memcmp(lastText_.data(), text.data, text.size) != 0)) {
             haveLast_ = false;
             lastTime_ = SYSTEMTIME();
-            ParseTimeText(fields.time.data, fields.time.size, lastTime_);
-            lastText_.assign(fields.time.data, fields.time.size);
+            ParseTimeText(text.data, text.size, lastTime_);
+            lastText_ = text.Text();
             haveLast_ = true;
         }
         times_.Add(folder, fields.name.data, fields.name.size, lastTime_);
