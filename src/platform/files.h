@@ -67,7 +67,23 @@ struct FileState {
     std::uint64_t size = 0;
     SystemTime lastWrite; // UTC
 };
-bool QueryFileState(const std::string& path, FileState& state);
+bool QueryFileState(const char* path, FileState& state);
+inline bool QueryFileState(const std::string& path, FileState& state) {
+    return QueryFileState(path.c_str(), state);
+}
+
+// QueryFileState for many files in a row, as the status query asks it: files written together share
+// their last-write second, so the calendar form of the last second seen is kept and given again to
+// the next file of that second instead of being worked out anew. The answers are QueryFileState's.
+class FileStateReader {
+  public:
+    bool Query(const char* path, FileState& state);
+
+  private:
+    bool haveLast_ = false;
+    std::uint64_t lastSecond_ = 0; // in the system's own count
+    SystemTime lastWrite_;
+};
 
 // What tells one folder or file from every other on the machine, whatever path reaches it: the
 // volume and the file's number on it (device and inode on POSIX, volume serial number and file index on

@@ -11,6 +11,7 @@
 #include "context/provider_context.h"
 #include "context/scoped_fields.h"
 #include "platform/paths.h"
+#include "workcopy/entries.h"
 
 #include <cstdint>
 #include <cstring>
@@ -66,14 +67,16 @@ struct FileLine {
     Span name, revision, time, options, tagDate;
 };
 
-FileLine SplitFileLine(Span line) {
+// Only the first `wanted` fields are cut; the others stay empty.
+FileLine SplitFileLine(Span line, std::size_t wanted = 5) {
     FileLine fields;
     Span* order[] = {&fields.name, &fields.revision, &fields.time, &fields.options, &fields.tagDate};
     const char* end = line.data + line.size;
     const char* position = line.data + 1; // just after the leading "/"
     bool open = true;                     // false once a field ran to the end of the line
     for (Span* field : order) {
-        if (!open) break;
+        if (!open || wanted == 0) break;
+        --wanted;
         const void* slash = std::memchr(position, '/', static_cast<std::size_t>(end - position));
         if (slash != nullptr) {
             const char* stop = static_cast<const char*>(slash);
@@ -279,8 +282,120 @@ template <typename Handle> bool ForEachLine(const char* text, std::size_t length
 // to the folder itself or to one above it, or two links to one folder) is read only the first time.
 using VisitedFolders = std::set<platform::FileIdentity>;
 
-std::size_t ReadFolderEntries(ProviderContext& context, EntriesMap& map, const std::string& prefix,
-                              bool subfolders, VisitedFolders& visited) {
+// Where the reader puts what it reads. `keyPrefix` is the lower-cased relative path of the folder
+// whose line is handled (empty or ending with the separator), `name` a safe file or folder name.
+//   kFields                             how many fields of a file line it uses
+//   Folder(keyPrefix, bytes)            once per folder read, before its lines (`bytes` long in all):
+//                                       what the calls for that folder's files get as `folder`
+//   Assign(folder, keyPrefix, prefix, fields)   a file line: adds the file's record, or replaces the
+//                                       one held under the same key; `prefix` is keyPrefix as written
+//   Erase(folder, keyPrefix, name)      a log's "R" of a file line: its record goes
+//   EraseFolder(keyPrefix, name)        a log's "R" of a folder line: every record below it goes (never
+//                                       those of the folder read now or of the folders around it)
+//   Count()                             how many records are held
+
+// Fills an EntriesMap with whole records.
+class MapSink {
+  public:
+    static constexpr std::size_t kFields = 5;
+    using FolderHandle = int;
+
+    explicit MapSink(EntriesMap& map) : map_(map), next_(map.end()) {}
+
+    FolderHandle Folder(const std::string&, std::size_t) { return 0; }
+
+    void Assign(FolderHandle, const std::string& keyPrefix, const std::string& prefix, const FileLine& fields) {
+        key_.assign(keyPrefix);
+        AppendLower(key_, fields.name);
+        EntryRecord record;
+        record.revision = fields.revision.Text();
+        record.timestamp = SYSTEMTIME();
+        ParseTimeText(fields.time.data, fields.time.size, record.timestamp);
+        record.options = fields.options.Text();
+        record.tagDate = fields.tagDate.Text();
+        record.path.reserve(prefix.size() + fields.name.size);
+        record.path.assign(prefix);
+        record.path.append(fields.name.data, fields.name.size);
+        // The client lists a folder's files in name order, so each key usually belongs just after the
+        // one stored before it: inserting there costs no search of the tree. The hint is only a hint; a
+        // key that belongs elsewhere is placed correctly all the same.
+        const auto stored = map_.insert_or_assign(next_, key_, std::move(record));
+        next_ = stored == std::prev(map_.end()) ? map_.end() : std::next(stored);
+    }
+
+    void Erase(FolderHandle, const std::string& keyPrefix, Span name) {
+        key_.assign(keyPrefix);
+        AppendLower(key_, name);
+        map_.erase(key_);
+        next_ = map_.end(); // the hint may have named the erased record
+    }
+
+    void EraseFolder(const std::string& keyPrefix, Span name) {
+        key_.assign(keyPrefix);
+        AppendLower(key_, name);
+        key_ += platform::kSeparator;
+        const auto first = map_.lower_bound(key_);
+        auto last = first;
+        while (last != map_.end() && last->first.compare(0, key_.size(), key_) == 0)
+            ++last;
+        map_.erase(first, last);
+        next_ = map_.end();
+    }
+
+    std::size_t Count() const { return map_.size(); }
+
+  private:
+    EntriesMap& map_;
+    EntriesMap::iterator next_; // where the next key probably belongs; one hint for the whole read
+    std::string key_;
+};
+
+// Fills EntryTimes with the time of each record alone.
+class TimesSink {
+  public:
+    static constexpr std::size_t kFields = 3; // name, revision, time
+    using FolderHandle = EntryTimes::FolderHandle;
+
+    explicit TimesSink(EntryTimes& times) : times_(times) {}
+
+    FolderHandle Folder(const std::string& keyPrefix, std::size_t bytes) {
+        return times_.FolderOf(keyPrefix, bytes);
+    }
+    void Assign(FolderHandle folder, const std::string&, const std::string&, const FileLine& fields) {
+        // The files of one checkout or update mostly share their time text: the last one is parsed once.
+        // An empty field may have no text at all.
+        const Span text = fields.time;
+        if (!haveLast_ || lastText_.size() != text.size ||
+            (text.size > 0 && std::memcmp(lastText_.data(), text.data, text.size) != 0)) {
+            haveLast_ = false;
+            lastTime_ = SYSTEMTIME();
+            ParseTimeText(text.data, text.size, lastTime_);
+            lastText_ = text.Text();
+            haveLast_ = true;
+        }
+        times_.Add(folder, fields.name.data, fields.name.size, lastTime_);
+    }
+    void Erase(FolderHandle folder, const std::string&, Span name) {
+        times_.Remove(folder, name.data, name.size);
+    }
+    void EraseFolder(const std::string& keyPrefix, Span name) {
+        std::string below = keyPrefix;
+        AppendLower(below, name);
+        below += platform::kSeparator;
+        times_.RemoveBelow(below);
+    }
+    std::size_t Count() const { return times_.size(); }
+
+  private:
+    EntryTimes& times_;
+    bool haveLast_ = false;
+    std::string lastText_;
+    SYSTEMTIME lastTime_;
+};
+
+template <typename Sink>
+std::size_t ReadFolderEntries(ProviderContext& context, Sink& sink, const std::string& prefix, bool subfolders,
+                              VisitedFolders& visited) {
     std::string& workingDirectory = context.workingDirectory;
     // workingDirectory is extended for each subfolder below and is back to this value on every return,
     // an exception included.
@@ -304,12 +419,12 @@ std::size_t ReadFolderEntries(ProviderContext& context, EntriesMap& map, const s
     std::unique_ptr<char[]> buffer, logBuffer;
     std::size_t length = 0, logLength = 0;
     const bool haveEntries = ReadWholeEntriesFile(path, buffer, length);
-    const bool haveLog = ReadWholeEntriesFile(path + ".Log", logBuffer, logLength);
+    path += ".Log";
+    const bool haveLog = ReadWholeEntriesFile(path, logBuffer, logLength);
     if (!haveEntries && !haveLog) return 0;
 
     const std::string keyPrefix = LowerAscii(prefix);
-    std::string key;
-    EntriesMap::iterator next = map.end();
+    const typename Sink::FolderHandle folder = sink.Folder(keyPrefix, length + logLength);
     const std::size_t folderLength = workingDirectory.size();
 
     // Adds (or, with `remove`, takes out) what one line names; false when the folder's read must stop.
@@ -327,15 +442,7 @@ std::size_t ReadFolderEntries(ProviderContext& context, EntriesMap& map, const s
             if (IsUnsafeComponent(name)) return true;
             if (remove) {
                 // The folder's records, read from an earlier line, go again.
-                key.assign(keyPrefix);
-                AppendLower(key, name);
-                key += platform::kSeparator;
-                const auto first = map.lower_bound(key);
-                auto last = first;
-                while (last != map.end() && last->first.compare(0, key.size(), key) == 0)
-                    ++last;
-                map.erase(first, last);
-                next = map.end();
+                sink.EraseFolder(keyPrefix, name);
                 return true;
             }
             workingDirectory.resize(folderLength);
@@ -344,38 +451,21 @@ std::size_t ReadFolderEntries(ProviderContext& context, EntriesMap& map, const s
             std::string subPrefix = prefix;
             subPrefix.append(name.data, name.size);
             subPrefix += platform::kSeparator;
-            ReadFolderEntries(context, map, subPrefix, true, visited);
+            ReadFolderEntries(context, sink, subPrefix, true, visited);
             workingDirectory.resize(folderLength);
         } else if (line.size >= 1 && line.data[0] == '/') {
             try {
-                const FileLine fields = SplitFileLine(line);
+                const FileLine fields = SplitFileLine(line, Sink::kFields);
                 // A record names one file of this folder: a name that is empty, "." or "..", or that
                 // holds a separator would name a folder or a file elsewhere.
                 if (IsUnsafeComponent(fields.name)) return true;
-                key.assign(keyPrefix);
-                AppendLower(key, fields.name);
-                if (remove) {
-                    map.erase(key);
-                    next = map.end();
-                    return true;
-                }
-                EntryRecord record;
-                record.revision = fields.revision.Text();
-                record.timestamp = SYSTEMTIME();
-                ParseTimeText(fields.time.data, fields.time.size, record.timestamp);
-                record.options = fields.options.Text();
-                record.tagDate = fields.tagDate.Text();
-                record.path.reserve(prefix.size() + fields.name.size);
-                record.path.assign(prefix);
-                record.path.append(fields.name.data, fields.name.size);
-                // The client lists a folder's files in name order, so each key usually belongs just
-                // after the one stored before it: inserting there costs no search of the tree. The
-                // hint is only a hint; a key that belongs elsewhere is placed correctly all the same.
-                const auto stored = map.insert_or_assign(next, key, std::move(record));
-                next = stored == std::prev(map.end()) ? map.end() : std::next(stored);
+                if (remove)
+                    sink.Erase(folder, keyPrefix, fields.name);
+                else
+                    sink.Assign(folder, keyPrefix, prefix, fields);
             } catch (...) {
                 // Out of memory (or any other failure) while a file line is handled: this folder's
-                // read stops; what is already in the map stays.
+                // read stops; what is already held stays.
                 return false;
             }
         }
@@ -391,14 +481,23 @@ std::size_t ReadFolderEntries(ProviderContext& context, EntriesMap& map, const s
             return apply(Span{line.data + 2, line.size - 2}, line.data[0] == 'R');
         }))
         return 0;
-    return map.size();
+    return sink.Count();
 }
 
 } // namespace
 
 std::size_t ProviderContext::ReadEntries(EntriesMap& map, const std::string& prefix, bool subfolders) {
     VisitedFolders visited;
-    return ReadFolderEntries(*this, map, prefix, subfolders, visited);
+    MapSink sink(map);
+    return ReadFolderEntries(*this, sink, prefix, subfolders, visited);
+}
+
+std::size_t ReadEntryTimes(ProviderContext& context, EntryTimes& times) {
+    VisitedFolders visited;
+    TimesSink sink(times);
+    ReadFolderEntries(context, sink, std::string(), true, visited);
+    times.Seal();
+    return times.size();
 }
 
 } // namespace corvane

@@ -6,6 +6,8 @@
 #include "workcopy/entries.h"
 #include "workcopy/workcopy.h"
 
+#include <cstring>
+
 namespace corvane {
 
 namespace {
@@ -23,6 +25,8 @@ char LowerChar(char c) {
 // stops at the path's terminating NUL: nothing after it is read.
 const char* RelativePart(const char* path, const std::string& folder) {
     const std::size_t n = folder.size();
+    // Most paths spell the folder as the context does: one comparison that stops at either NUL.
+    if (std::strncmp(path, folder.c_str(), n) == 0) return path[n] == '\0' ? nullptr : path + n;
     for (std::size_t i = 0; i < n; ++i) {
         if (path[i] == '\0' || LowerChar(path[i]) != LowerChar(folder[i])) return nullptr;
     }
@@ -37,35 +41,17 @@ SCCRTN QueryInfo(ProviderContext& context, LONG count, LPCSTR* paths, LPLONG sta
     if (count <= 0) return SCC_OK;
     if (paths == nullptr || statuses == nullptr) return SCC_E_NONSPECIFICERROR;
 
-    // The whole Entries tree of the working folder is read once; each file then costs one lookup and
-    // one file-system call.
-    EntriesMap entries;
-    context.ReadEntries(entries, std::string());
+    // The whole Entries tree of the working folder is read once, keeping only each record's time; each
+    // file then costs one lookup and one file-system call.
+    EntryTimes entries;
+    ReadEntryTimes(context, entries);
 
-    // Buffers reused from file to file, so that the loop allocates only when a path is longer than
-    // every path before it.
-    std::string key;
-    std::string fullPath;
+    platform::FileStateReader reader;
     platform::FileState state;
-    auto previous = entries.end();
     for (LONG i = 0; i < count; ++i) {
         const char* relative = paths[i] != nullptr ? RelativePart(paths[i], folder) : nullptr;
-        if (relative == nullptr) {
-            statuses[i] = SCC_STATUS_NOTCONTROLLED;
-            continue;
-        }
-        key.assign(relative);
-        for (char& c : key)
-            c = LowerChar(c);
-        // The IDE tends to ask for a folder's files in name order: try the entry after the one found
-        // last before searching the whole map.
-        auto found = entries.end();
-        if (previous != entries.end() && ++previous != entries.end() && previous->first == key)
-            found = previous;
-        else
-            found = entries.find(key);
-        if (found != entries.end()) previous = found;
-        if (found == entries.end()) {
+        const SYSTEMTIME* recorded = relative != nullptr ? entries.Find(relative) : nullptr;
+        if (recorded == nullptr) {
             statuses[i] = SCC_STATUS_NOTCONTROLLED;
             continue;
         }
@@ -74,10 +60,9 @@ SCCRTN QueryInfo(ProviderContext& context, LONG count, LPCSTR* paths, LPLONG sta
         // One stat-like call answers both questions the Windows calls would ask separately (the
         // read-only attribute, and the directory search for the last-write time). A file that cannot
         // be found counts as read-only and unmodified.
-        fullPath.assign(paths[i]);
-        if (platform::QueryFileState(fullPath, state)) {
+        if (reader.Query(paths[i], state)) {
             if (!state.readOnly) status |= kCheckedOutByUser;
-            if (!SameEntryTime(state.lastWrite, found->second.timestamp)) status |= SCC_STATUS_MODIFIED;
+            if (!SameEntryTime(state.lastWrite, *recorded)) status |= SCC_STATUS_MODIFIED;
         }
         statuses[i] = status;
     }

@@ -6,11 +6,13 @@
 // Properties: the read ends; it reports the map's size; it restores the working folder and closes
 // every file; each real folder is read once, so the map holds no more records than the parts have
 // file lines; every key is its record's path lower-cased, with no empty, "." or ".." component; the
-// status query calls every record controlled and every path outside the folder not controlled; the
+// status query's reader holds the map's keys and no others, each with the map's time; the status
+// query calls every record controlled and every path outside the folder not controlled; the
 // populate list reports the folder's removal and then every record under the folder, in key order.
 #include "context/provider_context.h"
 #include "fuzz_support.h"
 #include "platform/paths.h"
+#include "workcopy/entries.h"
 #include "workcopy/workcopy.h"
 
 #include <string>
@@ -112,6 +114,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& entry : map) {
         FUZZ_CHECK(entry.first == Lower(entry.second.path));
         FUZZ_CHECK(SafeComponents(entry.second.path));
+    }
+
+    // The status query's own reader of the same tree: the same keys, the same times.
+    {
+        corvane::EntryTimes times;
+        FUZZ_CHECK(corvane::ReadEntryTimes(context, times) == map.size());
+        FUZZ_CHECK(context.workingDirectory == root);
+        FUZZ_CHECK(fuzz::OpenDescriptors() == descriptors);
+        for (const auto& entry : map) {
+            const std::string longer = entry.first + "x";
+            if (map.count(longer) == 0) FUZZ_CHECK(times.Find(longer.c_str()) == nullptr);
+            const corvane::SYSTEMTIME* time = times.Find(entry.first.c_str());
+            FUZZ_CHECK(time != nullptr && corvane::SameEntryTime(*time, entry.second.timestamp));
+        }
     }
 
     // The status query on every record, and on paths that do not lie inside the folder.

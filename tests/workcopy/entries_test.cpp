@@ -247,6 +247,33 @@ const ReadCase kReadCases[] = {
      {{"sub", "1.1", "", ""}, {"sub/a.c", "1.1", "", ""}}},
 };
 
+// The status query's reader of the same working copy holds the map's keys and no others, each with
+// the map's time, found in any order and under any letter case.
+void ExpectTimesAsInMap(ProviderContext& context, const EntriesMap& map) {
+    corvane::EntryTimes times;
+    EXPECT_EQ(map.size(), corvane::ReadEntryTimes(context, times));
+    std::vector<std::string> keys;
+    for (const auto& entry : map)
+        keys.push_back(entry.first);
+    std::vector<std::string> backwards(keys.rbegin(), keys.rend());
+    for (const std::vector<std::string>* order : {&keys, &backwards}) {
+        for (const std::string& key : *order) {
+            // Texts that begin with the key (or with all of it but its last letter) are asked first,
+            // while the key is the next one after the last found.
+            for (const std::string& other : {key + "~", key + "/", key.substr(0, key.size() - 1)})
+                if (map.count(other) == 0) EXPECT_EQ(nullptr, times.Find(other.c_str())) << other;
+            std::string upper = key;
+            for (char& ch : upper)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            for (const std::string& asked : {key, upper}) {
+                const SYSTEMTIME* time = times.Find(asked.c_str());
+                ASSERT_NE(nullptr, time) << asked;
+                EXPECT_TRUE(corvane::SameEntryTime(map.at(key).timestamp, *time)) << asked;
+            }
+        }
+    }
+}
+
 class ReadEntriesTest : public ::testing::TestWithParam<ReadCase> {
   protected:
     // The working folder is below a parent of its own, so that a folder line ".." finds Entries of the
@@ -273,6 +300,7 @@ TEST_P(ReadEntriesTest, MapAndCount) {
     EXPECT_EQ(descriptors, CountOpenDescriptors());
     EXPECT_EQ(root_ + "/", context.workingDirectory);
     EXPECT_EQ(c.records.size(), count);
+    ExpectTimesAsInMap(context, map);
 
     std::vector<Expected> got;
     for (const auto& entry : map)
@@ -377,6 +405,7 @@ TEST_P(ReadEntriesLogTest, EntriesChangedByTheLog) {
     EntriesMap map;
     EXPECT_EQ(c.records.size(), context.ReadEntries(map, ""));
     EXPECT_EQ(root_ + "/", context.workingDirectory);
+    ExpectTimesAsInMap(context, map);
     std::vector<std::pair<std::string, std::string>> got;
     for (const auto& entry : map)
         got.emplace_back(entry.first, entry.second.revision);
@@ -543,6 +572,7 @@ TEST_P(ReadEntriesLinks, EachRealFolderIsReadOnce) {
         keys.push_back(entry.first);
     EXPECT_EQ(c.keys, keys);
     EXPECT_EQ(c.keys.size(), count);
+    ExpectTimesAsInMap(context, map);
     EXPECT_EQ(root_ + "/", context.workingDirectory);
     EXPECT_EQ(descriptors, CountOpenDescriptors());
 }

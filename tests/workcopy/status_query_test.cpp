@@ -244,6 +244,20 @@ TEST_F(StatusQuery, NoFilesAndBadArguments) {
     EXPECT_EQ(0, status);
 }
 
+TEST_F(StatusQuery, AnyOrderOfAskingAndOfTheLines) {
+    // Entries lines out of name order, a log that adds one file and takes out another, and the IDE
+    // asking across folders, backwards and twice: each answer is the one the records give.
+    WriteEntries(root_, FileLine("b.c") + FileLine("a.c") + "D/sub////\n");
+    WriteEntries(At("sub"), FileLine("z.c") + FileLine("a.c"));
+    ASSERT_TRUE(WriteWholeFile(At("sub/CVS/Entries.Log"), "A " + FileLine("m.c") + "R " + FileLine("z.c")));
+    for (const char* name : {"a.c", "b.c", "a.d", "sub/a.c", "sub/z.c"})
+        WriteFileAt(At(name), "", kEntryTime, true);
+    WriteFileAt(At("sub/m.c"), "", kEntryTime + 60, false);
+    EXPECT_EQ((std::vector<LONG>{0x0000, 0x0001, 0x1803, 0x0001, 0x0001, 0x0000, 0x0001, 0x0001, 0x0000}),
+              Query({At("sub/z.c"), At("b.c"), At("sub/m.c"), At("a.c"), At("sub/a.c"), At("a.d"), At("a.c"),
+                     At("A.C"), At("sub")}));
+}
+
 TEST_F(StatusQuery, ManyFilesInOneCall) {
     // The map is built once and every file is answered from it; the answers keep the IDE's order.
     std::string entries;

@@ -292,15 +292,39 @@ bool FileSearch::Next(FoundFile& found) {
     return false;
 }
 
-bool QueryFileState(const std::string& path, FileState& state) {
-    state = FileState();
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;
+namespace {
+
+// The state from a stat result, all but the last-write time.
+void FillState(const struct stat& st, FileState& state) {
     state.exists = true;
     state.directory = S_ISDIR(st.st_mode);
     state.readOnly = (st.st_mode & kWriteBits) == 0;
     state.size = state.directory ? 0 : static_cast<std::uint64_t>(st.st_size);
+}
+
+} // namespace
+
+bool QueryFileState(const char* path, FileState& state) {
+    state = FileState();
+    struct stat st;
+    if (stat(path, &st) != 0) return false;
+    FillState(st, state);
     state.lastWrite = ToSystemTime(st.st_mtime);
+    return true;
+}
+
+bool FileStateReader::Query(const char* path, FileState& state) {
+    state = FileState();
+    struct stat st;
+    if (stat(path, &st) != 0) return false;
+    FillState(st, state);
+    const auto second = static_cast<std::uint64_t>(st.st_mtime);
+    if (!haveLast_ || second != lastSecond_) {
+        lastWrite_ = ToSystemTime(st.st_mtime);
+        lastSecond_ = second;
+        haveLast_ = true;
+    }
+    state.lastWrite = lastWrite_;
     return true;
 }
 

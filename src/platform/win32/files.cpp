@@ -89,15 +89,46 @@ bool FileSearch::Next(FoundFile& found) {
     return true;
 }
 
-bool QueryFileState(const std::string& path, FileState& state) {
-    state = FileState();
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+namespace {
+
+// The state from the attribute data, all but the last-write time.
+void FillState(const WIN32_FILE_ATTRIBUTE_DATA& data, FileState& state) {
     state.exists = true;
     state.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     state.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     state.size = state.directory ? 0 : Combine(data.nFileSizeHigh, data.nFileSizeLow);
+}
+
+} // namespace
+
+bool QueryFileState(const char* path, FileState& state) {
+    state = FileState();
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+    FillState(data, state);
     state.lastWrite = ToSystemTime(data.ftLastWriteTime);
+    return true;
+}
+
+bool FileStateReader::Query(const char* path, FileState& state) {
+    state = FileState();
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+    FillState(data, state);
+    // A file time counts 100 ns steps; the calendar form without milliseconds depends on the second
+    // alone. Times from 2^63 on do not convert at all and are never kept.
+    const std::uint64_t ticks = Combine(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+    if (ticks >> 63) {
+        state.lastWrite = ToSystemTime(data.ftLastWriteTime);
+        return true;
+    }
+    const std::uint64_t second = ticks / 10000000u;
+    if (!haveLast_ || second != lastSecond_) {
+        lastWrite_ = ToSystemTime(data.ftLastWriteTime);
+        lastSecond_ = second;
+        haveLast_ = true;
+    }
+    state.lastWrite = lastWrite_;
     return true;
 }
 
