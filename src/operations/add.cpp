@@ -57,9 +57,7 @@ SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, 
         if (!committed[static_cast<std::size_t>(i)]) continue;
         const LONG flags = fileOptions != nullptr ? fileOptions[i] : 0;
         if (flags & SCC_KEEP_CHECKEDOUT) continue;
-        const std::uint32_t attributes = platform::GetAttributes(paths[i]);
-        if (attributes != platform::kInvalidAttributes)
-            platform::SetAttributes(paths[i], attributes | platform::kAttrReadOnly);
+        platform::SetReadOnly(paths[i], true);
     }
 
     // With no project open there is no project folder to clean. The project path keeps the separator
