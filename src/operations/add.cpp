@@ -30,7 +30,8 @@ SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, 
 
     if (paths == nullptr) return SCC_E_NONSPECIFICERROR;
     for (LONG i = 0; i < count; ++i) {
-        if (paths[i] != nullptr && platform::GetAttributes(paths[i]) == platform::kInvalidAttributes) {
+        platform::FileState state;
+        if (paths[i] != nullptr && !platform::QueryFileState(paths[i], state)) {
             ReportError(context, std::string("The file ") + paths[i] + " does not exist");
             return SCC_E_FILENOTEXIST;
         }
