@@ -13,6 +13,11 @@
 // provider moves files aside before it runs the client (Get, Check Out and Undo do, so that the client
 // writes each file afresh), the twin's files are deleted before the peer is timed, so that both
 // clients write the same files; the provider's moving aside is part of its time.
+//
+// A run of the client that wrote files waits until the clock has passed the second in which it wrote
+// the last one, so a run's time depends on where in a second it starts (up to a second more or less
+// per run). Both the provider's call and the peer start just after the clock turns a whole second,
+// so that this wait costs each side the same unless its own work moves its runs.
 #include "bench_support.h"
 
 #include "context/library.h"
@@ -25,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -60,6 +66,18 @@ std::vector<std::vector<std::string>> ReadLog(const std::string& log) {
         runs.push_back(run);
     }
     return runs;
+}
+
+// Sleeps until just after the wall clock (the one the client's wait reads) turns its next second.
+void StartOfASecond() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    timespec wait{0, 1000000000L - now.tv_nsec + 2000000L};
+    if (wait.tv_nsec >= 1000000000L) {
+        wait.tv_sec = 1;
+        wait.tv_nsec -= 1000000000L;
+    }
+    nanosleep(&wait, nullptr);
 }
 
 std::string Twin(std::string text, const std::string& from, const std::string& to) {
@@ -197,6 +215,7 @@ int main(int argc, char** argv) {
     for (const Operation& op : operations) {
         if (op.before) op.before();
         Write(log, "");
+        StartOfASecond();
         auto start = Clock::now();
         const SCCRTN answer = op.call();
         const double provider = Milliseconds(start);
@@ -213,6 +232,7 @@ int main(int argc, char** argv) {
         const std::string scriptPath = dir + "/peer.sh";
         Write(scriptPath, script);
         if (op.peerBefore) op.peerBefore();
+        StartOfASecond();
         start = Clock::now();
         const int peerStatus = std::system(("sh " + Quote(scriptPath)).c_str());
         const double peer = Milliseconds(start);

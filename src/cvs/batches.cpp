@@ -49,15 +49,23 @@ int CvsDriver::CommitBatches(const std::string& comment, const std::vector<std::
                         [&](const std::string& list) { return Commit(comment, list); });
 }
 
+// The runs of an update or an add follow each other straight away; the CVS folders they made are
+// hidden once, after the last one (as Update and Add do after their one run), whatever the runs did.
 int CvsDriver::UpdateBatches(const std::vector<std::string>& names, const BatchFailed& failed) {
-    return RunEachBatch(CutIntoBatches(UpdateTail(std::string()), names), failed,
-                        [&](const std::string& list) { return Update(list); });
+    const std::vector<FileBatch> batches = CutIntoBatches(UpdateTail(std::string()), names);
+    const int result =
+        RunEachBatch(batches, failed, [&](const std::string& list) { return RunBuilt(UpdateTail(list)); });
+    if (!batches.empty()) HideAdminFolders();
+    return result;
 }
 
 int CvsDriver::AddBatches(const std::string& options, const std::vector<std::string>& names,
                           const std::string& comment, const BatchFailed& failed) {
-    return RunEachBatch(CutIntoBatches(AddTail(options, comment), names), failed,
-                        [&](const std::string& list) { return Add(options + list, comment); });
+    const std::vector<FileBatch> batches = CutIntoBatches(AddTail(options, comment), names);
+    const int result = RunEachBatch(
+        batches, failed, [&](const std::string& list) { return RunBuilt(AddTail(options + list, comment)); });
+    if (!batches.empty()) HideAdminFolders();
+    return result;
 }
 
 int CvsDriver::RemoveBatches(const std::vector<std::string>& names, const BatchFailed& failed) {

@@ -72,31 +72,23 @@ std::string AskVersion(const std::string& program, const std::string& folder) {
     return text;
 }
 
-// Whether a folder search entry is a real folder (not a link, not "." or "..").
-bool IsSubfolder(const std::string& parent, const platform::FoundFile& found) {
-    if (found.name == "." || found.name == ".." || (found.attributes & platform::kAttrDirectory) == 0)
-        return false;
-    return !platform::IsLink(parent + platform::kSeparator + found.name);
-}
-
+// Hides every CVS folder below `folder`. Only folders are looked at: the walk reads each folder's
+// listing once and never looks at a file on its own, so that it costs little after a run over
+// thousands of files.
 void HideBelow(const std::string& folder, int depth) {
     // Deeper than any working copy: a loop of links or a mount cannot keep the walk going.
     if (depth > 64) return;
-    platform::FileSearch search(folder + platform::kSeparator + "*");
-    platform::FoundFile found;
-    std::vector<std::string> subfolders;
-    while (search.Next(found)) {
-        if (!IsSubfolder(folder, found)) continue;
-        const std::string path = folder + platform::kSeparator + found.name;
-        if (found.name == "CVS") {
-            if ((found.attributes & platform::kAttrHidden) == 0)
-                platform::SetAttributes(path, found.attributes | platform::kAttrHidden);
+    std::vector<std::string> subfolders = platform::SubfolderNames(folder);
+    for (const std::string& name : subfolders) {
+        const std::string path = folder + platform::kSeparator + name;
+        if (name == "CVS") {
+            const std::uint32_t attributes = platform::GetAttributes(path);
+            if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttrHidden) == 0)
+                platform::SetAttributes(path, attributes | platform::kAttrHidden);
             continue;
         }
-        subfolders.push_back(path);
+        HideBelow(path, depth + 1);
     }
-    for (const std::string& sub : subfolders)
-        HideBelow(sub, depth + 1);
 }
 
 } // namespace

@@ -26,16 +26,20 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
     std::map<std::size_t, std::set<std::string>> newFolders;
     std::vector<std::string> textList, binaryList, unicodeList;
     FileKindMap kinds;
+    // Each folder is looked at once, however many of the names lie in it.
+    std::set<std::string> lookedAt;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         std::size_t depth = 0;
         for (std::size_t at = name.find(platform::kSeparator); at != std::string::npos;
              at = name.find(platform::kSeparator, at + 1)) {
             const std::string folder = name.substr(0, at);
-            const std::string admin =
-                WithTrailingSeparator(context.workingDirectory) + folder + platform::kSeparator + "CVS";
-            if (platform::GetAttributes(admin) == platform::kInvalidAttributes)
-                newFolders[depth].insert(folder);
+            if (lookedAt.insert(folder).second) {
+                const std::string admin =
+                    WithTrailingSeparator(context.workingDirectory) + folder + platform::kSeparator + "CVS";
+                if (platform::GetAttributes(admin) == platform::kInvalidAttributes)
+                    newFolders[depth].insert(folder);
+            }
             ++depth;
         }
         const LONG flags = options != nullptr ? options[i] : 0;

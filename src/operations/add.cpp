@@ -30,7 +30,8 @@ SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, 
 
     if (paths == nullptr) return SCC_E_NONSPECIFICERROR;
     for (LONG i = 0; i < count; ++i) {
-        if (paths[i] != nullptr && platform::GetAttributes(paths[i]) == platform::kInvalidAttributes) {
+        platform::FileState state;
+        if (paths[i] != nullptr && !platform::QueryFileState(paths[i], state)) {
             ReportError(context, std::string("The file ") + paths[i] + " does not exist");
             return SCC_E_FILENOTEXIST;
         }
@@ -57,9 +58,7 @@ SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, 
         if (!committed[static_cast<std::size_t>(i)]) continue;
         const LONG flags = fileOptions != nullptr ? fileOptions[i] : 0;
         if (flags & SCC_KEEP_CHECKEDOUT) continue;
-        const std::uint32_t attributes = platform::GetAttributes(paths[i]);
-        if (attributes != platform::kInvalidAttributes)
-            platform::SetAttributes(paths[i], attributes | platform::kAttrReadOnly);
+        platform::SetReadOnly(paths[i], true);
     }
 
     // With no project open there is no project folder to clean. The project path keeps the separator

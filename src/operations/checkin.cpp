@@ -51,8 +51,7 @@ SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* path
     EntriesMap entries;
     bool entriesRead = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (platform::IsLink(paths[i]) || platform::GetAttributes(paths[i]) != platform::kInvalidAttributes)
-            continue;
+        if (platform::PathTaken(paths[i])) continue;
         if (!entriesRead) {
             entries = EntriesOfWorkingFolder(context);
             entriesRead = true;
@@ -86,10 +85,7 @@ SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* path
     }
     if ((options & SCC_KEEP_CHECKEDOUT) == 0) {
         for (std::size_t i = 0; i < names.size(); ++i) {
-            if (!committed[i]) continue;
-            const std::uint32_t attributes = platform::GetAttributes(paths[i]);
-            if (attributes != platform::kInvalidAttributes)
-                platform::SetAttributes(paths[i], attributes | platform::kAttrReadOnly);
+            if (committed[i]) platform::SetReadOnly(paths[i], true);
         }
     }
     if (failure == SCC_OK) return SCC_OK;

@@ -24,10 +24,8 @@ namespace corvane {
 namespace {
 
 // A file (not a folder) that exists and is writable: already checked out.
-bool IsWritableFile(const std::string& path) {
-    const std::uint32_t attributes = platform::GetAttributes(path);
-    return attributes != platform::kInvalidAttributes &&
-           (attributes & (platform::kAttrReadOnly | platform::kAttrDirectory)) == 0;
+bool IsWritableFile(const platform::FileState& state) {
+    return state.exists && !state.readOnly && !state.directory;
 }
 
 SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writable) {
@@ -42,14 +40,16 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
     FreshCopies copies(context);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string path = paths[i];
-        if (writable && IsWritableFile(path)) continue;
+        // One look at the file for everything below.
+        platform::FileState state;
+        platform::QueryFileState(path, state);
+        if (writable && IsWritableFile(state)) continue;
         const EntryRecord* record = FindEntry(entries, names[i]);
         if (record != nullptr) {
-            const bool changed = DiffersFromRecord(path, *record);
+            const bool changed = DiffersFromRecord(state, *record);
             if (writable && changed) {
                 // Its changes stay: writable now, and the client merges into it.
-                const std::uint32_t attributes = platform::GetAttributes(path);
-                platform::SetAttributes(path, attributes & ~platform::kAttrReadOnly);
+                platform::SetReadOnly(path, false);
             } else if (!copies.SetAside(path, names[i], changed ? record->revision : std::string())) {
                 ReportError(context,
                             "The local copy of " + path + " could not be moved aside; nothing was fetched");

@@ -8,7 +8,7 @@
 namespace corvane {
 
 bool IsTaken(const std::string& path) {
-    return platform::IsLink(path) || platform::GetAttributes(path) != platform::kInvalidAttributes;
+    return platform::PathTaken(path);
 }
 
 void TellKeptCopy(ProviderContext& context, const std::string& file, const std::string& kept) {
@@ -40,16 +40,13 @@ FreshCopies::~FreshCopies() {
 bool FreshCopies::SetAside(const std::string& path, const std::string& relative,
                            const std::string& keptRevision) {
     if (platform::IsLink(path)) return true;
-    const std::uint32_t attributes = platform::GetAttributes(path);
-    if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory) != 0)
-        return true;
+    platform::FileState state;
+    if (!platform::QueryFileState(path, state) || state.directory) return true;
+    // Moved with its attributes as they are: a move keeps them, so the copy goes back or is kept
+    // as it was, and a read-only copy is still deleted as the provider's own.
     const std::string aside = UnusedName(path, ".corvane-get");
-    platform::SetAttributes(path, 0);
-    if (!platform::MoveFileTo(path, aside)) {
-        platform::SetAttributes(path, attributes);
-        return false;
-    }
-    aside_.push_back(Aside{path, relative, aside, attributes, keptRevision});
+    if (!platform::MoveFileTo(path, aside)) return false;
+    aside_.push_back(Aside{path, relative, aside, keptRevision});
     return true;
 }
 
@@ -61,25 +58,22 @@ bool FreshCopies::Settle(const EntriesMap* confirmed) {
             const EntryRecord* record = FindEntry(*confirmed, file.relative);
             if (record == nullptr || DiffersFromRecord(file.path, *record)) {
                 // Not written whole: the local copy comes back in its place.
-                platform::SetAttributes(file.path, 0);
-                platform::DeleteFileAt(file.path);
+                platform::DeleteOwnFile(file.path);
             }
         }
         if (IsTaken(file.path)) {
             fresh_.push_back(file.path);
             if (file.keptRevision.empty()) {
-                platform::DeleteFileAt(file.aside);
+                platform::DeleteOwnFile(file.aside);
                 continue;
             }
             const std::string kept = KeptCopyName(file.path, file.keptRevision);
             if (platform::MoveFileTo(file.aside, kept)) {
-                platform::SetAttributes(kept, file.attributes);
                 TellKeptCopy(context_, file.path, kept);
             } else {
                 TellKeptCopy(context_, file.path, file.aside);
             }
         } else if (platform::MoveFileTo(file.aside, file.path)) {
-            platform::SetAttributes(file.path, file.attributes);
             allFresh = false;
         } else {
             ReportError(context_, "Your copy of " + file.path + " is kept as " + file.aside);

@@ -23,8 +23,8 @@ class FreshCopies {
     FreshCopies(const FreshCopies&) = delete;
     FreshCopies& operator=(const FreshCopies&) = delete;
 
-    // Moves the file at `path` aside under a name that no file of the user's has, clearing its
-    // read-only attribute first. With a `keptRevision`, the copy holds changes of the user's against
+    // Moves the file at `path` aside, attributes and all, under a name that no file of the user's has.
+    // With a `keptRevision`, the copy holds changes of the user's against
     // that revision and is kept once a new file has been written. A missing file (or a folder, or a
     // link) is left as it is; the client may still fetch it. False when the file could not be moved.
     // `relative` is its name in the working folder's Entries.
@@ -44,7 +44,6 @@ class FreshCopies {
         std::string path;
         std::string relative;
         std::string aside;
-        std::uint32_t attributes;
         std::string keptRevision;
     };
     ProviderContext& context_;

@@ -200,11 +200,12 @@ SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
             notControlled.push_back(i);
             continue;
         }
-        const std::uint32_t attributes = platform::GetAttributes(path);
-        if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttrReadOnly) == 0)
-            checkedOut.push_back(path);
+        // One look at the file tells whether the user has it checked out and whether it holds changes.
+        platform::FileState state;
+        platform::QueryFileState(path, state);
+        if (state.exists && !state.readOnly) checkedOut.push_back(path);
         if (!copies.SetAside(path, names[i],
-                             DiffersFromRecord(path, *record) ? record->revision : std::string())) {
+                             DiffersFromRecord(state, *record) ? record->revision : std::string())) {
             ReportError(context,
                         "The local copy of " + path + " could not be moved aside; nothing was fetched");
             return SCC_E_ACCESSFAILURE;
@@ -228,11 +229,8 @@ SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
     if (result != 0) after = EntriesOfWorkingFolder(context);
     const bool allFresh = copies.Settle(result != 0 ? &after : nullptr);
     // A file the user had checked out stays checked out.
-    for (const std::string& path : checkedOut) {
-        const std::uint32_t attributes = platform::GetAttributes(path);
-        if (attributes != platform::kInvalidAttributes)
-            platform::SetAttributes(path, attributes & ~platform::kAttrReadOnly);
-    }
+    for (const std::string& path : checkedOut)
+        platform::SetReadOnly(path, false);
     if (failure != SCC_OK) return failure;
     if (!allFresh) {
         ReportError(context, "The CVS client did not fetch every file; the local copies stay as they were");

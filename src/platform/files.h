@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +34,11 @@ std::uint32_t GetAttributes(const std::string& path);
 // is never followed: on POSIX, where a link has no attributes of its own, nothing changes and the
 // answer is false.
 bool SetAttributes(const std::string& path, std::uint32_t attributes);
+
+// Sets or clears only the read-only bit of `path`, as SetAttributes would with the other bits as they
+// are, in fewer calls (nothing is written when the bit already has the wanted value). A symbolic link
+// is never followed: on POSIX nothing changes and the answer is false.
+bool SetReadOnly(const std::string& path, bool readOnly);
 
 // What a directory search reports about one entry.
 struct FoundFile {
@@ -101,6 +107,15 @@ bool IdentityOf(const std::string& path, FileIdentity& identity);
 bool CreateFolder(const std::string& path);
 bool RemoveFolder(const std::string& path); // empty folders only
 bool DeleteFileAt(const std::string& path); // a file or a link, never what a link points at
+// DeleteFileAt of a file that may be read-only (a copy of the provider's own): the attribute is cleared
+// first where the system needs that, and set back when the file could not be deleted.
+bool DeleteOwnFile(const std::string& path);
+// Whether anything stands at `path`: a link counts as itself, wherever it points (or if it points
+// nowhere). One call.
+bool PathTaken(const std::string& path);
+// The names of the real folders (not links, not "." or "..") directly in `folder`, in no set order.
+// Cheaper than a FileSearch where only folders matter: files are not looked at one by one.
+std::vector<std::string> SubfolderNames(const std::string& folder);
 bool MoveFileTo(const std::string& from, const std::string& to);
 // Copies a file to a new name (never over an existing file), keeping its attributes and times.
 bool CopyFileTo(const std::string& from, const std::string& to);

@@ -8,6 +8,7 @@
 //   /name/revision/time/options/tagDate   a controlled file
 // and anything else (an empty line, a lone "D") is skipped. CVS/Entries.Log, when there is one, is
 // read after it: "A " and a line adds what the line names, "R " and a line takes it out again.
+#include "workcopy/entries.h"
 #include "context/provider_context.h"
 #include "context/scoped_fields.h"
 #include "platform/paths.h"
@@ -142,7 +143,12 @@ const EntryRecord* FindEntry(const EntriesMap& entries, const std::string& relat
 
 bool DiffersFromRecord(const std::string& path, const EntryRecord& record) {
     platform::FileState state;
-    if (!platform::QueryFileState(path, state) || !state.exists) return false;
+    if (!platform::QueryFileState(path, state)) return false;
+    return DiffersFromRecord(state, record);
+}
+
+bool DiffersFromRecord(const platform::FileState& state, const EntryRecord& record) {
+    if (!state.exists) return false;
     return state.directory || !SameEntryTime(state.lastWrite, record.timestamp);
 }
 

@@ -34,6 +34,8 @@ const EntryRecord* FindEntry(const EntriesMap& entries, const std::string& relat
 // last-write time differs from the one the record holds, as the client itself judges. A record
 // whose time is no time (a merge, a new file) always differs. A missing file holds nothing.
 bool DiffersFromRecord(const std::string& path, const EntryRecord& record);
+// The same judgement on a state the caller has already queried.
+bool DiffersFromRecord(const platform::FileState& state, const EntryRecord& record);
 
 // The one thing the status query needs of each record below a working folder, its time, held in
 // little memory: per folder (by its lower-cased relative path) one text of the lower-cased file names

@@ -373,6 +373,73 @@ TEST_F(FilesTest, DeleteRefusesFoldersAndReadOnlyFiles) {
     EXPECT_FALSE(platform::DeleteFileAt(file));
 }
 
+// The cheaper forms the batches use give the same answers as the general calls they stand in for.
+TEST_F(FilesTest, SetReadOnlyChangesOnlyTheWriteBitsAndNeverFollowsALink) {
+    if (!XattrsWork()) GTEST_SKIP() << "no user extended attributes on " << folder_.path();
+    const std::string file = Make("a.txt");
+    ASSERT_EQ(chmod(file.c_str(), 0664), 0);
+    ASSERT_TRUE(platform::SetAttributes(file, kAttrHidden));
+    ASSERT_TRUE(platform::SetReadOnly(file, true));
+    EXPECT_EQ(ModeOf(file), 0444u);
+    EXPECT_EQ(platform::GetAttributes(file), kAttrReadOnly | kAttrHidden) << "hidden stays";
+    ASSERT_TRUE(platform::SetReadOnly(file, true));
+    EXPECT_EQ(ModeOf(file), 0444u);
+    ASSERT_TRUE(platform::SetReadOnly(file, false));
+    EXPECT_EQ(ModeOf(file), 0644u) << "clearing gives the owner's write bit back, as SetAttributes";
+    ASSERT_EQ(chmod(file.c_str(), 0664), 0);
+    ASSERT_TRUE(platform::SetReadOnly(file, false));
+    EXPECT_EQ(ModeOf(file), 0664u) << "a writable file keeps its mode";
+
+    const std::string link = folder_.Sub("link");
+    ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(platform::SetReadOnly(link, true));
+    EXPECT_EQ(ModeOf(file), 0664u) << "the target of a link is not touched";
+    EXPECT_FALSE(platform::SetReadOnly(folder_.Sub("missing"), true));
+}
+
+TEST_F(FilesTest, DeleteOwnFileTakesAReadOnlyFileButNeverAFolderOrALinksTarget) {
+    const std::string file = Make("ro.txt");
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    EXPECT_TRUE(platform::DeleteOwnFile(file));
+    EXPECT_FALSE(platform::PathTaken(file));
+    EXPECT_FALSE(platform::DeleteOwnFile(file));
+
+    const std::string dir = MakeFolder("dir");
+    EXPECT_FALSE(platform::DeleteOwnFile(dir));
+    EXPECT_TRUE(platform::PathTaken(dir));
+
+    const std::string target = Make("target.txt", "keep");
+    const std::string link = folder_.Sub("link");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(platform::DeleteOwnFile(link));
+    EXPECT_FALSE(platform::IsLink(link));
+    EXPECT_EQ(ReadWholeFile(target), "keep");
+}
+
+TEST_F(FilesTest, PathTakenCountsALinkAsItself) {
+    const std::string dangling = folder_.Sub("dangling");
+    ASSERT_EQ(symlink("nowhere", dangling.c_str()), 0);
+    EXPECT_TRUE(platform::PathTaken(dangling));
+    EXPECT_TRUE(platform::PathTaken(Make("a.txt")));
+    EXPECT_TRUE(platform::PathTaken(folder_.path()));
+    EXPECT_FALSE(platform::PathTaken(folder_.Sub("missing")));
+    EXPECT_FALSE(platform::PathTaken(folder_.Sub("a.txt/below")));
+}
+
+TEST_F(FilesTest, SubfolderNamesListsRealFoldersOnly) {
+    MakeFolder("one");
+    MakeFolder("CVS");
+    MakeFolder(".dotted");
+    Make("file.txt");
+    ASSERT_EQ(symlink(folder_.Sub("one").c_str(), folder_.Sub("link-to-folder").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", folder_.Sub("dangling").c_str()), 0);
+    std::vector<std::string> names = platform::SubfolderNames(folder_.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".dotted", "CVS", "one"}));
+    EXPECT_TRUE(platform::SubfolderNames(folder_.Sub("missing")).empty());
+    EXPECT_TRUE(platform::SubfolderNames(folder_.Sub("file.txt")).empty());
+}
+
 TEST_F(FilesTest, MoveRefusesAnExistingDestination) {
     const std::string from = Make("from.txt", "new");
     const std::string to = Make("to.txt", "old");

@@ -228,6 +228,15 @@ bool SetAttributes(const std::string& path, std::uint32_t attributes) {
     return ok;
 }
 
+bool SetReadOnly(const std::string& path, bool readOnly) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
+    const mode_t mode = st.st_mode & 07777;
+    // As SetAttributes: read-only takes every write bit away, writable gives the owner's back.
+    if (readOnly) return (mode & kWriteBits) == 0 || chmod(path.c_str(), mode & ~kWriteBits) == 0;
+    return (mode & kWriteBits) != 0 || chmod(path.c_str(), mode | S_IWUSR) == 0;
+}
+
 struct FileSearch::Impl {
     std::string folder;
     std::string name;
@@ -353,13 +362,44 @@ bool DeleteFileAt(const std::string& path) {
     return unlink(path.c_str()) == 0;
 }
 
-bool MoveFileTo(const std::string& from, const std::string& to) {
+bool DeleteOwnFile(const std::string& path) {
     struct stat st;
-    if (lstat(from.c_str(), &st) != 0) return false;
+    if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    // Unlinking needs no write bit on the file itself: nothing to clear.
+    return unlink(path.c_str()) == 0;
+}
+
+bool PathTaken(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> SubfolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (const struct dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            // A file system that does not say: one lstat, which tells a link from a folder.
+            struct stat st;
+            isFolder = fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isFolder) names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+bool MoveFileTo(const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != EXDEV) return false;
 #endif
+    struct stat st;
+    if (lstat(from.c_str(), &st) != 0) return false;
     struct stat existing;
     if (lstat(to.c_str(), &existing) == 0 || errno != ENOENT) return false;
     if (rename(from.c_str(), to.c_str()) == 0) return true;

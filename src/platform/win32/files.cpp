@@ -50,6 +50,16 @@ bool SetAttributes(const std::string& path, std::uint32_t attributes) {
     return SetFileAttributesA(path.c_str(), wanted) != FALSE;
 }
 
+bool SetReadOnly(const std::string& path, bool readOnly) {
+    const DWORD current = GetFileAttributesA(path.c_str());
+    if (current == INVALID_FILE_ATTRIBUTES) return false;
+    if (((current & FILE_ATTRIBUTE_READONLY) != 0) == readOnly) return true;
+    DWORD wanted = current & kSettableAttributes & ~FILE_ATTRIBUTE_READONLY;
+    if (readOnly) wanted |= FILE_ATTRIBUTE_READONLY;
+    if (wanted == 0) wanted = FILE_ATTRIBUTE_NORMAL;
+    return SetFileAttributesA(path.c_str(), wanted) != FALSE;
+}
+
 struct FileSearch::Impl {
     std::string pattern;
     HANDLE handle = INVALID_HANDLE_VALUE;
@@ -163,6 +173,42 @@ bool DeleteFileAt(const std::string& path) {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && RemoveDirectoryA(path.c_str()) != FALSE;
     return DeleteFileA(path.c_str()) != FALSE;
+}
+
+bool DeleteOwnFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    // DeleteFileA refuses a read-only file.
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        DWORD cleared = attributes & kSettableAttributes & ~FILE_ATTRIBUTE_READONLY;
+        if (cleared == 0) cleared = FILE_ATTRIBUTE_NORMAL;
+        if (!SetFileAttributesA(path.c_str(), cleared)) return false;
+    }
+    if (DeleteFileA(path.c_str())) return true;
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesA(path.c_str(), attributes & kSettableAttributes);
+    return false;
+}
+
+bool PathTaken(const std::string& path) {
+    // The attributes of a link are its own: it is not followed.
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::string> SubfolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    const HANDLE handle = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (handle == INVALID_HANDLE_VALUE) return names;
+    do {
+        const char* name = data.cFileName;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+            (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+            names.push_back(name);
+    } while (FindNextFileA(handle, &data));
+    FindClose(handle);
+    return names;
 }
 
 bool MoveFileTo(const std::string& from, const std::string& to) {
