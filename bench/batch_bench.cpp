@@ -11,8 +11,9 @@
 // client. The peer is those same command lines, as many runs as the provider made, written into a
 // shell script with a/ turned into b/ and run by `sh`, the client's output to /dev/null. Where the
 // provider moves files aside before it runs the client (Get, Check Out and Undo do, so that the client
-// writes each file afresh), the twin's files are deleted before the peer is timed, so that both
-// clients write the same files; the provider's moving aside is part of its time.
+// writes each file afresh instead of merging), the peer's script first deletes the twin's files with
+// `rm`, as a shell user fetching fresh copies does, so that both clients write the same files; the
+// provider's moving aside and the peer's deleting are each part of its time.
 //
 // A run of the client that wrote files waits until the clock has passed the second in which it wrote
 // the last one, so a run's time depends on where in a second it starts (up to a second more or less
@@ -167,44 +168,37 @@ int main(int argc, char** argv) {
         for (const std::string& p : paths)
             Write(p, "// new\n");
     };
-    auto removeAll = [](const std::vector<std::string>& paths) {
-        for (const std::string& p : paths)
-            ::unlink(p.c_str());
-    };
 
     struct Operation {
         const char* label;
         std::function<void()> before;     // untimed, on both twins alike
         std::function<SCCRTN()> call;     // the provider's, timed
-        std::function<void()> peerBefore; // untimed, on the twin only
+        bool peerDeletes;                 // the peer's script deletes the twin's files first
     };
     const std::vector<Operation> operations = {
-        {"Get", nullptr, [&] { return SccGet(context, nullptr, n, fileNames.data(), 0, nullptr); },
-         [&] { removeAll(twinFiles); }},
+        {"Get", nullptr, [&] { return SccGet(context, nullptr, n, fileNames.data(), 0, nullptr); }, true},
         {"Check Out", nullptr,
-         [&] { return SccCheckout(context, nullptr, n, fileNames.data(), "", 0, nullptr); },
-         [&] { removeAll(twinFiles); }},
+         [&] { return SccCheckout(context, nullptr, n, fileNames.data(), "", 0, nullptr); }, true},
         {"Undo", nullptr, [&] { return SccUncheckout(context, nullptr, n, fileNames.data(), 0, nullptr); },
-         [&] { removeAll(twinFiles); }},
+         true},
         {"Check Out", nullptr,
-         [&] { return SccCheckout(context, nullptr, n, fileNames.data(), "", 0, nullptr); },
-         [&] { removeAll(twinFiles); }},
+         [&] { return SccCheckout(context, nullptr, n, fileNames.data(), "", 0, nullptr); }, true},
         {"Check In",
          [&] {
              edit(files);
              edit(twinFiles);
          },
          [&] { return SccCheckin(context, nullptr, n, checkinNames.data(), "checked in", 0, nullptr); },
-         nullptr},
+         false},
         {"Add",
          [&] {
              create(added);
              create(twinAdded);
          },
          [&] { return SccAdd(context, nullptr, n, addedNames.data(), "added", textTypes.data(), nullptr); },
-         nullptr},
+         false},
         {"Remove", nullptr,
-         [&] { return SccRemove(context, nullptr, n, addedNames.data(), "removed", 0, nullptr); }, nullptr},
+         [&] { return SccRemove(context, nullptr, n, addedNames.data(), "removed", 0, nullptr); }, false},
     };
 
     std::printf("%zu files in %d folders, client %s (twins written in %.0f ms, in %s)\n", files.size(),
@@ -222,6 +216,13 @@ int main(int argc, char** argv) {
 
         const std::vector<std::vector<std::string>> runs = ReadLog(log);
         std::string script = "status=0\n";
+        if (op.peerDeletes) {
+            std::string list;
+            for (const std::string& p : twinFiles)
+                list += p + '\0';
+            Write(dir + "/peer-files", list);
+            script += "xargs -0 rm -f -- < " + Quote(dir + "/peer-files") + " || status=1\n";
+        }
         for (const std::vector<std::string>& run : runs) {
             script += "cd " + Quote(Twin(run[0], a, b)) + " && " + Quote(cvs);
             for (std::size_t k = 1; k < run.size(); ++k)
@@ -231,7 +232,6 @@ int main(int argc, char** argv) {
         script += "exit $status\n";
         const std::string scriptPath = dir + "/peer.sh";
         Write(scriptPath, script);
-        if (op.peerBefore) op.peerBefore();
         StartOfASecond();
         start = Clock::now();
         const int peerStatus = std::system(("sh " + Quote(scriptPath)).c_str());

@@ -19,7 +19,9 @@ std::vector<FileBatch> CvsDriver::CutIntoBatches(const std::string& emptyTail,
         AppendToFileList(item, names[i]);
         // A new run when this name would overflow the current one; a run always takes its first name,
         // so a name too long for any run still gets one (and the client says what it makes of it).
-        if (batches.empty() || fixed + batches.back().fileList.size() + item.size() > commandLineLimit)
+        if (batches.empty() || fixed + batches.back().fileList.size() +
+                                       (batches.back().count + 1) * argumentCost + item.size() >
+                                   commandLineLimit)
             batches.push_back(FileBatch{std::string(), i, 0});
         batches.back().fileList += item;
         ++batches.back().count;

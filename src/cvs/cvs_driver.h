@@ -121,7 +121,8 @@ class CvsDriver {
 
     // Cuts `names` into FileLists, in order, each as long as it can be while the whole command line
     // of `emptyTail` (the tail with no files) followed by a space and the FileList stays within
-    // commandLineLimit characters. A name too long for any run gets a run of its own. No names, no
+    // commandLineLimit characters, each name counting argumentCost more. A name too long for any run
+    // gets a run of its own. No names, no
     // batches.
     std::vector<FileBatch> CutIntoBatches(const std::string& emptyTail,
                                           const std::vector<std::string>& names) const;
@@ -143,8 +144,10 @@ class CvsDriver {
     std::int32_t compressionLevel = 9;
     bool writableCheckout = true;
     bool encryptCommunication = false;
-    // The longest command line the batch builders write: the platform's (a test may set another).
-    std::size_t commandLineLimit = platform::kCommandLineLimit;
+    // The longest command line the batch builders write, and what each file's argument costs beyond
+    // its characters: the platform's (a test may set others).
+    std::size_t commandLineLimit = platform::CommandLineLimit();
+    std::size_t argumentCost = platform::kArgumentCost;
 
   private:
     bool dialectKnown_ = false;

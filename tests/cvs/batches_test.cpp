@@ -2,6 +2,9 @@
 // run, in order, each reaching the client as one argument.
 #include "cvs/cvs_driver.h"
 #include "cvs/quoting.h"
+#include "fixtures/process_support.h"
+#include "fixtures/test_support.h"
+#include "platform/command_limit.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
@@ -77,6 +80,7 @@ TEST_P(BatchLines, StayWithinTheLimitAndNameEveryFileOnce) {
     CvsDriver d("C:\\Program Files (x86)\\CVSNT\\cvs.exe");
     d.cvsRoot = ":pserver:someone.with.a.long.name@cvs.example.org:2401/var/lib/cvs/repositories/main";
     d.commandLineLimit = c.limit;
+    d.argumentCost = 0; // characters only, as on Windows
     const std::vector<std::string> names = LongNames(10000);
 
     const std::vector<FileBatch> batches = d.CutIntoBatches(c.emptyTail, names);
@@ -119,6 +123,7 @@ TEST(Batches, NoNamesNoRunsAndANameTooLongRunsAlone) {
     CvsDriver d("cvs");
     EXPECT_TRUE(d.CutIntoBatches(CvsDriver::UpdateTail(""), {}).empty());
     d.commandLineLimit = 64;
+    d.argumentCost = 0;
     const std::vector<FileBatch> batches =
         d.CutIntoBatches(CvsDriver::UpdateTail(""), {"a", "b", std::string(100, 'x'), "c", "d"});
     ASSERT_EQ(3u, batches.size());
@@ -126,6 +131,41 @@ TEST(Batches, NoNamesNoRunsAndANameTooLongRunsAlone) {
     EXPECT_EQ(" " + std::string(100, 'x'), batches[1].fileList);
     EXPECT_EQ(2u, batches[1].first);
     EXPECT_EQ(" c d", batches[2].fileList);
+}
+
+TEST(Batches, PosixLimitIsTheArgumentSpaceTheEnvironmentLeavesWithinTheFloorAndCeiling) {
+    struct Case {
+        std::size_t space, environment, limit;
+    };
+    const Case cases[] = {
+        {2097152, 4000, platform::kPosixCommandLineCeiling}, // Linux with an 8 MiB stack
+        {262144, 3000, 262144 - 3000 - 65536},                // a small BSD
+        {131072, 1000, platform::kPosixCommandLineLimit},     // never below the floor
+        {4096, 100000, platform::kPosixCommandLineLimit},     // an environment larger than the space
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.limit, platform::PosixCommandLineLimit(c.space, c.environment)) << c.space;
+    EXPECT_GE(platform::CommandLineLimit(), platform::kPosixCommandLineLimit);
+    EXPECT_LE(platform::CommandLineLimit(), platform::kPosixCommandLineCeiling);
+}
+
+// The system's own limit with the shortest names, where the argument pointers cost four times the
+// characters: every run starts.
+TEST(Batches, RunsAtTheSystemsLimitStartEvenWithOneLetterNames) {
+    FakeCvsEnvironment env;
+    TempFolder temp;
+    CvsDriver d(FakeCvsPath());
+    d.workingDirectory = temp.path();
+    const std::vector<std::string> names(300000, "a");
+    const std::vector<FileBatch> batches = d.CutIntoBatches(CvsDriver::UpdateTail(""), names);
+    ASSERT_GT(batches.size(), 1u);
+    for (const FileBatch& batch : batches)
+        EXPECT_LE(d.CommandLine(CvsDriver::UpdateTail(batch.fileList)).size() +
+                      batch.count * platform::kArgumentCost,
+                  d.commandLineLimit);
+    std::vector<std::size_t> failed;
+    EXPECT_EQ(0, d.UpdateBatches(names, [&](const FileBatch& b) { failed.push_back(b.first); }));
+    EXPECT_TRUE(failed.empty());
 }
 
 TEST(Batches, EveryRunIsMadeAndTheFirstFailureIsTheResult) {

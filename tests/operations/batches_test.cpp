@@ -12,6 +12,7 @@ class BatchesTest : public OperationsTest {
   protected:
     // Room for `room` characters of names in a commit run: two of the short names below.
     void LimitRuns(std::size_t room) {
+        Context().argumentCost = 0; // counted in characters, as on Windows
         Context().commandLineLimit =
             Context().CommandLine(corvane::CvsDriver::CommitTail(kComment, "")).size() + 1 + room;
     }

@@ -1,0 +1,9 @@
+#include "platform/command_limit.h"
+
+namespace platform {
+
+std::size_t CommandLineLimit() {
+    return kWindowsCommandLineLimit;
+}
+
+} // namespace platform
