@@ -41,7 +41,8 @@ std::string IgnoredSentence(long options) {
 }
 
 // Runs "diff -u" of `relative` with `revisionOption` (" -r 1.2", or " -N" for a file the repository
-// does not have) in workingDirectory. False when the run failed (exit code 2 or more, or no run).
+// does not have) in workingDirectory. False when the run failed: no run, exit code 2 or more, or 1
+// without a diff.
 bool RunDiff(ProviderContext& context, const std::string& relative, const std::string& revisionOption,
              long options, ClientDiff& diff) {
     std::string tail = "diff -u" + IgnoreOptions(options) + revisionOption;
@@ -57,6 +58,9 @@ bool RunDiff(ProviderContext& context, const std::string& relative, const std::s
     }
     if (run != kRunOk || exitCode > 1) return false;
     diff = ReadClientDiff(output, exitCode);
+    // The client ends with 1 both when the files differ and when it gave up ("cvs [diff aborted]: ...",
+    // "tag 1.9 is not in file"): only a diff in its output says that they differ.
+    if (exitCode == 1 && diff.text.empty() && !diff.binary) return false;
     return true;
 }
 

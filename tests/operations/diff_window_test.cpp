@@ -256,14 +256,47 @@ TEST_F(DiffWindowLocalTest, AFailedDiffRunShowsTheClientsWordsAndNoWindow) {
     EXPECT_EQ((std::vector<std::string>{"cvs [diff aborted]: no such repository"}), textOut_.texts);
     EXPECT_EQ((std::vector<LONG>{SCC_MSG_ERROR}), textOut_.types);
 
-    // Exit code 1 is "different", not a failure (the status run after it answers 0).
+    // Exit code 1 is "different" when the client printed a diff (the status run after it answers 0),
+    // and a failure when it printed only why it gave up.
     fake_.Unset("FAKE_CVS_EXIT");
     fake_.Set("FAKE_CVS_EXIT_FOR", "diff:1");
     fake_.Unset("FAKE_CVS_STDERR");
+    fake_.Set("FAKE_CVS_OUTPUT", "--- a.txt\t1 Jan 2024 00:00:00 -0000\t1.1.1.1\n+++ a.txt\t1 Jan 2024 00:00:01 "
+                                 "-0000\n@@ -1 +1 @@\n-one\n+two\n");
     textOut_.texts.clear();
     textOut_.types.clear();
     EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(Path("a.txt"), 0));
     EXPECT_TRUE(textOut_.texts.empty()) << ::testing::PrintToString(textOut_.texts);
+    fake_.Unset("FAKE_CVS_OUTPUT");
+    fake_.Set("FAKE_CVS_STDERR", "cvs [diff aborted]: read lock failed - giving up");
+    EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), 0));
+    EXPECT_EQ((std::vector<std::string>{"cvs [diff aborted]: read lock failed - giving up"}), textOut_.texts);
+}
+
+// The real client ends with exit code 1 when it cannot diff at all: a root without the module, a
+// revision the file does not have.
+TEST_P(DiffWindowTest, TheClientGivingUpIsAFailureNotADifference) {
+    MakeProject({{"a.txt", "one\n"}});
+    Edit("a.txt", "two\n");
+    ASSERT_EQ(0, Shell(RealCvs() + " -d " + ShellQuote(scratch_.Sub("empty")) + " init"));
+    const std::string root = Context().cvsRoot;
+    Context().cvsRoot = scratch_.Sub("empty");
+    ui::Headless::Instance().PushAnswer(ui::kIdCancel);
+    if (Kind() == RootKind::Local) {
+        EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), 0));
+        EXPECT_FALSE(textOut_.texts.empty());
+    }
+    Context().cvsRoot = root;
+    // A base revision the repository lacks (an Entries record edited by hand).
+    std::string entries = ReadFile(Path("CVS/Entries"));
+    entries.replace(entries.find("/1.1.1.1/"), 9, "/1.9/");
+    chmod(Path("CVS/Entries").c_str(), 0644);
+    WriteFile(Path("CVS/Entries"), entries);
+    textOut_.texts.clear();
+    EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), 0));
+    EXPECT_NE(std::string::npos, ::testing::PrintToString(textOut_.texts).find("1.9")) << ::testing::PrintToString(textOut_.texts);
+    EXPECT_EQ(1u, ui::Headless::Instance().Pending()) << "no window";
+    ui::Headless::Instance().Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Roots, DiffWindowTest, EveryRoot(), RootParamName);
