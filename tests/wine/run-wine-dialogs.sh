@@ -781,11 +781,20 @@ holds "$differences" 'control 4130 Static "File: main.c"' 'control 4131 Static "
   '  item 1: "revision 1.2 (the latest in the repository)"' \
   'control 4133 Static "The file differs from revision 1.1.1.1: 1 line added, 1 line removed."' \
   'control 4134 Static "Every difference is shown."' '  | @@ -1,4 +1,4 @@' '  | -    return x + x;' \
-  '  | +    return 2 * x;' 'control 2 Button "Close"'
+  '  | +    return 2 * x;' 'control 2 Button "Close" default'
 shot 35-differences "$differences"
-# Larger by its border: the text and Close follow.
-drv size "$differences" 900 600 >/dev/null || ui_fail "the Differences window could not be sized"
+# Larger by its border: the text grows and Close follows the corner.
+placed() { dump_of "$differences" | sed -n "s/^control $1 .* at \(-\?[0-9]*\),\(-\?[0-9]*\) \([0-9]*\)x\([0-9]*\)\( .*\)\?\$/\1 \2 \3 \4/p"; }
+read -r _ _ text_w text_h <<<"$(placed 4135)"
+read -r close_x close_y _ _ <<<"$(placed 2)"
+drv size "$differences" 760 520 >/dev/null || ui_fail "the Differences window could not be sized"
 show "$differences" "the Differences window, sized"
+read -r _ _ text_w2 text_h2 <<<"$(placed 4135)"
+read -r close_x2 close_y2 _ _ <<<"$(placed 2)"
+checks=$((checks + 1))
+[ $((text_w2 - text_w)) -eq $((close_x2 - close_x)) ] && [ $((text_h2 - text_h)) -eq $((close_y2 - close_y)) ] &&
+  [ "$text_w2" -gt "$text_w" ] && [ "$text_h2" -gt "$text_h" ] ||
+  fail "differences: sized, the text went from ${text_w}x${text_h} to ${text_w2}x${text_h2} and Close from $close_x,$close_y to $close_x2,$close_y2"
 # The latest revision, chosen from the drop-down list with the keyboard.
 click "$differences" 4132
 keys Down Return
