@@ -292,7 +292,7 @@ class NormalizedBytes {
             } else if (IsBlank(raw)) {
                 blanks_ = true;
             } else if (raw == '\n') {
-                blanks_ = false; // blanks at the end of a line are nothing
+                blanks_ = false;                        // blanks at the end of a line are nothing
                 if (newline_) queue_[queued_++] = '\n'; // the held one goes out, this one is held
                 newline_ = true;
             } else {

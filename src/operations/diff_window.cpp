@@ -193,7 +193,8 @@ SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string
     if (record.revision == "0") {
         // Added, not committed: every line is new.
         ClientDiff diff;
-        if (!RunDiff(context, relative, " -N", options, diff)) return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
+        if (!RunDiff(context, relative, " -N", options, diff))
+            return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
         DiffComparison c;
         c.label = "no revision (the file is added but not committed yet)";
         c.differs = true;
@@ -203,12 +204,14 @@ SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string
         comparisons.push_back(c);
     } else {
         // A file removed here ("-1.2") is compared with the revision it was removed from.
-        const std::string base =
-            !record.revision.empty() && record.revision[0] == '-' ? record.revision.substr(1) : record.revision;
+        const std::string base = !record.revision.empty() && record.revision[0] == '-'
+                                     ? record.revision.substr(1)
+                                     : record.revision;
         ClientDiff diff;
         if (!RunDiff(context, relative, " -r " + QuoteArgument(base), options, diff))
             return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
-        comparisons.push_back(ComparisonOf(diff, binary, "revision " + base + " (the working copy's base)", base));
+        comparisons.push_back(
+            ComparisonOf(diff, binary, "revision " + base + " (the working copy's base)", base));
 
         // The revision an update would bring: the repository's on the working copy's tag or date.
         std::string tail = "status";

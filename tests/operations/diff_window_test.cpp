@@ -128,11 +128,11 @@ TEST_P(DiffWindowTest, AnotherUsersCommitIsTheLatestRevisionBesideTheBase) {
     ASSERT_EQ(2u, shown.views.size());
     const std::vector<std::string> items = {"revision 1.1.1.1 (the working copy's base)",
                                             "revision 1.2 (the latest in the repository)"};
-    EXPECT_EQ(Head("a.txt", items, 0, "The file differs from revision 1.1.1.1: 1 line added, 1 line removed.",
-                   kEvery) +
-                  View({"--- a.txt (time) 1.1.1.1", "+++ a.txt (time)", "@@ -1,2 +1,2 @@", "-one", "+ONE",
-                        " two"}),
-              shown.views[0]);
+    EXPECT_EQ(
+        Head("a.txt", items, 0, "The file differs from revision 1.1.1.1: 1 line added, 1 line removed.",
+             kEvery) +
+            View({"--- a.txt (time) 1.1.1.1", "+++ a.txt (time)", "@@ -1,2 +1,2 @@", "-one", "+ONE", " two"}),
+        shown.views[0]);
     EXPECT_EQ(Head("a.txt", items, 1, "The file differs from revision 1.2: 1 line added, 2 lines removed.",
                    kEvery) +
                   View({"--- a.txt (time) 1.2", "+++ a.txt (time)", "@@ -1,3 +1,2 @@", "-one", "+ONE", " two",
@@ -159,7 +159,8 @@ TEST_P(DiffWindowTest, TheIgnoreFlagsReachTheClientAndTheAnswer) {
         const char* ignored;
         const char* summary;
     } const cases[] = {
-        {0, SCC_I_FILEDIFFERS, kEvery, "The file differs from revision 1.1.1.1: 3 lines added, 3 lines removed."},
+        {0, SCC_I_FILEDIFFERS, kEvery,
+         "The file differs from revision 1.1.1.1: 3 lines added, 3 lines removed."},
         {SCC_DIFF_IGNORECASE, SCC_I_FILEDIFFERS, "Letter case is ignored.",
          "The file differs from revision 1.1.1.1: 3 lines added, 3 lines removed."},
         {SCC_DIFF_IGNORESPACE, SCC_I_FILEDIFFERS, "Changes in the amount of white space are ignored.",
@@ -193,7 +194,8 @@ TEST_P(DiffWindowTest, ABinaryFileSaysSoInsteadOfItsBytes) {
     MakeProject({{"a.txt", "one\n"}, {"logo.gif", bytes}});
     ASSERT_EQ(0, Cvs(OtherCheckout(module_, "binary"), "admin -kb logo.gif"));
     ASSERT_EQ(0, Cvs(workDir_, "update -A logo.gif"));
-    ASSERT_NE(std::string::npos, ReadFile(Path("CVS/Entries")).find("/-kb/")) << "stored and checked out binary";
+    ASSERT_NE(std::string::npos, ReadFile(Path("CVS/Entries")).find("/-kb/"))
+        << "stored and checked out binary";
 
     const Shown same = Window(Path("logo.gif"), 0);
     EXPECT_EQ(SCC_OK, same.code);
@@ -220,11 +222,13 @@ TEST_P(DiffWindowTest, AFileAddedButNotCommittedIsAllNew) {
     const Shown shown = Window(Path("new.txt"), 0);
     EXPECT_EQ(SCC_I_FILEDIFFERS, shown.code);
     ASSERT_EQ(1u, shown.views.size());
-    EXPECT_EQ(Head("new.txt", {"no revision (the file is added but not committed yet)"}, 0,
-                   "The file is new: the repository has no revision of it yet, so every line is added.", kEvery) +
-                  View({"--- /dev/null (time)", "+++ new.txt (time)", "@@ -0,0 +1,2 @@", "+first", "+second"}),
-              shown.views[0]);
-    EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Diff(Path("new.txt"), SCC_DIFF_QD_CONTENTS)) << "the quick diff as before";
+    EXPECT_EQ(
+        Head("new.txt", {"no revision (the file is added but not committed yet)"}, 0,
+             "The file is new: the repository has no revision of it yet, so every line is added.", kEvery) +
+            View({"--- /dev/null (time)", "+++ new.txt (time)", "@@ -0,0 +1,2 @@", "+first", "+second"}),
+        shown.views[0]);
+    EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Diff(Path("new.txt"), SCC_DIFF_QD_CONTENTS))
+        << "the quick diff as before";
 }
 
 TEST_P(DiffWindowTest, FilesNotUnderControlOrNotOnDiskShowNothing) {
@@ -252,7 +256,8 @@ TEST_F(DiffWindowLocalTest, AFailedDiffRunShowsTheClientsWordsAndNoWindow) {
     const std::vector<RecordedRun> runs = Runs();
     ASSERT_EQ(1u, runs.size());
     EXPECT_EQ(workDir_, runs[0].folder);
-    EXPECT_EQ((std::vector<std::string>{"diff", "-u", "-i", "-b", "-r", "1.1.1.1", "a.txt"}), CommandOf(runs[0]));
+    EXPECT_EQ((std::vector<std::string>{"diff", "-u", "-i", "-b", "-r", "1.1.1.1", "a.txt"}),
+              CommandOf(runs[0]));
     EXPECT_EQ((std::vector<std::string>{"cvs [diff aborted]: no such repository"}), textOut_.texts);
     EXPECT_EQ((std::vector<LONG>{SCC_MSG_ERROR}), textOut_.types);
 
@@ -261,8 +266,9 @@ TEST_F(DiffWindowLocalTest, AFailedDiffRunShowsTheClientsWordsAndNoWindow) {
     fake_.Unset("FAKE_CVS_EXIT");
     fake_.Set("FAKE_CVS_EXIT_FOR", "diff:1");
     fake_.Unset("FAKE_CVS_STDERR");
-    fake_.Set("FAKE_CVS_OUTPUT", "--- a.txt\t1 Jan 2024 00:00:00 -0000\t1.1.1.1\n+++ a.txt\t1 Jan 2024 00:00:01 "
-                                 "-0000\n@@ -1 +1 @@\n-one\n+two\n");
+    fake_.Set("FAKE_CVS_OUTPUT",
+              "--- a.txt\t1 Jan 2024 00:00:00 -0000\t1.1.1.1\n+++ a.txt\t1 Jan 2024 00:00:01 "
+              "-0000\n@@ -1 +1 @@\n-one\n+two\n");
     textOut_.texts.clear();
     textOut_.types.clear();
     EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(Path("a.txt"), 0));
@@ -294,7 +300,8 @@ TEST_P(DiffWindowTest, TheClientGivingUpIsAFailureNotADifference) {
     WriteFile(Path("CVS/Entries"), entries);
     textOut_.texts.clear();
     EXPECT_EQ(SCC_E_ACCESSFAILURE, Diff(Path("a.txt"), 0));
-    EXPECT_NE(std::string::npos, ::testing::PrintToString(textOut_.texts).find("1.9")) << ::testing::PrintToString(textOut_.texts);
+    EXPECT_NE(std::string::npos, ::testing::PrintToString(textOut_.texts).find("1.9"))
+        << ::testing::PrintToString(textOut_.texts);
     EXPECT_EQ(1u, ui::Headless::Instance().Pending()) << "no window";
     ui::Headless::Instance().Reset();
 }
@@ -328,7 +335,10 @@ TEST_F(DiffWindowLocalTest, TheQuickComparisonIgnoresWhatTheClientIgnores) {
         {"empty-line-removed-at-end", "a\n\n", "a\n", {true, true, true, true}},
         {"not-ascii-letters", "\xc4\n", "\xe4\n", {true, true, true, true}},
         {"case-and-space", "Int  X;\n", "int x;\r\n", {true, true, true, false}},
-        {"zero-bytes-compare-exactly", std::string("a\0b\n", 4), std::string("a\0B\n", 4), {true, true, true, true}},
+        {"zero-bytes-compare-exactly",
+         std::string("a\0b\n", 4),
+         std::string("a\0B\n", 4),
+         {true, true, true, true}},
     };
     std::map<std::string, std::string> files;
     for (const IgnoreCase& c : cases)
@@ -344,7 +354,8 @@ TEST_F(DiffWindowLocalTest, TheQuickComparisonIgnoresWhatTheClientIgnores) {
             const SCCRTN expected = c.differs[k] ? SCC_I_FILEDIFFERS : SCC_OK;
             EXPECT_EQ(c.differs[k] ? 1 : 0, Cvs(workDir_, std::string("-Q diff ") + options[k] + name))
                 << "the client on " << c.name << " " << options[k];
-            EXPECT_EQ(expected, Diff(Path(name), SCC_DIFF_QD_CONTENTS | flags[k])) << c.name << " " << options[k];
+            EXPECT_EQ(expected, Diff(Path(name), SCC_DIFF_QD_CONTENTS | flags[k]))
+                << c.name << " " << options[k];
         }
     }
 }

@@ -404,8 +404,8 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                        return false;
                }
                const std::size_t shown = ShownCount();
-               const SCCRTN code = library_.Get<DiffFn>("SccDiff")(context_, nullptr, args.back().c_str(),
-                                                                   options, nullptr);
+               const SCCRTN code =
+                   library_.Get<DiffFn>("SccDiff")(context_, nullptr, args.back().c_str(), options, nullptr);
                PrintUi(shown);
                PrintCode("SccDiff", code);
                return true;
