@@ -73,6 +73,9 @@ status $work/main.cpp
 write $work/main.cpp "// App\n#include <cstdio>\n\nint main() {\n    std::puts(\"hello, world\");\n}\n"
 status $work/main.cpp
 diff contents $work/main.cpp
+echo "   (Show Differences: the Differences window, read and closed)"
+dialog "expect 4102; press 2"
+diff visual $work/main.cpp
 checkin -m "Say hello properly" $work/main.cpp
 status $work/main.cpp
 history $work/main.cpp
@@ -101,6 +104,9 @@ echo "== 6. A conflict: main.cpp is checked out and edited here while the other 
 checkout $work/main.cpp
 write $work/main.cpp "// App: says hello\n#include <cstdio>\n\nint main() {\n    std::puts(\"hello, world\");\n}\n"
 sh bash $demo/other-user.sh main
+echo "   (Show Differences: this user's edit against the base, then against the other user's revision)"
+dialog "expect 4102; select 4132 1; show; press 2"
+diff visual $work/main.cpp
 echo "   (the IDE answers OK to the offer to update and merge)"
 answer ok
 checkin -m "Local comment" $work/main.cpp

@@ -78,6 +78,12 @@ class CvsDriver {
     // receives the same text and a line feed, as in caller-buffer mode.
     bool RunListing(const std::string& commandTail, std::string& listing);
 
+    // Runs a data command ("diff", whose exit code 1 says "different") and reads everything it prints,
+    // whatever the exit code, into `text`; output receives the same text and a line feed. At most
+    // kListingLimit bytes: a longer output ends the run with kRunBufferFull, `text` holding what was
+    // read. The result as RunCvs's.
+    int RunCvsWhole(const std::string& commandTail, std::uint32_t& exitCode, std::string& text);
+
     // The dialect of the client at cvsExecutable, learned from its answer to --version the first time
     // it is asked for (once per program and last-write time in the process); a client that cannot be
     // asked is taken for the client the provider is written for.

@@ -128,6 +128,10 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
     return kRunOk;
 }
 
+int CvsDriver::RunCvsWhole(const std::string& commandTail, std::uint32_t& exitCode, std::string& text) {
+    return Run(commandTail, exitCode, nullptr, 0, &text);
+}
+
 bool CvsDriver::RunListing(const std::string& commandTail, std::string& listing) {
     // The listing is the provider's own text, not an IDE's buffer: it is read whole, whatever its
     // size (a repository of a few hundred modules lists more than any fixed buffer would hold).

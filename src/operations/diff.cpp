@@ -7,8 +7,11 @@
 // in each copy folder, "/name/revision/time//tag"); the revision there is the one the working copy recorded
 // for the file when the copy was fetched, so the copy holds that revision or a later one. Once the working
 // copy records another revision (a Get, a check-in), the copy is fetched again: a diff never compares with a
-// revision older than the working copy's. Nothing is shown to the user: the whole answer is the status code.
+// revision older than the working copy's. A quick diff shows nothing to the user: the whole answer is the
+// status code. Without a quick-diff flag the Differences window shows the client's own diff instead
+// (diff_window.cpp).
 #include "operations/diff.h"
+#include "operations/diff_window.h"
 
 #include "context/client_report.h"
 #include "context/scoped_fields.h"
@@ -255,7 +258,114 @@ SCCRTN CompareContents(const std::string& localPath, const std::string& copyPath
     return SCC_OK;
 }
 
-SCCRTN DiffFile(ProviderContext& context, HWND, LPCSTR path, LONG options) {
+unsigned IgnoredBy(long options) {
+    unsigned ignore = 0;
+    if (options & SCC_DIFF_IGNORECASE) ignore |= kIgnoreCase;
+    if (options & SCC_DIFF_IGNORESPACE) ignore |= kIgnoreSpace;
+    return ignore;
+}
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// A file's bytes as the comparison that leaves out `ignore` sees them, one at a time: letters
+// lower-cased; under kIgnoreSpace each run of blanks inside a line as one space, blanks before a line
+// feed or the end of the file as nothing, and the file's last line feed as nothing (a line feed is
+// held back until something follows it). Read in blocks of 1 MiB.
+class NormalizedBytes {
+  public:
+    NormalizedBytes(platform::ComparedFile& file, unsigned ignore)
+        : file_(file), ignore_(ignore), block_(new char[kBlockSize]) {}
+
+    // The next byte into `c`; false at the end (or when a read failed: Failed()).
+    bool Next(char& c) {
+        while (taken_ == queued_) {
+            taken_ = queued_ = 0;
+            char raw = 0;
+            if (!Raw(raw)) return false; // held-back blanks and line feed are dropped at the end
+            if (ignore_ & kIgnoreCase && raw >= 'A' && raw <= 'Z') raw = static_cast<char>(raw - 'A' + 'a');
+            if (!(ignore_ & kIgnoreSpace)) {
+                queue_[queued_++] = raw;
+            } else if (IsBlank(raw)) {
+                blanks_ = true;
+            } else if (raw == '\n') {
+                blanks_ = false;                        // blanks at the end of a line are nothing
+                if (newline_) queue_[queued_++] = '\n'; // the held one goes out, this one is held
+                newline_ = true;
+            } else {
+                // Something that is not white space: what was held back goes out before it.
+                if (newline_) queue_[queued_++] = '\n';
+                if (blanks_) queue_[queued_++] = ' ';
+                queue_[queued_++] = raw;
+                newline_ = blanks_ = false;
+            }
+        }
+        c = queue_[taken_++];
+        return true;
+    }
+
+    bool Failed() const { return failed_; }
+    // Whether a zero byte was read: the client takes such a file for binary and compares it exactly.
+    bool SawZero() const { return sawZero_; }
+
+  private:
+    bool Raw(char& c) {
+        if (at_ == got_) {
+            if (ended_) return false;
+            at_ = 0;
+            if (!file_.Read(block_.get(), kBlockSize, got_)) {
+                failed_ = true;
+                ended_ = true;
+                got_ = 0;
+                return false;
+            }
+            if (got_ == 0) {
+                ended_ = true;
+                return false;
+            }
+        }
+        c = block_[at_++];
+        if (c == '\0') sawZero_ = true;
+        return true;
+    }
+
+    platform::ComparedFile& file_;
+    unsigned ignore_;
+    std::unique_ptr<char[]> block_;
+    std::size_t at_ = 0, got_ = 0;
+    bool ended_ = false, failed_ = false, sawZero_ = false;
+    bool blanks_ = false;  // blanks were read since the last byte given out
+    bool newline_ = false; // a line feed is held back
+    char queue_[3] = {};   // bytes to give out before reading on
+    std::size_t queued_ = 0, taken_ = 0;
+};
+
+} // namespace
+
+SCCRTN CompareContents(const std::string& localPath, const std::string& copyPath, unsigned ignore) {
+    if (ignore == 0) return CompareContents(localPath, copyPath);
+    platform::ComparedFile local, copy;
+    std::uint64_t localSize = 0, copySize = 0;
+    const SCCRTN opened = OpenBoth(localPath, copyPath, local, copy, localSize, copySize);
+    if (opened != SCC_OK) return opened;
+    NormalizedBytes a(local, ignore), b(copy, ignore);
+    for (;;) {
+        char x = 0, y = 0;
+        const bool more = a.Next(x);
+        const bool moreCopy = b.Next(y);
+        if (a.Failed() || b.Failed()) return SCC_E_NONSPECIFICERROR;
+        if (more != moreCopy || x != y) return SCC_I_FILEDIFFERS;
+        if (!more) break;
+    }
+    // Equal once case or space are left out; binary contents are equal only byte for byte.
+    if (a.SawZero() || b.SawZero()) return CompareContents(localPath, copyPath);
+    return SCC_OK;
+}
+
+SCCRTN DiffFile(ProviderContext& context, HWND window, LPCSTR path, LONG options) {
     const std::string projectFolder = WithTrailingSeparator(context.localProjectPath);
     std::string relative;
     if (!CutRelativeName(projectFolder, path, relative)) return SCC_E_FILENOTEXIST;
@@ -277,6 +387,11 @@ SCCRTN DiffFile(ProviderContext& context, HWND, LPCSTR path, LONG options) {
     const auto record = project.find(key);
     if (record == project.end()) return SCC_E_FILENOTEXIST;
     if (platform::GetAttributes(path) == platform::kInvalidAttributes) return SCC_E_FILENOTEXIST;
+    // Without a quick-diff flag: the Differences window, from the client's own diff.
+    if (!(options & SCC_DIFF_QUICK_DIFF)) {
+        context.workingDirectory = projectFolder;
+        return ShowDifferences(context, window, relative, record->second, options);
+    }
     // Added and not committed yet: the repository has no revision of it.
     if (record->second.revision == "0") return SCC_E_FILENOTCONTROLLED;
 
@@ -301,8 +416,9 @@ SCCRTN DiffFile(ProviderContext& context, HWND, LPCSTR path, LONG options) {
     if (found == copyEntries.end()) return SCC_E_FILENOTCONTROLLED;
     if (options & SCC_DIFF_QD_TIME) return CompareTimes(path, found->second);
     if (options & SCC_DIFF_QD_CHECKSUM) return CompareSizes(path, copyDir + name);
-    if (options & SCC_DIFF_QD_CONTENTS) return CompareContents(path, copyDir + name);
-    return SCC_OK;
+    // Letter case and white space mean nothing in a file stored as binary.
+    const unsigned ignore = record->second.options == "-kb" ? 0u : IgnoredBy(options);
+    return CompareContents(path, copyDir + name, ignore);
 }
 
 } // namespace corvane

@@ -77,4 +77,13 @@
 #define IDC_DIRDIFF_SUMMARY 4170
 #define IDC_DIRDIFF_LIST 4171
 
+// Differences (CDlgDiff)
+#define IDD_DIFF 4102
+#define IDC_DIFF_FILE 4130
+#define IDC_DIFF_WITH_LABEL 4131
+#define IDC_DIFF_WITH 4132
+#define IDC_DIFF_SUMMARY 4133
+#define IDC_DIFF_IGNORED 4134
+#define IDC_DIFF_TEXT 4135
+
 #endif

@@ -74,7 +74,7 @@ TEST_F(DiffLocalTest, TheFirstDiffFetchesTheCopyAndLaterOnesReuseIt) {
 TEST_P(DiffTest, TimeModeComparesWithTheCopysEntriesAndDecidesFirst) {
     MakeProject({{"a.txt", "one\n"}});
     const std::string a = Path("a.txt");
-    ASSERT_EQ(SCC_OK, Diff(a, 0)) << "no quick-diff flag: fetch only";
+    ASSERT_EQ(SCC_OK, Diff(a, SCC_DIFF_QD_CHECKSUM)) << "the first quick diff fetches the copy";
     ASSERT_TRUE(Exists(CopyOf("a.txt")));
     const std::time_t recorded = CopyEntryTime("a.txt");
     ASSERT_NE(0, recorded);
@@ -91,8 +91,12 @@ TEST_P(DiffTest, TimeModeComparesWithTheCopysEntriesAndDecidesFirst) {
     EXPECT_EQ(SCC_OK, Diff(a, SCC_DIFF_QUICK_DIFF));
     EXPECT_EQ(SCC_OK, Diff(a, SCC_DIFF_QD_CHECKSUM | SCC_DIFF_QD_CONTENTS)) << "then the size";
     EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(a, SCC_DIFF_QD_CONTENTS));
-    // The other bits of the flags are not looked at.
-    EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(a, SCC_DIFF_QD_CONTENTS | SCC_DIFF_IGNORECASE | SCC_DIFF_IGNORESPACE));
+    // The contents comparison leaves letter case out when asked to; the time and size modes take no
+    // notice of the ignore flags.
+    EXPECT_EQ(SCC_OK, Diff(a, SCC_DIFF_QD_CONTENTS | SCC_DIFF_IGNORECASE));
+    EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(a, SCC_DIFF_QD_CONTENTS | SCC_DIFF_IGNORESPACE));
+    SetLastWrite(a, recorded + 7);
+    EXPECT_EQ(SCC_I_FILEDIFFERS, Diff(a, SCC_DIFF_QD_TIME | SCC_DIFF_IGNORECASE));
 }
 
 TEST_P(DiffTest, TheAnswersForFilesTheCopyOrTheProjectLacks) {

@@ -829,6 +829,91 @@ if session_ran; then
 fi
 
 # ---------------------------------------------------------------------------------------------------
+# Differences: a file edited here against its base and against another user's later revision, a
+# binary file, and a file that is the same once letter case and white space are left out. The window
+# grows with its border; the mouse, Escape, Tab and Space work it.
+mkdir -p "$work/import/diffs"
+printf 'int twice(int x)\n{\n    return x + x;\n}\n' >"$work/import/diffs/main.c"
+printf 'Same text\n' >"$work/import/diffs/same.c"
+printf 'BM\x00\x01\x02\xff' >"$work/import/diffs/logo.bmp"
+(cd "$work/import/diffs" && cvs -Q -d "$repo" import -m "diffs start" diffs vendor start)
+(cd "$work" && cvs -Q -d "$repo" checkout -d diffs-other diffs && cd diffs-other && cvs -Q admin -kb logo.bmp)
+(cd "$drive/work" && "$CORVANE_UNIX_CVS" -Q -r -d "$repo" checkout diffs)
+diffs=$drive/work/diffs
+# The options flows pointed the provider at another repository: this one, until the block ends.
+cp "$config" "$work/config-before-differences.ini"
+printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"$config"
+chmod u+w "$diffs/main.c" "$diffs/same.c" "$diffs/logo.bmp"
+printf 'int twice(int x)\n{\n    return 2 * x;\n}\n' >"$diffs/main.c"
+printf 'same  TEXT\r\n' >"$diffs/same.c"
+printf 'BM\x00\x01\x03\xff' >"$diffs/logo.bmp"
+(cd "$work/diffs-other" && printf '// Doubles x.\nint twice(int x)\n{\n    return x + x;\n}\n' >main.c &&
+  cvs -Q -d "$repo" commit -m "other user" main.c)
+session_start differences <<'EOF'
+echo -- open
+open diffs C:\work\diffs
+echo -- diff main
+diff visual C:\work\diffs\main.c
+echo -- diff binary
+diff visual C:\work\diffs\logo.bmp
+echo -- diff same
+diff visual ignorecase ignorespace C:\work\diffs\same.c
+echo -- close
+close
+EOF
+differences='title=Differences'
+show "$differences" "the Differences window" 60
+holds "$differences" 'control 4130 Static "File: main.c"' 'control 4131 Static "&Compared with:"' \
+  'control 4132 ComboBox "revision 1.1.1.1 (the working copy'"'"'s base)"' \
+  '  item 1: "revision 1.2 (the latest in the repository)"' \
+  'control 4133 Static "The file differs from revision 1.1.1.1: 1 line added, 1 line removed."' \
+  'control 4134 Static "Every difference is shown."' '  | @@ -1,4 +1,4 @@' '  | -    return x + x;' \
+  '  | +    return 2 * x;' 'control 2 Button "Close" default'
+shot 35-differences "$differences"
+# Larger by its border: the text grows and Close follows the corner.
+placed() { dump_of "$differences" | sed -n "s/^control $1 .* at \(-\?[0-9]*\),\(-\?[0-9]*\) \([0-9]*\)x\([0-9]*\)\( .*\)\?\$/\1 \2 \3 \4/p"; }
+read -r _ _ text_w text_h <<<"$(placed 4135)"
+read -r close_x close_y _ _ <<<"$(placed 2)"
+drv size "$differences" 760 520 >/dev/null || ui_fail "the Differences window could not be sized"
+show "$differences" "the Differences window, sized"
+read -r _ _ text_w2 text_h2 <<<"$(placed 4135)"
+read -r close_x2 close_y2 _ _ <<<"$(placed 2)"
+checks=$((checks + 1))
+[ $((text_w2 - text_w)) -eq $((close_x2 - close_x)) ] && [ $((text_h2 - text_h)) -eq $((close_y2 - close_y)) ] &&
+  [ "$text_w2" -gt "$text_w" ] && [ "$text_h2" -gt "$text_h" ] ||
+  fail "differences: sized, the text went from ${text_w}x${text_h} to ${text_w2}x${text_h2} and Close from $close_x,$close_y to $close_x2,$close_y2"
+# The latest revision, chosen from the drop-down list with the keyboard.
+click "$differences" 4132
+keys Down Return
+holds "$differences" 'control 4132 ComboBox "revision 1.2 (the latest in the repository)"' \
+  'control 4133 Static "The file differs from revision 1.2: 1 line added, 2 lines removed."' \
+  '  | -// Doubles x.' '  | +    return 2 * x;'
+shot 36-differences-head "$differences"
+keys Escape
+closed "$differences" "the Differences window"
+show "$differences" "the Differences window of a binary file"
+holds "$differences" 'control 4130 Static "File: logo.bmp"' \
+  'control 4133 Static "The file is binary and is not the same as revision 1.1.1.1."' '  | Binary files differ.'
+shot 37-differences-binary "$differences"
+click "$differences" 2
+closed "$differences" "the Differences window of a binary file"
+show "$differences" "the Differences window of a file that is the same"
+holds "$differences" 'control 4133 Static "The file is the same as revision 1.1.1.1."' \
+  'control 4134 Static "Letter case and changes in the amount of white space are ignored."'
+shot 38-differences-same "$differences"
+# Tab moves from the text to Close (the drop-down list of one revision is disabled); Space presses it.
+keys Tab space
+closed "$differences" "the Differences window of a file that is the same"
+session_finish
+if session_ran; then
+  expect open 'SccOpenProject: SCC_OK (0)'
+  expect "diff main" 'SccDiff: SCC_I_FILEDIFFERS (6)'
+  expect "diff binary" 'SccDiff: SCC_I_FILEDIFFERS (6)'
+  expect "diff same" 'SccDiff: SCC_OK (0)'
+fi
+cp "$work/config-before-differences.ini" "$config"
+
+# ---------------------------------------------------------------------------------------------------
 shots=$(find "$screens" -name '[0-9][0-9]-*.png' | wc -l)
 echo "== $shots screenshots in $screens"
 echo "== $checks checks, $failures failed, $(($(date +%s) - started)) s"

@@ -385,15 +385,30 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                return true;
            });
 
-    Define("diff", "diff time|size|contents|visual <file>  - SccDiff",
+    Define("diff",
+           "diff time|size|contents|visual [ignorecase] [ignorespace] <file>  - SccDiff (visual: the "
+           "Differences window)",
            [this](const std::vector<std::string>& args) {
-               if (args.size() != 3 || !EnsureInitialized()) return false;
+               if (args.size() < 3 || !EnsureInitialized()) return false;
                LONG options = args[1] == "time"       ? SCC_DIFF_QD_TIME
                               : args[1] == "size"     ? SCC_DIFF_QD_CHECKSUM
                               : args[1] == "contents" ? SCC_DIFF_QD_CONTENTS
-                                                      : 0;
-               PrintCode("SccDiff", library_.Get<DiffFn>("SccDiff")(context_, nullptr, args[2].c_str(),
-                                                                    options, nullptr));
+                              : args[1] == "visual"   ? 0
+                                                      : -1;
+               if (options < 0) return false;
+               for (std::size_t i = 2; i + 1 < args.size(); ++i) {
+                   if (args[i] == "ignorecase")
+                       options |= SCC_DIFF_IGNORECASE;
+                   else if (args[i] == "ignorespace")
+                       options |= SCC_DIFF_IGNORESPACE;
+                   else
+                       return false;
+               }
+               const std::size_t shown = ShownCount();
+               const SCCRTN code =
+                   library_.Get<DiffFn>("SccDiff")(context_, nullptr, args.back().c_str(), options, nullptr);
+               PrintUi(shown);
+               PrintCode("SccDiff", code);
                return true;
            });
 

@@ -197,6 +197,9 @@ struct DialogBackend {
                 SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
                 if (dialog->Has(dialog->focus_) && dialog->Get(dialog->focus_).kind == ControlKind::Edit)
                     SendMessageA(item, EM_SETSEL, 0, -1);
+                // A text to read gets the caret at its start, nothing selected.
+                if (dialog->Has(dialog->focus_) && dialog->Get(dialog->focus_).kind == ControlKind::TextView)
+                    SendMessageA(item, EM_SETSEL, 0, 0);
             }
         }
         syncing = false;
