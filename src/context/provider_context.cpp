@@ -7,12 +7,28 @@
 
 namespace corvane {
 
+namespace {
+
+// "cvs update: warning: `src/a.cpp' was lost": the client's word for a file that is missing from
+// the working copy. Get, Check Out and Undo move the files aside themselves so that the client writes
+// them afresh, so for thousands of files this would be thousands of false alarms; the client's
+// next line ("U src/a.cpp") says what happened to the file.
+bool IsSetAsideNotice(const std::string& line) {
+    static const std::string kWarning = ": warning: `", kLost = "' was lost";
+    return line.size() > kLost.size() && line.compare(line.size() - kLost.size(), kLost.size(), kLost) == 0 &&
+           line.find(kWarning) != std::string::npos;
+}
+
+} // namespace
+
 ProviderContext::ProviderContext(std::string cvsExecutablePath) : CvsDriver(std::move(cvsExecutablePath)) {
     SeedFileTypes();
     // The lines of the runs that show progress go to the IDE's text-out as they arrive, as information;
     // without a text-out function they go nowhere. The context is never copied or moved, so the
     // pointer to it stays good as long as the driver that calls it.
-    progressLine = [this](const std::string& line) { TextOutLines(*this, line, SCC_MSG_INFO); };
+    progressLine = [this](const std::string& line) {
+        if (!IsSetAsideNotice(line)) TextOutLines(*this, line, SCC_MSG_INFO);
+    };
 }
 
 ProviderContext::~ProviderContext() = default;

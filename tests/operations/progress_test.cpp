@@ -50,6 +50,9 @@ TEST_F(ProgressTest, AGetOfManyFilesShowsAnUpdatedLineForEachAndTheDataRunsShowN
     for (const std::string& name : names)
         EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), "U " + name)) << name;
     EXPECT_EQ(textOut_.texts.size(), shown.size()) << "a Get that succeeds shows no error or warning";
+    // The files the provider moved aside so that the client writes them afresh are not "lost".
+    for (const std::string& line : shown)
+        EXPECT_EQ(std::string::npos, line.find("was lost")) << line;
 
     // The history's log and the diff's fetched copy are data: nothing of them reaches text-out.
     textOut_ = TextOutLog();
