@@ -70,6 +70,13 @@ class CvsDriver {
     // receives the same text and a line feed, as in caller-buffer mode.
     bool RunListing(const std::string& commandTail, std::string& listing);
 
+    // Runs a command whose output the provider reads as data (the log) and reads it whole, whatever
+    // its size and whatever the exit code: a client that fails for one of several files still prints
+    // the others. `text` holds the output up to its first zero byte; `output` receives the same text
+    // as in chunk mode, nothing added. The result as RunCvs's (kRunBufferFull for a client that printed
+    // more than kListingLimit); `text` is empty unless it is kRunOk.
+    int RunCvsWhole(const std::string& commandTail, std::uint32_t& exitCode, std::string& text);
+
     // The dialect of the client at cvsExecutable, learned from its answer to --version the first time
     // it is asked for (once per program and last-write time in the process); a client that cannot be
     // asked is taken for the client the provider is written for.
@@ -140,10 +147,11 @@ class CvsDriver {
     std::string dialectKey_;
     ClientDialect dialect_;
     // RunCvs with a third mode: when `whole` is not null, everything the child prints lands there.
+    // `lineFeed`: whether the copy of `whole` in output ends with a line feed of its own.
     int Run(const std::string& commandTail, std::uint32_t& exitCode, char* buffer, std::uint32_t bufferSize,
-            std::string* whole);
+            std::string* whole, bool lineFeed = true);
     int RunChild(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
-                 std::uint32_t bufferSize, std::string* whole);
+                 std::uint32_t bufferSize, std::string* whole, bool lineFeed);
     int RunBuilt(const std::string& tail);
 };
 

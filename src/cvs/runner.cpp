@@ -44,17 +44,17 @@ int CvsDriver::RunCvs(const std::string& commandTail, std::uint32_t& exitCode, c
 }
 
 int CvsDriver::Run(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
-                   std::uint32_t bufferSize, std::string* whole) {
+                   std::uint32_t bufferSize, std::string* whole, bool lineFeed) {
     lastRunOutputStart = output.Text().size();
     lastExitCode = 0;
-    const int result = RunChild(commandTail, exitCode, buffer, bufferSize, whole);
+    const int result = RunChild(commandTail, exitCode, buffer, bufferSize, whole, lineFeed);
     lastRunResult = result;
     if (result == kRunOk) lastExitCode = exitCode;
     return result;
 }
 
 int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
-                        std::uint32_t bufferSize, std::string* whole) {
+                        std::uint32_t bufferSize, std::string* whole, bool lineFeed) {
     // The program name of a command line ends at the first blank outside quotes and can hold no
     // double quote of its own: a client path with one would turn the rest of the line into part of the
     // name, and some other program would run without its arguments. Such a client is not started.
@@ -73,8 +73,8 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
     }
 
     if (whole != nullptr) {
-        // Everything the child prints, however much, then a copy in output as caller-buffer mode
-        // makes it: the text up to its first zero byte and a line feed.
+        // Everything the child prints, however much, then a copy in output: the text up to its first
+        // zero byte, and a line feed as caller-buffer mode adds one when `lineFeed` asks for it.
         whole->clear();
         for (;;) {
             const std::size_t used = whole->size();
@@ -88,8 +88,9 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
             whole->resize(used + (got > 0 ? static_cast<std::size_t>(got) : 0));
             if (got < 0) break;
         }
-        output.Append(whole->data(), strnlen(whole->data(), whole->size()));
-        output.Append("\n", 1);
+        whole->resize(strnlen(whole->data(), whole->size()));
+        output.Append(*whole);
+        if (lineFeed) output.Append("\n", 1);
     } else if (buffer == nullptr) {
         char chunk[kChunkBuffer];
         for (;;) {
@@ -130,6 +131,13 @@ bool CvsDriver::RunListing(const std::string& commandTail, std::string& listing)
     if (Run(commandTail, exitCode, nullptr, 0, &text) != kRunOk || exitCode != 0) return false;
     listing.assign(text.data(), strnlen(text.data(), text.size()));
     return true;
+}
+
+int CvsDriver::RunCvsWhole(const std::string& commandTail, std::uint32_t& exitCode, std::string& text) {
+    text.clear();
+    const int result = Run(commandTail, exitCode, nullptr, 0, &text, false);
+    if (result != kRunOk) text.clear();
+    return result;
 }
 
 } // namespace corvane
