@@ -117,11 +117,16 @@ void ReadDateLine(const std::string& line, LogRevision& revision) {
         if (colon == std::string::npos) continue;
         const std::string key = field.substr(0, colon);
         const std::string value = Trim(field.substr(colon + 2));
-        if (key == "date") revision.date = value;
-        else if (key == "author") revision.author = value;
-        else if (key == "state") revision.state = value;
-        else if (key == "lines") revision.lines = value;
-        else if (key == "commitid") revision.commitId = value;
+        if (key == "date")
+            revision.date = value;
+        else if (key == "author")
+            revision.author = value;
+        else if (key == "state")
+            revision.state = value;
+        else if (key == "lines")
+            revision.lines = value;
+        else if (key == "commitid")
+            revision.commitId = value;
     }
     revision.timeKnown = ParseLogDate(revision.date, revision.time);
 }
@@ -133,7 +138,8 @@ bool ReadBranchesLine(const std::string& line, std::vector<std::string>& branche
     std::size_t start = 9;
     for (;;) {
         const std::size_t end = line.find(';', start);
-        const std::string item = Trim(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        const std::string item =
+            Trim(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) {
             if (!item.empty()) return false;
             break;
@@ -194,7 +200,8 @@ class FileReader {
     // disagree with what was read, one that the end of the text or the next file's log follows.
     bool IsEndAt(std::size_t i) const {
         if (lines_[i] != kEnd) return false;
-        if (file_.selectedRevisions < 0 || static_cast<long>(file_.revisions.size()) >= file_.selectedRevisions)
+        if (file_.selectedRevisions < 0 ||
+            static_cast<long>(file_.revisions.size()) >= file_.selectedRevisions)
             return true;
         if (i + 1 == lines_.size()) return true;
         return lines_[i + 1].empty() && (i + 2 == lines_.size() || StartsWith(lines_[i + 2], "RCS file: "));
@@ -309,12 +316,13 @@ bool ParseLogDate(const std::string& date, std::int64_t& seconds) {
     if (!ReadNumber(date, at, 4, year) || at >= date.size()) return false;
     const char dateSeparator = date[at];
     if (dateSeparator != '/' && dateSeparator != '-') return false;
-    if (!Expect(date, at, dateSeparator) || !ReadNumber(date, at, 2, month) || !Expect(date, at, dateSeparator) ||
-        !ReadNumber(date, at, 2, day) || !Expect(date, at, ' ') || !ReadNumber(date, at, 2, hour) ||
-        !Expect(date, at, ':') || !ReadNumber(date, at, 2, minute) || !Expect(date, at, ':') ||
-        !ReadNumber(date, at, 2, second))
+    if (!Expect(date, at, dateSeparator) || !ReadNumber(date, at, 2, month) ||
+        !Expect(date, at, dateSeparator) || !ReadNumber(date, at, 2, day) || !Expect(date, at, ' ') ||
+        !ReadNumber(date, at, 2, hour) || !Expect(date, at, ':') || !ReadNumber(date, at, 2, minute) ||
+        !Expect(date, at, ':') || !ReadNumber(date, at, 2, second))
         return false;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return false;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+        return false;
     int offset = 0; // minutes east of UTC
     if (at < date.size()) {
         if (!Expect(date, at, ' ') || at >= date.size()) return false;
@@ -322,7 +330,8 @@ bool ParseLogDate(const std::string& date, std::int64_t& seconds) {
         if (sign != '+' && sign != '-') return false;
         ++at;
         int hours = 0, minutes = 0;
-        if (!ReadNumber(date, at, 2, hours) || !ReadNumber(date, at, 2, minutes) || at != date.size()) return false;
+        if (!ReadNumber(date, at, 2, hours) || !ReadNumber(date, at, 2, minutes) || at != date.size())
+            return false;
         offset = (hours * 60 + minutes) * (sign == '-' ? -1 : 1);
     }
     seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second -
@@ -368,14 +377,22 @@ LogText ParseLog(const std::string& text) {
                 continue;
             }
             list = List::None;
-            if (StartsWith(header, "Working file:")) file.workingFile = After(header, "Working file:");
-            else if (StartsWith(header, "head:")) file.head = After(header, "head:");
-            else if (StartsWith(header, "branch:")) file.defaultBranch = After(header, "branch:");
-            else if (StartsWith(header, "locks:")) list = List::Locks;
-            else if (StartsWith(header, "access list:")) list = List::Access;
-            else if (StartsWith(header, "symbolic names:")) list = List::Symbols;
-            else if (StartsWith(header, "keyword substitution:")) file.keywordMode = After(header, "keyword substitution:");
-            else if (StartsWith(header, "total revisions:")) ReadCounts(header, file);
+            if (StartsWith(header, "Working file:"))
+                file.workingFile = After(header, "Working file:");
+            else if (StartsWith(header, "head:"))
+                file.head = After(header, "head:");
+            else if (StartsWith(header, "branch:"))
+                file.defaultBranch = After(header, "branch:");
+            else if (StartsWith(header, "locks:"))
+                list = List::Locks;
+            else if (StartsWith(header, "access list:"))
+                list = List::Access;
+            else if (StartsWith(header, "symbolic names:"))
+                list = List::Symbols;
+            else if (StartsWith(header, "keyword substitution:"))
+                file.keywordMode = After(header, "keyword substitution:");
+            else if (StartsWith(header, "total revisions:"))
+                ReadCounts(header, file);
         }
         if (!ended) i = FileReader(lines, file).Read(i);
         SortNewestFirst(file);

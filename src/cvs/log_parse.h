@@ -22,9 +22,9 @@
 namespace corvane {
 
 struct LogRevision {
-    std::string revision;              // "1.4", "1.4.2.1"
-    std::string date;                  // as the client printed it
-    std::int64_t time = 0;             // seconds since 1970-01-01 UTC; valid when timeKnown
+    std::string revision;  // "1.4", "1.4.2.1"
+    std::string date;      // as the client printed it
+    std::int64_t time = 0; // seconds since 1970-01-01 UTC; valid when timeKnown
     bool timeKnown = false;
     std::string author;
     std::string state;                 // "Exp", "dead", ...
@@ -46,12 +46,12 @@ struct LogFile {
     std::string rcsFile;     // "RCS file:": the file in the repository
     std::string workingFile; // "Working file:": the name as the client was given it
     std::string head;
-    std::string defaultBranch; // "branch:", mostly empty
-    std::string keywordMode;   // "keyword substitution:", "kv", "b", ...
+    std::string defaultBranch;                                      // "branch:", mostly empty
+    std::string keywordMode;                                        // "keyword substitution:", "kv", "b", ...
     std::vector<std::pair<std::string, std::string>> symbolicNames; // name, number; header order
-    long totalRevisions = -1;    // -1 when the header did not say
-    long selectedRevisions = -1; // -1 when the header did not say
-    std::string description;     // lines joined with '\n'
+    long totalRevisions = -1;                                       // -1 when the header did not say
+    long selectedRevisions = -1;                                    // -1 when the header did not say
+    std::string description;                                        // lines joined with '\n'
     // Newest first: by date, and where dates are equal in the client's order (which lists each line
     // of development newest first).
     std::vector<LogRevision> revisions;

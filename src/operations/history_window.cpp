@@ -114,7 +114,8 @@ void CDlgHistory::ShowRevision(int index) {
     SetSelection(IDC_HISTORY_REVISIONS, index);
     const LogRevision& revision = file->revisions[static_cast<std::size_t>(index)];
     // The text view's lines end with a line feed, the last one too.
-    SetText(IDC_HISTORY_MESSAGE, (revision.message.empty() ? std::string(kNoMessage) : revision.message) + "\n");
+    SetText(IDC_HISTORY_MESSAGE,
+            (revision.message.empty() ? std::string(kNoMessage) : revision.message) + "\n");
     for (const std::string& tag : revision.tags)
         AddItem(IDC_HISTORY_TAGS, tag);
 }

@@ -101,9 +101,9 @@ TEST(LogParseTest, BranchesTagsEmptyMessagesAndASeparatorInAMessage) {
 TEST(LogParseTest, TheOtherCapturedLogs) {
     struct Case {
         const char* capture;
-        std::vector<std::string> files;        // working file names
+        std::vector<std::string> files; // working file names
         std::vector<std::string> firstFileRows;
-        std::string description;               // of the first file
+        std::string description; // of the first file
         std::vector<std::string> otherLines;
     };
     const Case cases[] = {
@@ -116,7 +116,8 @@ TEST(LogParseTest, TheOtherCapturedLogs) {
          {}},
         {"locked-binary-description.txt",
          {"sub/pic.bin"},
-         {"1.2 | 2026-12-24 10:18:52 +0000 | root | Exp | +2 -1 | root |  | Line one\nLine two\n\nLine four after a blank",
+         {"1.2 | 2026-12-24 10:18:52 +0000 | root | Exp | +2 -1 | root |  | Line one\nLine two\n\nLine four "
+          "after a blank",
           "1.1 | 2026-12-24 10:18:51 +0000 | root | Exp |  |  |  | a picture"},
          "A picture\nover two lines",
          {}},
@@ -169,10 +170,11 @@ TEST(LogParseTest, TheSecondFileOfAFailedLogIsWhole) {
     ASSERT_EQ(2u, log.files.size());
     const LogFile& b = log.files[1];
     EXPECT_EQ("1.1.1", b.defaultBranch);
-    EXPECT_EQ((std::vector<std::string>{
-                  "1.1 | 2026-12-24 10:18:17 +0000 | root | Exp |  |  | vendor (branch 1.1.1) | Initial revision",
-                  "1.1.1.1 | 2026-12-24 10:18:17 +0000 | root | Exp | +0 -0 |  | REL_1,start | initial"}),
-              Rows(b));
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "1.1 | 2026-12-24 10:18:17 +0000 | root | Exp |  |  | vendor (branch 1.1.1) | Initial revision",
+            "1.1.1.1 | 2026-12-24 10:18:17 +0000 | root | Exp | +0 -0 |  | REL_1,start | initial"}),
+        Rows(b));
 }
 
 TEST(LogParseTest, DatesInBothFormsAndTheirOffsets) {

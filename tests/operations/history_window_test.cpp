@@ -111,7 +111,8 @@ TEST_P(HistoryWindowTest, ShowsEveryRevisionOfEachFileNewestFirstWithItsMessageA
     MakeHistory();
     WindowShown shown;
     ReadEveryField(shown);
-    EXPECT_EQ(SCC_OK, History({Path("a.txt"), Path("sub/b.txt")})) << ::testing::PrintToString(textOut_.texts);
+    EXPECT_EQ(SCC_OK, History({Path("a.txt"), Path("sub/b.txt")}))
+        << ::testing::PrintToString(textOut_.texts);
     ASSERT_TRUE(shown.opened);
     EXPECT_EQ("History", shown.caption);
     EXPECT_TRUE(shown.closedByCancel);
