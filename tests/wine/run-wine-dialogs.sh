@@ -799,7 +799,7 @@ shot 32-history-second-file "$hist"
 if [ -z "$broken" ]; then
   read -r list_w list_h <<<"$(size_of 4114)"
   read -r close_x close_y <<<"$(place_of 2)"
-  drv size "$hist" 900 700 >/dev/null || ui_fail "the History window could not be resized"
+  drv size "$hist" 760 590 >/dev/null || ui_fail "the History window could not be resized"
   sleep 0.5
   read -r list_w2 list_h2 <<<"$(size_of 4114)"
   read -r close_x2 close_y2 <<<"$(place_of 2)"
@@ -812,7 +812,7 @@ fi
 shot 33-history-resized "$hist"
 # Tab moves from the drop-down list on to the revision list, whose arrow keys pick a revision.
 keys Tab Down
-holds "$hist" '  | initial' '  item 0: "start"'
+holds "$hist" '  | hist start' '  item 0: "start"'
 keys Escape
 closed "$hist" "the History window"
 session_finish
