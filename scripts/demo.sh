@@ -78,6 +78,8 @@ dialog "expect 4102; press 2"
 diff visual $work/main.cpp
 checkin -m "Say hello properly" $work/main.cpp
 status $work/main.cpp
+echo "   (the History window: what it shows as it opens, then Close)"
+dialog "expect 4101; press Cancel"
 history $work/main.cpp
 echo "   (the IDE opens Properties of the file just checked in; the user reads it and presses Escape)"
 dialog "expect 4103; press Cancel"
@@ -114,6 +116,9 @@ show $work/main.cpp
 status $work/main.cpp
 checkin -m "Local comment, merged" $work/main.cpp
 status $work/main.cpp
+echo "   (History of both changed files: main.cpp with the other user's and the merged revisions, then src/util.h)"
+dialog "expect 4101; select 4111 1; show; press Cancel"
+history $work/main.cpp $work/src/util.h
 
 echo
 echo "== 7. Remove a file from version control (the next check-in commits the removal)"
@@ -247,6 +252,7 @@ write $papp/main.cpp "// App: says hello\n#include <cstdio>\n\nint main() {\n   
 status $papp/main.cpp
 checkin -m "Greeting through the server" $papp/main.cpp
 status $papp/main.cpp
+dialog "expect 4101; press Cancel"
 history $papp/main.cpp
 dialog "expect 4103; press Cancel"
 properties $papp/main.cpp

@@ -78,10 +78,12 @@ class CvsDriver {
     // receives the same text and a line feed, as in caller-buffer mode.
     bool RunListing(const std::string& commandTail, std::string& listing);
 
-    // Runs a data command ("diff", whose exit code 1 says "different") and reads everything it prints,
-    // whatever the exit code, into `text`; output receives the same text and a line feed. At most
-    // kListingLimit bytes: a longer output ends the run with kRunBufferFull, `text` holding what was
-    // read. The result as RunCvs's.
+    // Runs a command whose output the provider reads as data (the log, a diff) and reads it whole,
+    // whatever the exit code: a client that fails for one of several files still prints the others,
+    // and "diff" ends with 1 for "different". `text` holds the output up to its first zero byte;
+    // `output` receives the same text as in chunk mode, nothing added. The result as RunCvs's; at
+    // most kListingLimit bytes are read: a longer output ends the run with kRunBufferFull and `text`
+    // holds what was read. After any other failure `text` is empty.
     int RunCvsWhole(const std::string& commandTail, std::uint32_t& exitCode, std::string& text);
 
     // The dialect of the client at cvsExecutable, learned from its answer to --version the first time
@@ -160,11 +162,12 @@ class CvsDriver {
     std::string dialectKey_;
     ClientDialect dialect_;
     // RunCvs with a third mode: when `whole` is not null, everything the child prints lands there.
-    // With `showProgress`, the output's lines also go to progressLine as they arrive.
+    // With `showProgress`, the output's lines also go to progressLine as they arrive. `lineFeed`:
+    // whether the copy of `whole` in output ends with a line feed of its own.
     int Run(const std::string& commandTail, std::uint32_t& exitCode, char* buffer, std::uint32_t bufferSize,
-            std::string* whole, bool showProgress = false);
+            std::string* whole, bool showProgress = false, bool lineFeed = true);
     int RunChild(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
-                 std::uint32_t bufferSize, std::string* whole, bool showProgress);
+                 std::uint32_t bufferSize, std::string* whole, bool showProgress, bool lineFeed);
     int RunBuilt(const std::string& tail);
 };
 

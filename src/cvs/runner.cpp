@@ -48,17 +48,17 @@ int CvsDriver::RunCvsShowingProgress(const std::string& commandTail, std::uint32
 }
 
 int CvsDriver::Run(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
-                   std::uint32_t bufferSize, std::string* whole, bool showProgress) {
+                   std::uint32_t bufferSize, std::string* whole, bool showProgress, bool lineFeed) {
     lastRunOutputStart = output.Text().size();
     lastExitCode = 0;
-    const int result = RunChild(commandTail, exitCode, buffer, bufferSize, whole, showProgress);
+    const int result = RunChild(commandTail, exitCode, buffer, bufferSize, whole, showProgress, lineFeed);
     lastRunResult = result;
     if (result == kRunOk) lastExitCode = exitCode;
     return result;
 }
 
 int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode, char* buffer,
-                        std::uint32_t bufferSize, std::string* whole, bool showProgress) {
+                        std::uint32_t bufferSize, std::string* whole, bool showProgress, bool lineFeed) {
     // The program name of a command line ends at the first blank outside quotes and can hold no
     // double quote of its own: a client path with one would turn the rest of the line into part of the
     // name, and some other program would run without its arguments. Such a client is not started.
@@ -79,8 +79,8 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
     if (showProgress && progressLine) child->OnEachLine(progressLine);
 
     if (whole != nullptr) {
-        // Everything the child prints, however much, then a copy in output as caller-buffer mode
-        // makes it: the text up to its first zero byte and a line feed.
+        // Everything the child prints, however much, then a copy in output: the text up to its first
+        // zero byte, and a line feed as caller-buffer mode adds one when `lineFeed` asks for it.
         whole->clear();
         for (;;) {
             const std::size_t used = whole->size();
@@ -94,8 +94,9 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
             whole->resize(used + (got > 0 ? static_cast<std::size_t>(got) : 0));
             if (got < 0) break;
         }
-        output.Append(whole->data(), strnlen(whole->data(), whole->size()));
-        output.Append("\n", 1);
+        whole->resize(strnlen(whole->data(), whole->size()));
+        output.Append(*whole);
+        if (lineFeed) output.Append("\n", 1);
     } else if (buffer == nullptr) {
         char chunk[kChunkBuffer];
         for (;;) {
@@ -128,10 +129,6 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
     return kRunOk;
 }
 
-int CvsDriver::RunCvsWhole(const std::string& commandTail, std::uint32_t& exitCode, std::string& text) {
-    return Run(commandTail, exitCode, nullptr, 0, &text);
-}
-
 bool CvsDriver::RunListing(const std::string& commandTail, std::string& listing) {
     // The listing is the provider's own text, not an IDE's buffer: it is read whole, whatever its
     // size (a repository of a few hundred modules lists more than any fixed buffer would hold).
@@ -140,6 +137,13 @@ bool CvsDriver::RunListing(const std::string& commandTail, std::string& listing)
     if (Run(commandTail, exitCode, nullptr, 0, &text) != kRunOk || exitCode != 0) return false;
     listing.assign(text.data(), strnlen(text.data(), text.size()));
     return true;
+}
+
+int CvsDriver::RunCvsWhole(const std::string& commandTail, std::uint32_t& exitCode, std::string& text) {
+    text.clear();
+    const int result = Run(commandTail, exitCode, nullptr, 0, &text, false, false);
+    if (result != kRunOk && result != kRunBufferFull) text.clear();
+    return result;
 }
 
 } // namespace corvane

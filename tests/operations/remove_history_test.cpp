@@ -1,6 +1,8 @@
 // Remove and history against a real repository, and the exact command lines through the fake client.
 #include "operations_fixture.h"
 
+#include "resources/resource.h"
+
 #include <array>
 
 namespace corvanetest {
@@ -91,7 +93,10 @@ TEST_P(HistoryTest, TheLogOfAControlledFileLandsInTheOutput) {
     EXPECT_NE(std::string::npos, out.find("Working file: sub/b.txt")) << out;
     EXPECT_NE(std::string::npos, out.find("initial"));
     EXPECT_TRUE(textOut_.texts.empty());
-    EXPECT_TRUE(Boxes().empty());
+    // The History window was asked for (nobody answers it here), and nothing else.
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ(platform::ui::Request::Kind::Dialog, Boxes()[0].kind);
+    EXPECT_EQ(IDD_HISTORY, Boxes()[0].templateId);
 }
 
 TEST_P(HistoryTest, AFileTheClientDoesNotKnowFails) {

@@ -2,6 +2,7 @@
 // that one call adds to it, and it stays readable after the call until the next such export. An IDE
 // keeps one context for a whole working day, so the output must not grow with the number of calls.
 #include "operations_fixture.h"
+#include "resources/resource.h"
 
 #include <unistd.h>
 
@@ -133,6 +134,12 @@ TEST_F(SessionTest, TenThousandOperationsInOneContextStayBounded) {
         if (i % 10 == 0) {
             result = History(files);
             printed = kPrinted;
+            // History asks for its window (nobody answers it here) and for nothing else. The headless
+            // backend's record of it is the test's, not the provider's: it is emptied so that it does
+            // not count as the provider's memory.
+            for (const platform::ui::Request& request : Boxes())
+                EXPECT_EQ(IDD_HISTORY, request.templateId) << "operation " << i;
+            platform::ui::Headless::Instance().Reset();
         } else if (i % 2 == 1) {
             const bool contents = i % 4 == 1;
             result = Diff(files[contents ? 0 : 1], contents ? SCC_DIFF_QD_CONTENTS : SCC_DIFF_QD_CHECKSUM);

@@ -914,6 +914,86 @@ fi
 cp "$work/config-before-differences.ini" "$config"
 
 # ---------------------------------------------------------------------------------------------------
+# History: the revisions of two files newest first, the message and tags of the revision clicked, the
+# other file picked by the keyboard, the window made larger, Escape closes it.
+mkdir -p "$work/import/hist"
+printf 'one\n' >"$work/import/hist/a.txt"
+printf 'two\n' >"$work/import/hist/b.txt"
+(cd "$work/import/hist" && cvs -Q -d "$repo" import -m "hist start" hist vendor start)
+printf 'Second line\n----------------------------\nrevision 1.1\nstill the message\n' >"$work/hist-message.txt"
+(cd "$work" && cvs -Q -d "$repo" checkout -d hist-other hist && cd hist-other &&
+  printf 'one\ntwo\n' >a.txt && cvs -Q -d "$repo" commit -F "$work/hist-message.txt" a.txt &&
+  cvs -Q -d "$repo" tag REL_1 a.txt &&
+  printf 'one\ntwo\nthree\n' >a.txt && cvs -Q -d "$repo" commit -m "Third line" a.txt)
+(cd "$drive/work" && "$CORVANE_UNIX_CVS" -Q -r -d "$repo" checkout hist)
+# The options sheet above pointed config.ini at another repository: back to this one.
+printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"$config"
+# log_date <file> <revision>: the date the client's log prints for it.
+log_date() {
+  cvs -d "$repo" rlog -r"$2" "hist/$1" 2>/dev/null | sed -n 's/^date: \([^;]*\);.*/\1/p' | head -1
+}
+# size_of <id>, place_of <id>: a control's outer size and its screen place in the History window.
+size_of() {
+  dump_of "$hist" | sed -n -E "s/^control $1 .* at -?[0-9]+,-?[0-9]+ ([0-9]+)x([0-9]+)( .*)?$/\1 \2/p" | head -1
+}
+place_of() {
+  dump_of "$hist" | sed -n -E "s/^control $1 .* at (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+( .*)?$/\1 \2/p" | head -1
+}
+session_start history <<'EOF'
+echo -- open
+open hist C:\work\hist
+echo -- history
+history C:\work\hist\a.txt C:\work\hist\b.txt
+echo -- close
+close
+EOF
+hist='title=History'
+show "$hist" "the History window" 60
+holds "$hist" 'control 4111 ComboBox "a.txt"' '  item 0: "a.txt"' '  item 1: "b.txt"' \
+  "  row 0: \"1.3\" | \"$(log_date a.txt 1.3)\" | \"root\" | \"Exp\" | \"+1 -0\"" \
+  "  row 1: \"1.2\" | \"$(log_date a.txt 1.2)\" | \"root\" | \"Exp\" | \"+1 -0\"" \
+  "  row 2: \"1.1\" | \"$(log_date a.txt 1.1)\" | \"root\" | \"Exp\" | \"\"" \
+  "  row 3: \"1.1.1.1\" | \"$(log_date a.txt 1.1.1.1)\" | \"root\" | \"Exp\" | \"+0 -0\"" \
+  '  selected 0' '  | Third line' 'control 2 Button "Close" default'
+shot 30-history "$hist"
+# The revision with the tag and a separator line in its message, by the mouse.
+click "$hist" 4114 1
+holds "$hist" '  | Second line' '  | ----------------------------' '  | revision 1.1' '  | still the message' \
+  '  item 0: "REL_1"'
+shot 31-history-tagged-revision "$hist"
+# The other file by the keyboard: the label's letter goes to the drop-down list, the arrow picks.
+keys alt+f Down
+holds "$hist" 'control 4111 ComboBox "b.txt"' \
+  "  row 0: \"1.1\" | \"$(log_date b.txt 1.1)\" | \"root\" | \"Exp\" | \"\"" \
+  "  row 1: \"1.1.1.1\" | \"$(log_date b.txt 1.1.1.1)\" | \"root\" | \"Exp\" | \"+0 -0\"" '  | Initial revision'
+shot 32-history-second-file "$hist"
+# Larger: the list grows, the message and the Close button keep to the bottom and the right.
+if [ -z "$broken" ]; then
+  read -r list_w list_h <<<"$(size_of 4114)"
+  read -r close_x close_y <<<"$(place_of 2)"
+  drv size "$hist" 760 590 >/dev/null || ui_fail "the History window could not be resized"
+  sleep 0.5
+  read -r list_w2 list_h2 <<<"$(size_of 4114)"
+  read -r close_x2 close_y2 <<<"$(place_of 2)"
+  checks=$((checks + 1))
+  if ! { [ "${list_w2:-0}" -gt "${list_w:-0}" ] && [ "${list_h2:-0}" -gt "${list_h:-0}" ] &&
+    [ "${close_x2:-0}" -gt "${close_x:-0}" ] && [ "${close_y2:-0}" -gt "${close_y:-0}" ]; }; then
+    fail "history: the larger window did not move its controls (list ${list_w:-?}x${list_h:-?} -> ${list_w2:-?}x${list_h2:-?}, Close at ${close_x:-?},${close_y:-?} -> ${close_x2:-?},${close_y2:-?})"
+  fi
+fi
+shot 33-history-resized "$hist"
+# Tab moves from the drop-down list on to the revision list, whose arrow keys pick a revision.
+keys Tab Down
+holds "$hist" '  | hist start' '  item 0: "start"'
+keys Escape
+closed "$hist" "the History window"
+session_finish
+if session_ran; then
+  expect open 'SccOpenProject: SCC_OK (0)'
+  expect history 'SccHistory: SCC_OK (0)'
+fi
+
+# ---------------------------------------------------------------------------------------------------
 shots=$(find "$screens" -name '[0-9][0-9]-*.png' | wc -l)
 echo "== $shots screenshots in $screens"
 echo "== $checks checks, $failures failed, $(($(date +%s) - started)) s"
