@@ -1,25 +1,11 @@
 #include "cvs/client_reports.h"
+#include "cvs/text_lines.h"
 
 #include <cstring>
 
 namespace corvane {
 
 namespace {
-
-// The lines of `text`, each without its LF and a CR before it.
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';

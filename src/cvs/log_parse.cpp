@@ -1,4 +1,5 @@
 #include "cvs/log_parse.h"
+#include "cvs/text_lines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,21 +28,6 @@ std::string Trim(const std::string& text) {
 // The text after `prefix`, trimmed.
 std::string After(const std::string& line, const char* prefix) {
     return Trim(line.substr(std::char_traits<char>::length(prefix)));
-}
-
-// The lines of `text`, each without its LF and one CR before it.
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
 }
 
 // Digits separated by single dots, at least two numbers: "1.4", "1.4.2.1", "1.1.1".
