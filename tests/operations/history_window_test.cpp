@@ -100,6 +100,7 @@ class HistoryWindowFixture : public OperationsTest {
         ASSERT_EQ(0, Cvs(other, "commit -m " + ShellQuote("on the branch") + " a.txt"));
         CommitAsOther("a.txt", "one\nmine\ntheirs\n");
         Context().output.Clear();
+        textOut_ = TextOutLog(); // the check-ins' progress lines are not the history's
     }
 
     static constexpr const char* kComment = "Mine\n----------------------------\nrevision 1.1\nstill mine";
@@ -185,6 +186,7 @@ TEST_P(HistoryWindowTest, AFileTheClientDoesNotKnowFailsTheCallAndTheOthersAreSh
     WriteFile(Path("loose.txt"), "x\n");
     ASSERT_EQ(SCC_OK, Remove({Path("sub/b.txt")}));
     ASSERT_EQ(SCC_OK, Checkin({Path("sub/b.txt")}, "gone"));
+    textOut_ = TextOutLog(); // the removal's progress lines are not the history's
     WindowShown shown;
     ReadEveryField(shown);
     EXPECT_EQ(SCC_E_FILENOTCONTROLLED, History({Path("a.txt"), Path("loose.txt"), Path("sub/b.txt")}));
