@@ -2,7 +2,7 @@
 // each, through the exports, against the same client commands run from a shell on a twin of the same
 // files (goal: each call at most 1.2x its peer).
 //
-// Usage: batch_bench [temp-folder] [folders]
+// Usage: batch_bench [temp-folder] [folders] [rounds]
 // The temp folder (default: a new one under /tmp) gets two twins, a/ and b/, each a repository (made
 // by `cvs init`, its module's RCS files written straight onto disk, every file at revision 1.2) and a
 // working copy at revision 1.1 (written straight onto disk too). The provider works in a/, the peer in
@@ -18,7 +18,10 @@
 // A run of the client that wrote files waits until the clock has passed the second in which it wrote
 // the last one, so a run's time depends on where in a second it starts (up to a second more or less
 // per run). Both the provider's call and the peer start just after the clock turns a whole second,
-// so that this wait costs each side the same unless its own work moves its runs.
+// so that this wait costs each side the same unless its own work moves its runs past a second: the
+// provider's moving aside (a quarter of a second for 10,000 files here) does that in some calls and
+// not in others, so Get, Check Out and Undo run `rounds` times (default 3) and each operation's
+// median ratio is printed at the end beside its range.
 #include "bench_support.h"
 
 #include "context/library.h"
@@ -33,7 +36,9 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -103,6 +108,7 @@ int main(int argc, char** argv) {
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     const int folders = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     const char* client = std::getenv("CVS_CLIENT");
     const std::string cvs = client != nullptr ? client : "/usr/bin/cvs";
     const std::string a = dir + "/a/", b = dir + "/b/";
@@ -175,37 +181,46 @@ int main(int argc, char** argv) {
         std::function<SCCRTN()> call;     // the provider's, timed
         bool peerDeletes;                 // the peer's script deletes the twin's files first
     };
-    const std::vector<Operation> operations = {
-        {"Get", nullptr, [&] { return SccGet(context, nullptr, n, fileNames.data(), 0, nullptr); }, true},
-        {"Check Out", nullptr,
-         [&] { return SccCheckout(context, nullptr, n, fileNames.data(), "", 0, nullptr); }, true},
-        {"Undo", nullptr, [&] { return SccUncheckout(context, nullptr, n, fileNames.data(), 0, nullptr); },
-         true},
-        {"Check Out", nullptr,
-         [&] { return SccCheckout(context, nullptr, n, fileNames.data(), "", 0, nullptr); }, true},
+    const Operation get{"Get", nullptr,
+                        [&] { return SccGet(context, nullptr, n, fileNames.data(), 0, nullptr); }, true};
+    const Operation checkout{"Check Out", nullptr,
+                             [&] { return SccCheckout(context, nullptr, n, fileNames.data(), "", 0, nullptr); },
+                             true};
+    const Operation undo{"Undo", nullptr,
+                         [&] { return SccUncheckout(context, nullptr, n, fileNames.data(), 0, nullptr); }, true};
+    // Get, Check Out and Undo in rounds (each round ends with the files read-only, as it began), then
+    // a last Check Out for the check-in, and the add and remove of as many new files.
+    std::vector<Operation> operations;
+    for (int r = 0; r < rounds; ++r)
+        operations.insert(operations.end(), {get, checkout, undo});
+    operations.push_back(checkout);
+    operations.push_back(
         {"Check In",
          [&] {
              edit(files);
              edit(twinFiles);
          },
          [&] { return SccCheckin(context, nullptr, n, checkinNames.data(), "checked in", 0, nullptr); },
-         false},
+         false});
+    operations.push_back(
         {"Add",
          [&] {
              create(added);
              create(twinAdded);
          },
          [&] { return SccAdd(context, nullptr, n, addedNames.data(), "added", textTypes.data(), nullptr); },
-         false},
-        {"Remove", nullptr,
-         [&] { return SccRemove(context, nullptr, n, addedNames.data(), "removed", 0, nullptr); }, false},
-    };
+         false});
+    operations.push_back({"Remove", nullptr,
+                          [&] { return SccRemove(context, nullptr, n, addedNames.data(), "removed", 0, nullptr); },
+                          false});
 
     std::printf("%zu files in %d folders, client %s (twins written in %.0f ms, in %s)\n", files.size(),
                 folders, cvs.c_str(), prepared, dir.c_str());
     std::printf("%-10s %12s %12s %7s %5s  %s\n", "operation", "provider ms", "peer ms", "ratio", "runs",
                 "(goal: ratio at most 1.20)");
     std::fflush(stdout);
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<double>> ratios;
     for (const Operation& op : operations) {
         if (op.before) op.before();
         Write(log, "");
@@ -241,6 +256,14 @@ int main(int argc, char** argv) {
                     answer == SCC_OK ? "SCC_OK" : std::to_string(answer).c_str(),
                     peerStatus == 0 ? "exit 0" : "FAILED");
         std::fflush(stdout);
+        if (ratios.find(op.label) == ratios.end()) order.push_back(op.label);
+        ratios[op.label].push_back(provider / peer);
+    }
+    std::printf("median ratio of each operation (goal: at most 1.20):\n");
+    for (const std::string& label : order) {
+        std::vector<double> r = ratios[label];
+        std::printf("  %-10s %5.2f  over %zu calls (%.2f .. %.2f)\n", label.c_str(), Median(r), r.size(),
+                    *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end()));
     }
     SccUninitialize(context);
     return 0;

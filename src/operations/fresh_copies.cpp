@@ -39,13 +39,18 @@ FreshCopies::~FreshCopies() {
 
 bool FreshCopies::SetAside(const std::string& path, const std::string& relative,
                            const std::string& keptRevision) {
-    if (platform::IsLink(path)) return true;
-    platform::FileState state;
-    if (!platform::QueryFileState(path, state) || state.directory) return true;
+    // A link, a folder or nothing at all is left where it is.
+    if (!platform::IsPlainFile(path)) return true;
     // Moved with its attributes as they are: a move keeps them, so the copy goes back or is kept
-    // as it was, and a read-only copy is still deleted as the provider's own.
-    const std::string aside = UnusedName(path, ".corvane-get");
-    if (!platform::MoveFileTo(path, aside)) return false;
+    // as it was, and a read-only copy is still deleted as the provider's own. A move never replaces
+    // what stands at the new name: the usual name is tried first, and only when something is there
+    // is a free one looked for (one call a file in the usual case, for batches of thousands).
+    std::string aside = path + ".corvane-get";
+    if (!platform::MoveFileTo(path, aside)) {
+        if (!IsTaken(aside)) return false;
+        aside = UnusedName(path, ".corvane-get");
+        if (!platform::MoveFileTo(path, aside)) return false;
+    }
     aside_.push_back(Aside{path, relative, aside, keptRevision});
     return true;
 }

@@ -120,6 +120,8 @@ bool MoveFileTo(const std::string& from, const std::string& to);
 // Copies a file to a new name (never over an existing file), keeping its attributes and times.
 bool CopyFileTo(const std::string& from, const std::string& to);
 bool IsLink(const std::string& path); // true for a symbolic link (or a reparse point)
+// True for a file that is neither a folder nor a link (or reparse point). One call.
+bool IsPlainFile(const std::string& path);
 std::string CurrentFolder();          // without a trailing separator
 std::string LibraryPath();            // full path of the loaded provider library
 

@@ -363,9 +363,8 @@ bool DeleteFileAt(const std::string& path) {
 }
 
 bool DeleteOwnFile(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    // Unlinking needs no write bit on the file itself: nothing to clear.
+    // Unlinking needs no write bit on the file itself: nothing to clear; and it never removes a
+    // folder (EISDIR), so no look first.
     return unlink(path.c_str()) == 0;
 }
 
@@ -416,6 +415,11 @@ bool CopyFileTo(const std::string& from, const std::string& to) {
 bool IsLink(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool IsPlainFile(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string CurrentFolder() {
