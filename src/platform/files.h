@@ -81,11 +81,24 @@ inline bool QueryFileState(const std::string& path, FileState& state) {
 // QueryFileState for many files in a row, as the status query asks it: files written together share
 // their last-write second, so the calendar form of the last second seen is kept and given again to
 // the next file of that second instead of being worked out anew. The answers are QueryFileState's.
+//
+// Opened on a folder, it may be given each file's name relative to that folder beside its whole path:
+// on POSIX the name is then looked up from the folder opened once, so the folders above it are not
+// walked again for every file (the same file as the whole path names, as long as the folder stays
+// where it was during the reads). Windows reads the whole path.
 class FileStateReader {
   public:
-    bool Query(const char* path, FileState& state);
+    FileStateReader() = default;
+    explicit FileStateReader(const std::string& folder);
+    ~FileStateReader();
+    FileStateReader(const FileStateReader&) = delete;
+    FileStateReader& operator=(const FileStateReader&) = delete;
+
+    // `relative`: null, or `path` without the folder the reader was opened on.
+    bool Query(const char* path, FileState& state, const char* relative = nullptr);
 
   private:
+    int folder_ = -1; // POSIX: the folder's descriptor, -1 for none
     bool haveLast_ = false;
     std::uint64_t lastSecond_ = 0; // in the system's own count
     SystemTime lastWrite_;

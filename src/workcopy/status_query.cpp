@@ -46,7 +46,7 @@ SCCRTN QueryInfo(ProviderContext& context, LONG count, LPCSTR* paths, LPLONG sta
     EntryTimes entries;
     ReadEntryTimes(context, entries);
 
-    platform::FileStateReader reader;
+    platform::FileStateReader reader(folder);
     platform::FileState state;
     for (LONG i = 0; i < count; ++i) {
         const char* relative = paths[i] != nullptr ? RelativePart(paths[i], folder) : nullptr;
@@ -60,7 +60,10 @@ SCCRTN QueryInfo(ProviderContext& context, LONG count, LPCSTR* paths, LPLONG sta
         // One stat-like call answers both questions the Windows calls would ask separately (the
         // read-only attribute, and the directory search for the last-write time). A file that cannot
         // be found counts as read-only and unmodified.
-        if (reader.Query(paths[i], state)) {
+        // The file is looked up from the working folder only where the IDE spelled that folder as the
+        // context holds it: another letter case names another folder on a case-sensitive system.
+        const bool spelledAsHeld = std::strncmp(paths[i], folder.c_str(), folder.size()) == 0;
+        if (reader.Query(paths[i], state, spelledAsHeld ? relative : nullptr)) {
             if (!state.readOnly) status |= kCheckedOutByUser;
             if (!SameEntryTime(state.lastWrite, *recorded)) status |= SCC_STATUS_MODIFIED;
         }

@@ -322,10 +322,27 @@ bool QueryFileState(const char* path, FileState& state) {
     return true;
 }
 
-bool FileStateReader::Query(const char* path, FileState& state) {
+// A descriptor that only names the folder (no read right needed) where the system has them.
+#ifdef O_PATH
+constexpr int kFolderOnly = O_PATH;
+#else
+constexpr int kFolderOnly = O_RDONLY;
+#endif
+
+FileStateReader::FileStateReader(const std::string& folder)
+    : folder_(open(folder.c_str(), kFolderOnly | O_DIRECTORY | O_CLOEXEC)) {}
+
+FileStateReader::~FileStateReader() {
+    if (folder_ >= 0) close(folder_);
+}
+
+bool FileStateReader::Query(const char* path, FileState& state, const char* relative) {
     state = FileState();
     struct stat st;
-    if (stat(path, &st) != 0) return false;
+    const int got = folder_ >= 0 && relative != nullptr && relative[0] != '\0' && relative[0] != '/'
+                        ? fstatat(folder_, relative, &st, 0)
+                        : stat(path, &st);
+    if (got != 0) return false;
     FillState(st, state);
     const auto second = static_cast<std::uint64_t>(st.st_mtime);
     if (!haveLast_ || second != lastSecond_) {

@@ -120,7 +120,11 @@ bool QueryFileState(const char* path, FileState& state) {
     return true;
 }
 
-bool FileStateReader::Query(const char* path, FileState& state) {
+FileStateReader::FileStateReader(const std::string&) {}
+
+FileStateReader::~FileStateReader() = default;
+
+bool FileStateReader::Query(const char* path, FileState& state, const char*) {
     state = FileState();
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
