@@ -95,18 +95,8 @@ std::string Twin(std::string text, const std::string& from, const std::string& t
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string dir;
-    if (argc > 1) {
-        dir = argv[1];
-        fs::create_directories(dir);
-    } else {
-        char made[] = "/tmp/corvane-batches-XXXXXX";
-        if (mkdtemp(made) == nullptr) return 2;
-        dir = made;
-    }
-    dir = fs::absolute(dir).string();
-    while (dir.size() > 1 && dir.back() == '/')
-        dir.pop_back();
+    const std::string dir = BenchFolder(argc, argv, "/tmp/corvane-batches-XXXXXX");
+    if (dir.empty()) return 2;
     const int folders = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     const char* client = std::getenv("CVS_CLIENT");
@@ -129,16 +119,7 @@ int main(int argc, char** argv) {
 
     corvane::UseLibraryFolder(dir + "/provider/");
     fs::create_directories(dir + "/provider/temp");
-    void* context = nullptr;
-    char name[SCC_NAME_SIZE];
-    LONG caps = 0, commentLength = 0;
-    SccInitialize(&context, nullptr, "bench", name, &caps, nullptr, nullptr, &commentLength);
-    corvane::ProviderContext& c = *corvane::ContextOf(context);
-    c.cvsExecutable = shim;
-    c.cvsRoot = a + "repository";
-    c.projectName = kModule;
-    c.localProjectPath = a + "work/";
-    c.workingDirectory = a + "work/";
+    void* context = OpenProjectContext(shim, a + "repository", a + "work");
 
     // The IDE's lists: the module's files, and as many new ones beside them.
     auto pathsIn = [&](const std::string& root, const char* prefix) {

@@ -3,6 +3,9 @@
 // thousands of files take seconds rather than the client's import and checkout.
 #pragma once
 
+#include "context/provider_context.h"
+#include "provider/exports.h"
+
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -118,6 +121,39 @@ inline void WriteModule(const std::string& work, const std::string& repository, 
     Write(work + "/CVS/Entries", topEntries);
     Write(work + "/CVS/Repository", std::string(kModule) + "\n");
     Write(work + "/CVS/Root", root + "\n");
+}
+
+// The benchmark's folder: argv[1] (made when missing) or a new one from `pattern` (ending in XXXXXX),
+// as an absolute path without a trailing slash; empty when none could be made.
+inline std::string BenchFolder(int argc, char** argv, const char* pattern) {
+    std::string dir;
+    if (argc > 1) {
+        dir = argv[1];
+        fs::create_directories(dir);
+    } else {
+        std::string made = pattern;
+        if (mkdtemp(made.data()) == nullptr) return std::string();
+        dir = made;
+    }
+    dir = fs::absolute(dir).string();
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+// An initialised context whose project is kModule in `work`, run by `client` on `root`.
+inline void* OpenProjectContext(const std::string& client, const std::string& root, const std::string& work) {
+    void* context = nullptr;
+    char name[SCC_NAME_SIZE];
+    LONG caps = 0, commentLength = 0;
+    SccInitialize(&context, nullptr, "bench", name, &caps, nullptr, nullptr, &commentLength);
+    corvane::ProviderContext& c = *corvane::ContextOf(context);
+    c.cvsExecutable = client;
+    c.cvsRoot = root;
+    c.projectName = kModule;
+    c.localProjectPath = work + "/";
+    c.workingDirectory = work + "/";
+    return context;
 }
 
 inline double Median(std::vector<double> values) {

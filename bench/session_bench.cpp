@@ -48,16 +48,8 @@ double Percent(double first, double last) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string dir;
-    if (argc > 1) {
-        dir = argv[1];
-        fs::create_directories(dir);
-    } else {
-        char made[] = "/tmp/corvane-session-XXXXXX";
-        if (mkdtemp(made) == nullptr) return 2;
-        dir = made;
-    }
-    dir = fs::absolute(dir).string();
+    const std::string dir = BenchFolder(argc, argv, "/tmp/corvane-session-XXXXXX");
+    if (dir.empty()) return 2;
     const int total = argc > 2 ? std::max(100, std::atoi(argv[2])) : 10000;
     const char* client = std::getenv("CVS_CLIENT");
     const std::string cvs = client != nullptr ? client : "/usr/bin/cvs";
@@ -70,16 +62,8 @@ int main(int argc, char** argv) {
 
     corvane::UseLibraryFolder(dir + "/provider/");
     fs::create_directories(dir + "/provider/temp");
-    void* context = nullptr;
-    char name[SCC_NAME_SIZE];
-    LONG caps = 0, commentLength = 0;
-    SccInitialize(&context, nullptr, "bench", name, &caps, nullptr, nullptr, &commentLength);
+    void* context = OpenProjectContext(cvs, repository, work);
     corvane::ProviderContext& c = *corvane::ContextOf(context);
-    c.cvsExecutable = cvs;
-    c.cvsRoot = repository;
-    c.projectName = kModule;
-    c.localProjectPath = work + "/";
-    c.workingDirectory = work + "/";
 
     std::vector<std::string> paths;
     for (int f = 0; f < kFolders; ++f)
