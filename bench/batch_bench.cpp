@@ -31,15 +31,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <algorithm>
 #include <functional>
-#include <map>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -158,17 +158,18 @@ int main(int argc, char** argv) {
 
     struct Operation {
         const char* label;
-        std::function<void()> before;     // untimed, on both twins alike
-        std::function<SCCRTN()> call;     // the provider's, timed
-        bool peerDeletes;                 // the peer's script deletes the twin's files first
+        std::function<void()> before; // untimed, on both twins alike
+        std::function<SCCRTN()> call; // the provider's, timed
+        bool peerDeletes;             // the peer's script deletes the twin's files first
     };
     const Operation get{"Get", nullptr,
                         [&] { return SccGet(context, nullptr, n, fileNames.data(), 0, nullptr); }, true};
-    const Operation checkout{"Check Out", nullptr,
-                             [&] { return SccCheckout(context, nullptr, n, fileNames.data(), "", 0, nullptr); },
-                             true};
+    const Operation checkout{
+        "Check Out", nullptr,
+        [&] { return SccCheckout(context, nullptr, n, fileNames.data(), "", 0, nullptr); }, true};
     const Operation undo{"Undo", nullptr,
-                         [&] { return SccUncheckout(context, nullptr, n, fileNames.data(), 0, nullptr); }, true};
+                         [&] { return SccUncheckout(context, nullptr, n, fileNames.data(), 0, nullptr); },
+                         true};
     // Get, Check Out and Undo in rounds (each round ends with the files read-only, as it began), then
     // a last Check Out for the check-in, and the add and remove of as many new files.
     std::vector<Operation> operations;
@@ -191,9 +192,9 @@ int main(int argc, char** argv) {
          },
          [&] { return SccAdd(context, nullptr, n, addedNames.data(), "added", textTypes.data(), nullptr); },
          false});
-    operations.push_back({"Remove", nullptr,
-                          [&] { return SccRemove(context, nullptr, n, addedNames.data(), "removed", 0, nullptr); },
-                          false});
+    operations.push_back(
+        {"Remove", nullptr,
+         [&] { return SccRemove(context, nullptr, n, addedNames.data(), "removed", 0, nullptr); }, false});
 
     std::printf("%zu files in %d folders, client %s (twins written in %.0f ms, in %s)\n", files.size(),
                 folders, cvs.c_str(), prepared, dir.c_str());

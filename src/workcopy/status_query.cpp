@@ -22,11 +22,13 @@ char LowerChar(char c) {
 // the path does not lie inside it: when it is not longer than the folder or does not begin with it.
 // The IDE may spell the folder in another letter case than the context holds it (Windows file names
 // do not depend on case), so the folder is compared without regard to ASCII case. The comparison
-// stops at the path's terminating NUL: nothing after it is read.
-const char* RelativePart(const char* path, const std::string& folder) {
+// stops at the path's terminating NUL: nothing after it is read. `exact` tells whether the path
+// spelled the folder as the context holds it.
+const char* RelativePart(const char* path, const std::string& folder, bool& exact) {
     const std::size_t n = folder.size();
     // Most paths spell the folder as the context does: one comparison that stops at either NUL.
-    if (std::strncmp(path, folder.c_str(), n) == 0) return path[n] == '\0' ? nullptr : path + n;
+    exact = std::strncmp(path, folder.c_str(), n) == 0;
+    if (exact) return path[n] == '\0' ? nullptr : path + n;
     for (std::size_t i = 0; i < n; ++i) {
         if (path[i] == '\0' || LowerChar(path[i]) != LowerChar(folder[i])) return nullptr;
     }
@@ -49,7 +51,8 @@ SCCRTN QueryInfo(ProviderContext& context, LONG count, LPCSTR* paths, LPLONG sta
     platform::FileStateReader reader(folder);
     platform::FileState state;
     for (LONG i = 0; i < count; ++i) {
-        const char* relative = paths[i] != nullptr ? RelativePart(paths[i], folder) : nullptr;
+        bool spelledAsHeld = false;
+        const char* relative = paths[i] != nullptr ? RelativePart(paths[i], folder, spelledAsHeld) : nullptr;
         const SYSTEMTIME* recorded = relative != nullptr ? entries.Find(relative) : nullptr;
         if (recorded == nullptr) {
             statuses[i] = SCC_STATUS_NOTCONTROLLED;
@@ -62,7 +65,6 @@ SCCRTN QueryInfo(ProviderContext& context, LONG count, LPCSTR* paths, LPLONG sta
         // be found counts as read-only and unmodified.
         // The file is looked up from the working folder only where the IDE spelled that folder as the
         // context holds it: another letter case names another folder on a case-sensitive system.
-        const bool spelledAsHeld = std::strncmp(paths[i], folder.c_str(), folder.size()) == 0;
         if (reader.Query(paths[i], state, spelledAsHeld ? relative : nullptr)) {
             if (!state.readOnly) status |= kCheckedOutByUser;
             if (!SameEntryTime(state.lastWrite, *recorded)) status |= SCC_STATUS_MODIFIED;
