@@ -95,3 +95,14 @@ head_revision() { sed -n 's/^head[[:space:]]*\([0-9.]*\);.*/\1/p' "$repo/$1,v" |
 # Writable by its mode bits (the tests may run as root, who can write any file): how Wine shows a
 # file without the read-only attribute.
 has_write_bits() { [ -n "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }
+
+# windows_client: builds (once) the Windows CVS client from third_party/cvs/ and sets $wincvs to its
+# cvs.exe. Every Wine run uses this client; the stand-in only where a test needs a fault or an answer
+# the real client cannot give.
+windows_client() {
+  if ! bash "$root/scripts/build-cvs-windows.sh" "$root/build-cvs-win" >/dev/null; then
+    echo "FAIL: the Windows CVS client did not build (scripts/build-cvs-windows.sh)"
+    exit 1
+  fi
+  wincvs=$root/build-cvs-win/cvs.exe
+}
