@@ -40,6 +40,10 @@ SCCRTN RemoveFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LP
         TextOutLines(context, std::string("Your changes to ") + paths[i] + " are kept as " + kept,
                      SCC_MSG_WARNING);
     }
+    // The client deletes each file before it schedules it; a Windows client cannot delete a read-only
+    // file (the usual state of a file not checked out), says so and leaves it unscheduled.
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!platform::IsLink(paths[i])) platform::SetReadOnly(paths[i], false);
     // As many runs as the command line needs; a run that failed fails the call, the others' files are
     // scheduled all the same.
     SCCRTN failure = SCC_OK;
@@ -47,6 +51,18 @@ SCCRTN RemoveFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LP
         const SCCRTN code = ReportFailedRun(context);
         if (failure == SCC_OK) failure = code;
     });
+    if (failure != SCC_OK) return failure;
+    // The client ends with 0 also when it could not delete a file ("1 file exists; remove it first"):
+    // a file is removed only when its record says so.
+    const EntriesMap after = EntriesOfWorkingFolder(context);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const EntryRecord* record = FindEntry(after, names[i]);
+        if (record != nullptr && !record->revision.empty() && record->revision[0] == '-') continue;
+        platform::FileState state;
+        if (record == nullptr && !(platform::QueryFileState(paths[i], state) && state.exists)) continue;
+        ReportError(context, std::string(paths[i]) + " could not be removed; it stays under source control");
+        failure = SCC_E_NONSPECIFICERROR;
+    }
     return failure;
 }
 

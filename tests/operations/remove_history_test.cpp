@@ -70,11 +70,34 @@ TEST_F(RemoveLocalTest, AnEmptyListRemovesNothing) {
 TEST_F(RemoveLocalTest, TheRemoveNamesRelativePaths) {
     MakeProject({{"a.txt", "one\n"}, {"sub/b c.txt", "two\n"}});
     UseFakeClient();
-    EXPECT_EQ(SCC_OK, Remove({Path("a.txt"), Path("sub/b c.txt")}));
+    // The fake client schedules nothing, so the call fails (see the next test); the line is what counts.
+    Remove({Path("a.txt"), Path("sub/b c.txt")});
     const std::vector<RecordedRun> runs = Runs();
     ASSERT_EQ(1u, runs.size());
     EXPECT_EQ(workDir_, runs[0].folder);
     EXPECT_EQ((std::vector<std::string>{"remove", "-f", "a.txt", "sub/b c.txt"}), CommandOf(runs[0]));
+}
+
+// A Windows client cannot delete a read-only file: it says so, schedules nothing and still ends with 0.
+// The provider makes the files writable first, and judges the outcome by the records, not the exit code.
+TEST_F(RemoveLocalTest, ReadOnlyFilesAreRemovedAndAFileTheClientLeftIsAFailure) {
+    MakeProject({{"a.txt", "one\n"}, {"b.txt", "two\n"}}); // checked out read-only
+    ASSERT_TRUE(IsReadOnly(Path("a.txt")));
+    Context().cvsExecutable = Wrapper();
+    EXPECT_EQ(SCC_OK, Remove({Path("a.txt")}));
+    EXPECT_FALSE(Exists(Path("a.txt")));
+    EXPECT_NE(std::string::npos, ReadFile(Path("CVS/Entries")).find("/a.txt/-1.1.1.1/"));
+
+    UseFakeClient();
+    fake_.Set("FAKE_CVS_STDERR", "cvs remove: unable to remove b.txt: Permission denied\n"
+                                 "cvs remove: 1 file exists; remove it first\n");
+    textOut_.texts.clear();
+    textOut_.types.clear();
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Remove({Path("b.txt")}));
+    EXPECT_EQ("two\n", ReadFile(Path("b.txt")));
+    ASSERT_FALSE(textOut_.texts.empty());
+    EXPECT_NE(std::string::npos, textOut_.texts.back().find("b.txt could not be removed"));
+    EXPECT_EQ(SCC_MSG_ERROR, textOut_.types.back());
 }
 
 class HistoryFixture : public OperationsTest {};

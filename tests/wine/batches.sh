@@ -1,9 +1,12 @@
-# Sourced by run-wine-tests.sh: one call of each operation on 10,000 files through corvane.dll, whose
-# command lines must stay within Windows' 32,767 characters (the provider splits them into runs; Wine
-# does not hold the lines to that limit, so tests/cvs/batches_test.cpp checks the lines themselves).
-# This checks the states the files end in. Relative names of about 55 characters, as in a solution.
+# Sourced by run-wine-tests.sh: one call of each operation on thousands of files through corvane.dll,
+# whose command lines must stay within Windows' 32,767 characters (the provider splits them into runs;
+# Wine does not hold the lines to that limit, so tests/cvs/batches_test.cpp checks the lines
+# themselves). This checks the states the files end in. Relative names of about 55 characters, as in a
+# solution. 2,000 files in 20 folders by default (each call several runs of the Windows client, which
+# works about ten times slower under Wine than Debian's client natively: some 30 files a second in a
+# commit); CORVANE_WINE_BATCH_FOLDERS=100 makes it the 10,000 files of the native batch tests.
 #
-#   session big-add:      add of 10,000 new files in 100 new folders
+#   session big-add:      add of the new files in new folders
 #   session big-checkin:  check-out, 20 edits, check-in
 #   then another user commits 20 other files, and the 20 are edited again
 #   session big-rest:     undo, Get, remove
@@ -11,9 +14,15 @@
 big=$drive/work/big
 win_big='C:\work\big'
 mkdir -p "$repo/big" "$big"
-(cd "$drive/work" && cvs -Q -d "$repo" checkout big)
+(cd "$drive/work" && wine_run checkout-big "$win_install\\cvs.exe" -Q -d "$win_repo" checkout big)
+big_folders=${CORVANE_WINE_BATCH_FOLDERS:-20}
+[[ $big_folders =~ ^[1-9][0-9]?$|^100$ ]] || { echo "FAIL: CORVANE_WINE_BATCH_FOLDERS must be 1 to 100"; exit 1; }
+big_total=$((big_folders * 100))
+# The Windows client needs minutes for a call on all of them.
+saved_wine_timeout=${wine_timeout:-}
+wine_timeout=$((120 + big_folders * 30))
 big_names=()
-for folder in $(seq -w 0 99); do
+for folder in $(seq -w 0 $((big_folders - 1))); do
   mkdir -p "$big/Source_Folder_$folder"
   for file in $(seq -w 0 99); do
     name=Source_Folder_$folder/Implementation_of_feature_$folder$file.cpp
@@ -41,30 +50,30 @@ big_started=$(date +%s)
 session big-add <<SESSION
 echo -- open big
 open big $win_big
-echo -- add 10000
-add -m ten_thousand$(for n in "${big_names[@]}"; do printf ' %s\\%s:text' "$win_big" "${n//\//\\}"; done)
+echo -- add all
+add -m many_files$(for n in "${big_names[@]}"; do printf ' %s\\%s:text' "$win_big" "${n//\//\\}"; done)
 echo -- close big
 close
 SESSION
-expect "add 10000" 'SccAdd: SCC_OK (0)'
+expect "add all" 'SccAdd: SCC_OK (0)'
 checks=$((checks + 1))
 count=$(find "$repo/big" -name '*.cpp,v' | wc -l)
-[ "$count" -eq 10000 ] || fail "the add put $count files into the repository, not 10000"
+[ "$count" -eq "$big_total" ] || fail "the add put $count files into the repository, not $big_total"
 
 session big-checkin <<SESSION
 open big $win_big
-echo -- checkout 10000
+echo -- checkout all
 checkout$all_files
 $(writes edited "${edited[@]}")
-echo -- checkin 10000
+echo -- checkin all
 checkin -m one_comment$all_files
 close
 SESSION
-expect "checkout 10000" 'SccCheckout: SCC_OK (0)'
-expect "checkin 10000" 'SccCheckin: SCC_OK (0)'
+expect "checkout all" 'SccCheckout: SCC_OK (0)'
+expect "checkin all" 'SccCheckin: SCC_OK (0)'
 checks=$((checks + 1))
 count=$(find "$big" -name '*.cpp' -perm /222 | wc -l)
-[ "$count" -eq 0 ] || fail "$count files are writable after the check-in of all 10000"
+[ "$count" -eq 0 ] || fail "$count files are writable after the check-in of all $big_total"
 for n in "${edited[@]:0:2}" "${edited[@]: -1}"; do expect_head "big/$n" 1.2; done
 checks=$((checks + 1))
 grep -q '^@one_comment' "$repo/big/${edited[-1]},v" || fail "the last run's commit lacks the comment"
@@ -83,23 +92,23 @@ done
 
 session big-rest <<SESSION
 open big $win_big
-echo -- undo 10000
+echo -- undo all
 undo$all_files
-echo -- get 10000
+echo -- get all
 get$all_files
 echo -- show theirs
 show$first_theirs
 echo -- status theirs
 status$first_theirs
-echo -- remove 10000
+echo -- remove all
 remove$all_files
 close
 SESSION
-expect "undo 10000" 'SccUncheckout: SCC_OK (0)'
-expect "get 10000" 'SccGet: SCC_OK (0)'
+expect "undo all" 'SccUncheckout: SCC_OK (0)'
+expect "get all" 'SccGet: SCC_OK (0)'
 expect "show theirs" '| theirs'
 expect "status theirs" "0x0001 CONTROLLED $first_theirs"
-expect "remove 10000" 'SccRemove: SCC_OK (0)'
+expect "remove all" 'SccRemove: SCC_OK (0)'
 checks=$((checks + 1))
 for n in "${edited[@]}"; do
   [ "$(cat "$(dirname "$big/$n")/.#$(basename "$n").1.2" 2>/dev/null)" = 'thrown away' ] ||
@@ -107,8 +116,9 @@ for n in "${edited[@]}"; do
 done
 checks=$((checks + 1))
 count=$(find "$big" -name 'Implementation_*.cpp' | wc -l)
-[ "$count" -eq 0 ] || fail "$count files are still there after the remove of all 10000"
+[ "$count" -eq 0 ] || fail "$count files are still there after the remove of all $big_total"
 checks=$((checks + 1))
 count=$(cat "$big"/Source_Folder_*/CVS/Entries | grep -c '^/Implementation_[^/]*/-1\.')
-[ "$count" -eq 10000 ] || fail "$count files are scheduled for removal, not 10000"
-echo "== 10,000 files in one call of add, check-out, check-in, undo, Get and remove: $(($(date +%s) - big_started)) s"
+[ "$count" -eq "$big_total" ] || fail "$count files are scheduled for removal, not $big_total"
+echo "== $big_total files in one call of add, check-out, check-in, undo, Get and remove: $(($(date +%s) - big_started)) s"
+wine_timeout=$saved_wine_timeout

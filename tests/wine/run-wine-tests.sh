@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs the real corvane.dll under Wine: a fresh prefix of the DLL's architecture (32-bit, or 64-bit for
-# the x86-64 build), the DLL with scc-host.exe and the
-# cvs.exe stand-in (which runs Debian's cvs through the client wrapper) in C:\Corvane, a config.ini
-# beside the DLL naming a fresh local repository, then scc-host sessions whose output is checked line
-# by line, and the provider's registry keys imported and read back.
+# the x86-64 build), the DLL with scc-host.exe and the Windows CVS client built from
+# third_party/cvs/ (scripts/build-cvs-windows.sh) in C:\Program Files\Corvane, a config.ini beside the
+# DLL naming a fresh local repository on a drive path (C:\repository), then scc-host sessions whose
+# output is checked line by line, and the provider's registry keys imported and read back. The test
+# stand-in cvs-standin.exe (Debian's cvs run through Wine) serves only where a run needs an answer the
+# real client cannot give: the exact output of the pipe tests, and the dialect of the client the
+# provider was first written for (through the client wrapper).
 #
 #   bash tests/wine/run-wine-tests.sh              # cross-builds into build-wine first
 #   CORVANE_WINE_ARCH=win64 bash tests/wine/run-wine-tests.sh   # the x86-64 build, into build-wine64
@@ -30,7 +33,8 @@ runner=$build/tools/cvs-run/cvs-run.exe
 standin=$build/tests/wine/cvs-standin.exe
 client_probe=$build/tests/wine/client-probe.exe
 ide_probe=$build/tests/wine/ide-probe.exe
-for f in "$dll" "$host" "$runner" "$standin" "$client_probe" "$ide_probe"; do
+windows_client
+for f in "$dll" "$host" "$runner" "$standin" "$client_probe" "$ide_probe" "$wincvs"; do
   [ -f "$f" ] || { echo "FAIL: $f is missing (build it first)"; exit 1; }
 done
 
@@ -60,13 +64,18 @@ drive=$WINEPREFIX/drive_c
 # Installed where a user would put it; the space in the path also goes through the client's command line.
 install=$drive/Program\ Files/Corvane
 win_install='C:\Program Files\Corvane'
-repo=$work/repository
+# The repository on a drive of the prefix, as a Windows user has it: the DLL and its client name it
+# C:\repository; the checks here read it (and another user commits to it) by its Linux path.
+repo=$drive/repository
+win_repo='C:\repository'
 mkdir -p "$install" "$drive/sessions" "$drive/work"
 cp "$dll" "$host" "$runner" "$install/"
-cp "$standin" "$install/cvs.exe"
+cp "$wincvs" "$install/cvs.exe"
+cp "$standin" "$install/cvs-standin.exe"
 cvs -d "$repo" init
-printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"$install/config.ini"
-# The stand-in's client: the wrapper that gives Debian's cvs the contract the provider expects.
+printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$win_repo" >"$install/config.ini"
+# The stand-in's client, where a step runs it: the wrapper that gives Debian's cvs the dialect of the
+# client the provider was first written for.
 export CORVANE_UNIX_CVS=$root/tests/fixtures/cvs-wrapper.sh
 
 
@@ -122,26 +131,25 @@ is_hidden() {
 echo "== Wine $(wine --version), prefix $WINEPREFIX"
 
 # ---------------------------------------------------------------------------------------------------
-# The stand-in and the pipes, through cvs-run.exe: a repository made by the Windows side, then listed.
-wine_run cvs-run-init "$win_install\\cvs-run.exe" "$win_install\\cvs.exe" "$work/second" 'C:\work' init
+# The client and the pipes, through cvs-run.exe: a repository made by the Windows client, then listed.
+wine_run cvs-run-init "$win_install\\cvs-run.exe" "$win_install\\cvs.exe" 'C:\second' 'C:\work' init
 checks=$((checks + 1))
-if grep -qx 'exit code: 0' <(tr -d '\r' <"$out") && [ -f "$work/second/CVSROOT/history" ]; then
+if grep -qx 'exit code: 0' <(tr -d '\r' <"$out") && [ -f "$drive/second/CVSROOT/history" ]; then
   echo "== cvs-run init made a repository"
 else
-  fail "cvs-run init did not make a repository in $work/second; its output:"
+  fail "cvs-run init did not make a repository in C:\\second; its output:"
   sed 's/^/    /' "$out"
 fi
-wine_run cvs-run-ls "$win_install\\cvs-run.exe" "$win_install\\cvs.exe" "$work/second" 'C:\work' ls
+wine_run cvs-run-ls "$win_install\\cvs-run.exe" "$win_install\\cvs.exe" 'C:\second' 'C:\work' rls
 checks=$((checks + 1))
-if tr -d '\r' <"$out" | grep -qx 'exit code: 0' && tr -d '\r' <"$out" | grep -qx 'Modules in the repository:' &&
-  tr -d '\r' <"$out" | grep -qx 'CVSROOT'; then
-  echo "== cvs-run ls listed the repository through the stand-in"
+if tr -d '\r' <"$out" | grep -qx 'exit code: 0' && tr -d '\r' <"$out" | grep -qx 'CVSROOT'; then
+  echo "== cvs-run rls listed the repository through the Windows client"
 else
   fail "cvs-run ls did not list the repository; its output:"
   sed 's/^/    /' "$out"
 fi
 # A failing client run: its exit code and its message both reach the provider's side.
-wine_run cvs-run-fail "$win_install\\cvs-run.exe" "$win_install\\cvs.exe" "$work/second" 'C:\work' \
+wine_run cvs-run-fail "$win_install\\cvs-run.exe" "$win_install\\cvs.exe" 'C:\second' 'C:\work' \
   'checkout -N no-such-module'
 checks=$((checks + 1))
 if tr -d '\r' <"$out" | grep -qx 'exit code: 1' && grep -q "cannot find module .no-such-module'" "$out"; then
@@ -152,7 +160,8 @@ else
 fi
 
 # A large output: a client that prints 1,000,000 bytes (numbered lines) through the stand-in, many
-# times the pipe's size, while the provider reads it. Every byte must arrive, once and in order.
+# times the pipe's size, while the provider reads it. Every byte must arrive, once and in order. (The
+# stand-in runs a Linux program of the test's own here: an output known to the byte.)
 cat >"$work/big-client" <<'BIG'
 #!/bin/sh
 # 125000 lines of 8 bytes each: 1,000,000 bytes.
@@ -160,8 +169,8 @@ seq -f '%07g' 0 124999
 BIG
 chmod +x "$work/big-client"
 seq -f '%07g' 0 124999 >"$work/big-expected"
-CORVANE_UNIX_CVS=$work/big-client wine_run cvs-run-big "$win_install\\cvs-run.exe" "$win_install\\cvs.exe" \
-  "$work/second" 'C:\work' ls
+CORVANE_UNIX_CVS=$work/big-client wine_run cvs-run-big "$win_install\\cvs-run.exe" "$win_install\\cvs-standin.exe" \
+  "$drive/second" 'C:\work' ls
 checks=$((checks + 1))
 # Read from files, not through a pipe into grep -q, which would stop its writer half-way.
 tr -d '\r' <"$out" >"$work/big-all"
@@ -175,7 +184,9 @@ else
 fi
 
 # A remote repository, reached through the client/server protocol over a "remote shell" that runs the
-# server command here: CVS_RSH must reach the Linux client, and -z compression is used on this path.
+# server command here: CVS_RSH must reach the client, and -z compression is used on this path. (The
+# stand-in runs the Linux client here, which can start this Linux remote shell; the Windows client
+# meets a real sshd in tests/wine/run-wine-remote.sh.)
 cat >"$work/rsh" <<'RSH'
 #!/bin/sh
 # Called as: rsh [-l user] host command...; runs the command here.
@@ -190,14 +201,14 @@ shift
 exec sh -c "$*"
 RSH
 chmod +x "$work/rsh"
-CVS_RSH=$work/rsh wine_run cvs-run-remote "$win_install\\cvs-run.exe" "$win_install\\cvs.exe" \
-  ":ext:localhost:$work/second" 'C:\work' ls
+CVS_RSH=$work/rsh wine_run cvs-run-remote "$win_install\\cvs-run.exe" "$win_install\\cvs-standin.exe" \
+  ":ext:localhost:$drive/second" 'C:\work' ls
 checks=$((checks + 1))
 if tr -d '\r' <"$out" | grep -qx 'exit code: 0' && tr -d '\r' <"$out" | grep -qx 'CVSROOT' &&
   grep -q -- '-z 9' "$out"; then
   echo "== cvs-run ls listed a remote repository (CVS_RSH, -z 9)"
 else
-  fail "cvs-run ls of :ext:localhost:$work/second; its output:"
+  fail "cvs-run ls of :ext:localhost:$drive/second; its output:"
   sed 's/^/    /' "$out"
 fi
 
@@ -211,8 +222,10 @@ echo -- uninit
 uninit
 EOF
 expect version 'SccGetVersion: 1.2 (0x00010002)'
-expect init 'SccInitialize: SCC_OK (0)' 'provider name: Corvane' 'capabilities: 0xDFF096FD' \
-  'client: Corvane stand-in client 1.0 (ls, info, -kB, -ku, hidden CVS folders, full paths) on Debian cvs'
+expect init 'SccInitialize: SCC_OK (0)' 'provider name: Corvane' 'capabilities: 0xDFF096FD'
+# The Windows client is recognised by its --version answer, as Debian's is on Linux.
+checks=$((checks + 1))
+step init | sed 's/^ *//' | grep -qx 'client: GNU CVS 1\.12\.13.*' || fail "scc-host's init does not name the Windows client as GNU CVS 1.12.13"
 expect uninit 'SccUninitialize: SCC_OK (0)'
 
 # ---------------------------------------------------------------------------------------------------
@@ -257,7 +270,7 @@ close
 EOF
 expect "open foreign" 'SccOpenProject: SCC_E_INITIALIZEFAILED (-1)'
 expect "open unknown" 'SccOpenProject: SCC_E_UNKNOWNPROJECT (-2)'
-expect "open create" 'SccOpenProject: SCC_OK (0)' "auxiliary path: $repo"
+expect "open create" 'SccOpenProject: SCC_OK (0)' "auxiliary path: $win_repo"
 expect "status before add" 'SccQueryInfo: SCC_OK (0)' '0x0000 NOTCONTROLLED  C:\work\app\main.cpp'
 expect add 'SccAdd: SCC_OK (0)'
 # Without a display the Specify file type dialog cannot end with OK: the add stops before it runs.
@@ -290,16 +303,19 @@ checks=$((checks + 1))
 ! has_write_bits "$proj/main.cpp" || fail "main.cpp is still writable after the check-in"
 
 # ---------------------------------------------------------------------------------------------------
-# An existing module, checked out by the Linux client through the wrapper (which marks the CVS folders
-# hidden the way Wine reads them), then driven through the DLL.
+# An existing module, imported by another user through the Linux client, checked out by the user with
+# the Windows client (visible CVS folders, Entries with CR LF, CVS\Root a drive path), then driven
+# through the DLL.
 mkdir -p "$work/import/sub"
 printf 'line 1\nline 2\nline 3\nline 4\nline 5\n' >"$work/import/a.c"
 printf 'first line\n' >"$work/import/notes.txt"
 printf '#pragma once\n' >"$work/import/sub/c.h"
 printf '\x89PNG\x00\x01' >"$work/import/img.bin"
 (cd "$work/import" && cvs -Q -d "$repo" import -W "*.bin -k 'b'" -m "lib start" lib vendor start)
-(cd "$drive/work" && "$CORVANE_UNIX_CVS" -Q -r -d "$repo" checkout lib)
+(cd "$drive/work" && wine_run checkout-lib "$win_install\\cvs.exe" -Q -r -d "$win_repo" checkout lib)
 lib=$drive/work/lib
+checks=$((checks + 1))
+[ -f "$lib/sub/c.h" ] || { fail "the Windows client's checkout of lib wrote no files; its output:"; sed 's/^/    /' "$work/checkout-lib.out"; }
 printf 'not controlled\n' >"$lib/sub/local.txt"
 
 session workcopy <<'EOF'
@@ -445,59 +461,60 @@ expect fetch 'SccGetProjPath: SCC_E_UNKNOWNERROR (-30)'
 expect close 'SccCloseProject: SCC_OK (0)'
 expect_head lib/a.c 1.2
 checks=$((checks + 1))
-head -1 "$lib/a.c" | grep -qx 'line 1 by the other user' || fail "a.c is not the repository's revision after the get"
+# The Windows client writes text files with CR LF.
+head -1 "$lib/a.c" | grep -qx $'line 1 by the other user\r' || fail "a.c is not the repository's revision (with CR LF) after the get"
 expect_file "$lib/sub/c.h"
 checks=$((checks + 1))
 is_hidden "$lib/sub/CVS" || fail "sub/CVS is not hidden after the folder get"
 
 # ---------------------------------------------------------------------------------------------------
-# A session through Debian's cvs itself, as it is (GNU CVS): the provider learns its dialect from
-# --version, stores binary files with -kb, and hides the CVS folders the client leaves visible.
-gnu=$drive/work/gnuapp
+# A session through the stand-in with the client wrapper: the dialect of the client the provider was
+# first written for (ls, info, -kB, hidden CVS folders), which the Windows client cannot give. The
+# provider learns it from --version, stores binary files with -kB (the wrapper's -kb) and leaves the
+# hiding of CVS folders to the client. Its config.ini names the stand-in and the repository by the
+# Linux path the stand-in's client takes; the usual one is put back after.
+gnu=$drive/work/standinapp
 mkdir -p "$gnu/res"
 printf 'int main() { return 0; }\n' >"$gnu/main.cpp"
 printf '\x00\x01binary\xff' >"$gnu/res/logo.bin"
-saved_unix_cvs=$CORVANE_UNIX_CVS
-export CORVANE_UNIX_CVS=/usr/bin/cvs
-session gnu <<'EOF'
+cp "$install/config.ini" "$work/config.ini.usual"
+printf '[CVS]\r\nCVSCMD=%s\\cvs-standin.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"$install/config.ini"
+session standin <<'EOF'
 echo -- init
 init
 echo -- open create
-open gnuapp C:\work\gnuapp create
+open standinapp C:\work\standinapp create
 echo -- add
-add -m "gnu files" C:\work\gnuapp\main.cpp:text C:\work\gnuapp\res\logo.bin:binary
+add -m "stand-in files" C:\work\standinapp\main.cpp:text C:\work\standinapp\res\logo.bin:binary
 echo -- status
-status C:\work\gnuapp\main.cpp C:\work\gnuapp\res\logo.bin
+status C:\work\standinapp\main.cpp C:\work\standinapp\res\logo.bin
 echo -- checkout
-checkout C:\work\gnuapp\main.cpp
-write C:\work\gnuapp\main.cpp int main() { return 2; }\n
+checkout C:\work\standinapp\main.cpp
+write C:\work\standinapp\main.cpp int main() { return 2; }\n
 echo -- checkin
-checkin -m "two" C:\work\gnuapp\main.cpp
+checkin -m "two" C:\work\standinapp\main.cpp
 echo -- history
-history C:\work\gnuapp\main.cpp
+history C:\work\standinapp\main.cpp
 echo -- close
 close
 EOF
-export CORVANE_UNIX_CVS=$saved_unix_cvs
-expect init 'SccInitialize: SCC_OK (0)'
-checks=$((checks + 1))
-step init | grep -q 'client: GNU CVS 1\.' || fail "scc-host's init does not name GNU CVS as the client"
+cp "$work/config.ini.usual" "$install/config.ini"
+expect init 'SccInitialize: SCC_OK (0)' \
+  'client: Corvane stand-in client 1.0 (ls, info, -kB, -ku, hidden CVS folders, full paths) on Debian cvs'
 expect "open create" 'SccOpenProject: SCC_OK (0)'
 expect add 'SccAdd: SCC_OK (0)'
-expect status '0x0001 CONTROLLED  C:\work\gnuapp\main.cpp' '0x0001 CONTROLLED  C:\work\gnuapp\res\logo.bin'
+expect status '0x0001 CONTROLLED  C:\work\standinapp\main.cpp' '0x0001 CONTROLLED  C:\work\standinapp\res\logo.bin'
 expect checkout 'SccCheckout: SCC_OK (0)'
 expect checkin 'SccCheckin: SCC_OK (0)'
 expect history 'SccHistory: SCC_OK (0)'
-# The log and the diff's fetched copy are data: none of their lines is shown as progress.
 expect_not history 'text-out (type 1):'
-expect_not "diff changed" 'text-out (type 1):'
 expect close 'SccCloseProject: SCC_OK (0)'
-expect_head gnuapp/main.cpp 1.2
+expect_head standinapp/main.cpp 1.2
 checks=$((checks + 1))
-grep -q '^expand[[:space:]]*@b@;' "$repo/gnuapp/res/logo.bin,v" 2>/dev/null || fail "gnuapp/res/logo.bin,v is not stored as binary (-kb)"
+grep -q '^expand[[:space:]]*@b@;' "$repo/standinapp/res/logo.bin,v" 2>/dev/null || fail "standinapp/res/logo.bin,v is not stored as binary"
 for folder in "$gnu/CVS" "$gnu/res/CVS"; do
   checks=$((checks + 1))
-  is_hidden "$folder" || fail "$folder, which GNU CVS made visible, is not hidden by the provider"
+  is_hidden "$folder" || fail "$folder is not hidden"
 done
 
 # ---------------------------------------------------------------------------------------------------
@@ -630,7 +647,7 @@ else
 fi
 
 # ---------------------------------------------------------------------------------------------------
-# 10,000 files in one call of each operation: the command lines the provider builds are the same for
+# Thousands of files in one call of each operation (tests/wine/batches.sh): the command lines the provider builds are the same for
 # both bitnesses, so the 32-bit DLL runs it (CORVANE_WINE_BATCHES=1 runs it for the other one too).
 if [ "$arch" = win32 ] || [ "${CORVANE_WINE_BATCHES:-0}" = 1 ]; then
   # shellcheck source=tests/wine/batches.sh
