@@ -47,6 +47,8 @@ writes() { # scc-host lines writing each named file
   for n in "${@:2}"; do printf 'write %s\\%s %s\n' "$win_big" "${n//\//\\}" "$1"; done
 }
 big_started=$(date +%s)
+# scc-host says when each text-out line came: the client's lines must reach the IDE while it works.
+export SCC_HOST_TIMES=1
 session big-add <<SESSION
 echo -- open big
 open big $win_big
@@ -55,7 +57,18 @@ add -m many_files$(for n in "${big_names[@]}"; do printf ' %s\\%s:text' "$win_bi
 echo -- close big
 close
 SESSION
+unset SCC_HOST_TIMES
 expect "add all" 'SccAdd: SCC_OK (0)'
+# The first progress line of the add came in the first half of the call (the stand-in, which copied
+# the Linux client's output once it had ended, gave every line at the end of its run).
+checks=$((checks + 1))
+first_line_ms=$(step "add all" | sed -n 's/^ *text-out (type 1) at \([0-9]*\) ms:$/\1/p' | head -1)
+add_ms=$(step "add all" | sed -n 's/^ *ended at \([0-9]*\) ms$/\1/p' | tail -1)
+if [ -z "$first_line_ms" ] || [ -z "$add_ms" ] || [ $((first_line_ms * 2)) -ge "$add_ms" ]; then
+  fail "the add's progress did not arrive while the client worked: first line at ${first_line_ms:-none} ms of ${add_ms:-?} ms"
+else
+  echo "== the add's first progress line reached the IDE at $first_line_ms ms of $add_ms ms"
+fi
 checks=$((checks + 1))
 count=$(find "$repo/big" -name '*.cpp,v' | wc -l)
 [ "$count" -eq "$big_total" ] || fail "the add put $count files into the repository, not $big_total"

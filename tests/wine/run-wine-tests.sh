@@ -26,7 +26,7 @@ bash "$root/scripts/wine-setup.sh"
 
 # shellcheck source=tests/wine/common.sh
 source "$root/tests/wine/common.sh"
-use_build "${1:-}" corvane scc-host cvs-run cvs-standin client-probe ide-probe
+use_build "${1:-}" corvane scc-host cvs-run cvs-standin client-probe ide-probe end-process
 dll=$build/corvane.dll
 host=$build/tools/scc-host/scc-host.exe
 runner=$build/tools/cvs-run/cvs-run.exe
@@ -34,7 +34,8 @@ standin=$build/tests/wine/cvs-standin.exe
 client_probe=$build/tests/wine/client-probe.exe
 ide_probe=$build/tests/wine/ide-probe.exe
 windows_client
-for f in "$dll" "$host" "$runner" "$standin" "$client_probe" "$ide_probe" "$wincvs"; do
+ender=$build/tests/wine/end-process.exe
+for f in "$dll" "$host" "$runner" "$standin" "$client_probe" "$ide_probe" "$ender" "$wincvs"; do
   [ -f "$f" ] || { echo "FAIL: $f is missing (build it first)"; exit 1; }
 done
 
@@ -72,6 +73,7 @@ mkdir -p "$install" "$drive/sessions" "$drive/work"
 cp "$dll" "$host" "$runner" "$install/"
 cp "$wincvs" "$install/cvs.exe"
 cp "$standin" "$install/cvs-standin.exe"
+cp "$ender" "$install/end-process.exe"
 cvs -d "$repo" init
 printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$win_repo" >"$install/config.ini"
 # The stand-in's client, where a step runs it: the wrapper that gives Debian's cvs the dialect of the
@@ -235,7 +237,10 @@ mkdir -p "$proj/sub"
 printf 'int main() { return 0; }\n' >"$proj/main.cpp"
 printf 'notes\n' >"$proj/sub/readme.txt"
 printf 'int extra;\n' >"$proj/extra.cpp"
-printf '\x00\x01\x02binary\xff' >"$proj/logo.bin"
+# Bytes that a text-mode client would change: CR LF, LF alone, and 0x1A, which ends a text file for
+# the Windows C run-time (a binary file stored as text is cut there).
+printf '\x00\x01\x02binary\r\n\x1a\nend\xff' >"$proj/logo.bin"
+cp "$proj/logo.bin" "$work/logo.bin.original"
 # A folder whose CVS folder is not hidden belongs to something else.
 mkdir -p "$drive/work/foreign/CVS"
 session project <<'EOF'
@@ -258,7 +263,7 @@ checkout C:\work\app\main.cpp
 echo -- status checked out
 status C:\work\app\main.cpp
 echo -- edit
-write C:\work\app\main.cpp int main() { return 1; }\n
+write C:\work\app\main.cpp int main() { return 1; }\r\n
 echo -- status modified
 status C:\work\app\main.cpp
 echo -- checkin
@@ -299,6 +304,18 @@ expect_head app/logo.bin 1.1
 expect_no_file "$repo/app/extra.cpp,v"
 checks=$((checks + 1))
 grep -q '^expand[[:space:]]*@b@;' "$repo/app/logo.bin,v" 2>/dev/null || fail "app/logo.bin,v is not stored as binary (-kb)"
+# What the repository holds, as another user's client gets it: the binary file byte for byte, the text
+# file that the Windows editor wrote with CR LF with LF.
+checks=$((checks + 1))
+cvs -Q -d "$repo" checkout -p app/logo.bin >"$work/logo.bin.stored" 2>/dev/null || true
+cmp -s "$work/logo.bin.original" "$work/logo.bin.stored" ||
+  fail "app/logo.bin did not reach the repository whole: $(cmp "$work/logo.bin.original" "$work/logo.bin.stored" 2>&1)"
+checks=$((checks + 1))
+[ "$(cvs -Q -d "$repo" checkout -p app/main.cpp 2>/dev/null | od -An -c | tr -s ' ')" = "$(printf 'int main() { return 1; }\n' | od -An -c | tr -s ' ')" ] ||
+  fail "app/main.cpp, written with CR LF, is not stored with LF"
+# The user's own copy of the binary file is as it was.
+checks=$((checks + 1))
+cmp -s "$work/logo.bin.original" "$proj/logo.bin" || fail "the working copy's logo.bin changed"
 checks=$((checks + 1))
 ! has_write_bits "$proj/main.cpp" || fail "main.cpp is still writable after the check-in"
 
@@ -516,6 +533,78 @@ for folder in "$gnu/CVS" "$gnu/res/CVS"; do
   checks=$((checks + 1))
   is_hidden "$folder" || fail "$folder is not hidden"
 done
+
+# ---------------------------------------------------------------------------------------------------
+# Servers that fail the Windows client, and a client ended from outside. A working copy of lib whose
+# CVS\Root files name a :pserver: root on 127.0.0.1: first a port where nothing listens (the client
+# fails at once, and says why), then one where a listener accepts and never answers (the client waits
+# for ever), so that the client is ended from outside the way Task Manager ends it, during a Get of a
+# file with the user's edits and during its check-in. The user's file must come through both as the
+# user left it, and neither call may say it worked.
+(cd "$drive/work" && wine_run checkout-stalled "$win_install\\cvs.exe" -Q -r -d "$win_repo" checkout -d stalled lib)
+stalled=$drive/work/stalled
+closed_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+stall_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+socat "TCP-LISTEN:$stall_port,bind=127.0.0.1,reuseaddr,fork" SYSTEM:'sleep 600' &
+stall_pid=$!
+# remote_root <port>: the working copy and config.ini name a :pserver: root on that port.
+remote_root() {
+  local root_line=":pserver:corvane@127.0.0.1:$1/repository"
+  find "$stalled" -path '*/CVS/Root' -exec sh -c 'printf "%s\r\n" "$1" >"$2"' _ "$root_line" {} \;
+  printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$root_line" >"$install/config.ini"
+}
+chmod u+w "$stalled/a.c"
+printf 'line 1\r\nmy edit, not yet checked in\r\n' >"$stalled/a.c"
+touch -d '+1 hour' "$stalled/a.c"
+cp "$stalled/a.c" "$work/stalled-a.c"
+
+remote_root "$closed_port"
+wine_timeout=60 session refused <<'EOF'
+open lib C:\work\stalled
+echo -- get refused
+get C:\work\stalled\a.c
+echo -- history refused
+history C:\work\stalled\a.c
+close
+EOF
+expect "get refused" 'text-out (type 3):'
+expect_not "get refused" 'SccGet: SCC_OK (0)'
+checks=$((checks + 1))
+step "get refused" | grep -qi 'connect' || fail "the refused connection's message did not reach the IDE"
+expect "history refused" 'SccHistory: SCC_E_NONSPECIFICERROR (-15)'
+checks=$((checks + 1))
+cmp -s "$work/stalled-a.c" "$stalled/a.c" || fail "a.c changed in a Get that could not reach its server"
+
+remote_root "$stall_port"
+wine "$win_install\\end-process.exe" cvs.exe 2 100 >"$work/end-process.out" 2>&1 &
+ender_pid=$!
+wine_timeout=110 session killed <<'EOF'
+open lib C:\work\stalled
+echo -- get killed
+get C:\work\stalled\a.c
+echo -- checkin killed
+checkin -m "never reaches the server" C:\work\stalled\a.c
+echo -- status after
+status C:\work\stalled\a.c
+close
+EOF
+wait "$ender_pid" || true
+kill "$stall_pid" 2>/dev/null || true
+wait "$stall_pid" 2>/dev/null || true
+checks=$((checks + 1))
+[ "$(grep -c 'with exit code 1' "$work/end-process.out")" -eq 2 ] ||
+  { fail "end-process did not end the client twice:"; sed 's/^/    /' "$work/end-process.out"; }
+expect_not "get killed" 'SccGet: SCC_OK (0)'
+expect_not "checkin killed" 'SccCheckin: SCC_OK (0)'
+expect "status after" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\stalled\a.c'
+checks=$((checks + 1))
+cmp -s "$work/stalled-a.c" "$stalled/a.c" || fail "a.c is not the user's edit after the client was ended"
+checks=$((checks + 1))
+has_write_bits "$stalled/a.c" || fail "a.c is read-only after a check-in that never happened"
+checks=$((checks + 1))
+leftovers=$(find "$stalled" -maxdepth 1 -name '*corvane*' | head -3)
+[ -z "$leftovers" ] || fail "files set aside were left behind: $leftovers"
+cp "$work/config.ini.usual" "$install/config.ini"
 
 # ---------------------------------------------------------------------------------------------------
 # How the DLL starts and ends its client: a second installation whose client is client-probe.exe,

@@ -4,6 +4,7 @@
 
 #include "cvs/dialect.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +42,17 @@ using PushScriptFn = int (*)(const char*);
 using ScriptErrorFn = const char* (*)(void);
 
 std::ostream* textOutStream = nullptr;
+
+// With SCC_HOST_TIMES set, each text-out line and the end of each command say how many milliseconds
+// into the command they came: whether a long run's progress reaches the IDE while the client works.
+bool showTimes = std::getenv("SCC_HOST_TIMES") != nullptr;
+std::chrono::steady_clock::time_point commandStarted;
+
+long long MillisecondsIntoCommand() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 commandStarted)
+        .count();
+}
 
 // Prints `text` line by line, each line behind "    | "; a last line without a line end is printed
 // too. Carriage returns are dropped when `dropReturns` is set.
@@ -94,7 +106,11 @@ std::string ClientOfSettings(const std::string& libraryPath) {
 
 LONG TextOut(LPSTR text, LONG type) {
     if (textOutStream != nullptr) {
-        *textOutStream << "  text-out (type " << type << "):\n";
+        *textOutStream << "  text-out (type " << type;
+        if (showTimes)
+            *textOutStream << ") at " << MillisecondsIntoCommand() << " ms:\n";
+        else
+            *textOutStream << "):\n";
         // The callback takes one line a call, without its line end.
         if (text != nullptr && std::strpbrk(text, "\r\n") != nullptr)
             *textOutStream << "  text-out holds a line break\n";
@@ -471,7 +487,9 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                return true;
            });
 
-    Define("write", "write <file> <text...>  - writes a file as an editor would (\\n is a line break)",
+    Define("write",
+           "write <file> <text...>  - writes a file as an editor would (\\n is a line feed, \\r a carriage "
+           "return)",
            [this](const std::vector<std::string>& args) {
                if (args.size() < 2) return false;
                std::string text;
@@ -479,8 +497,8 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                    text += (i > 2 ? " " : "") + args[i];
                std::string expanded;
                for (std::size_t i = 0; i < text.size(); ++i) {
-                   if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-                       expanded += '\n';
+                   if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'r')) {
+                       expanded += text[i + 1] == 'n' ? '\n' : '\r';
                        ++i;
                    } else {
                        expanded += text[i];
@@ -568,8 +586,10 @@ bool Session::Run(const std::vector<std::string>& words) {
     for (std::size_t i = 0; i < words.size(); ++i)
         out_ << (i ? " " : "") << words[i];
     out_ << '\n';
+    commandStarted = std::chrono::steady_clock::now();
     const bool ok = found->second.handler(words);
     if (!ok) out_ << "usage: " << found->second.usage << '\n';
+    if (showTimes) out_ << "  ended at " << MillisecondsIntoCommand() << " ms\n";
     return ok;
 }
 
