@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Runs the real corvane.dll under Wine against remote repositories: one IDE session against an :ext:
-# root through a real sshd, and one against a :pserver: root through the client's own server behind
-# socat, both on free ports of 127.0.0.1, started here and stopped at the end. Each session opens
-# (creates) a project, adds text and binary files, shows the status, checks out, edits, checks in and
-# shows the history; another user then commits through the same server with the Linux client, and the
-# IDE gets the change and closes. The output is checked line by line, the repository and the files too.
+# Runs the real corvane.dll under Wine against remote repositories, with the Windows CVS client built
+# from third_party/cvs/ (scripts/build-cvs-windows.sh) as its cvs.exe: one IDE session against an
+# :ext: root through a real sshd, and one against a :pserver: root through the Linux client's own
+# server behind socat, both on free ports of 127.0.0.1, started here and stopped at the end. Each
+# session opens (creates) a project, adds text and binary files, shows the status, checks out, edits,
+# checks in and shows the history; another user then commits through the same server with the Linux
+# client, and the IDE gets the change and closes. The output is checked line by line, the repository
+# and the files too: text in the working copy with CR LF and in the repository with LF, the binary
+# file byte for byte on both sides.
+#
+# :pserver: the Windows client logs in itself, into a password file of this run (CVS_PASSFILE, a
+# Windows path); the password is made here and never printed.
+# :ext: under Wine a Windows program cannot read a native Linux child's output through a pipe, so the
+# client's remote shell (CVS_RSH) is tests/wine/rsh-relay.exe, which only carries the bytes to a
+# loopback port; there socat runs the real ssh to the real sshd with a fixed command line.
 #
 #   bash tests/wine/run-wine-remote.sh              # cross-builds into build-wine first
 #   bash tests/wine/run-wine-remote.sh <build dir>  # takes an existing cross-build as it is
@@ -19,11 +28,12 @@ bash "$root/scripts/wine-setup.sh"
 
 # shellcheck source=tests/wine/common.sh
 source "$root/tests/wine/common.sh"
-use_build "${1:-}" corvane scc-host cvs-standin
+use_build "${1:-}" corvane scc-host rsh-relay
+windows_client
 dll=$build/corvane.dll
 host=$build/tools/scc-host/scc-host.exe
-standin=$build/tests/wine/cvs-standin.exe
-for f in "$dll" "$host" "$standin"; do
+relay=$build/tests/wine/rsh-relay.exe
+for f in "$dll" "$host" "$relay" "$wincvs"; do
   [ -f "$f" ] || { echo "FAIL: $f is missing (build it first)"; exit 1; }
 done
 
@@ -46,21 +56,27 @@ drive=$WINEPREFIX/drive_c
 install=$drive/Corvane
 mkdir -p "$install" "$drive/sessions" "$drive/work"
 cp "$dll" "$host" "$install/"
-cp "$standin" "$install/cvs.exe"
-export CORVANE_UNIX_CVS=$root/tests/fixtures/cvs-wrapper.sh
+cp "$wincvs" "$install/cvs.exe"
+cp "$relay" "$install/rsh-relay.exe"
 
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-wait_for_port() {
+# listening <pid> <port>: the port answers and the server started as <pid> still runs (a server that
+# lost the port to another program has ended; the answer was not its own).
+listening() {
   for _ in $(seq 200); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+    (exec 3<>"/dev/tcp/127.0.0.1/$2") 2>/dev/null && break
     sleep 0.05
   done
-  return 1
+  kill -0 "$1" 2>/dev/null && (exec 3<>"/dev/tcp/127.0.0.1/$2") 2>/dev/null
 }
 
+# The Linux client of the other user and of the set-up, with its own remote shell and password file:
+# the Windows client reads CVS_RSH and CVS_PASSFILE of the environment as Windows paths.
+linux_cvs() { CVS_RSH=$ssh_dir/ssh-for-cvs CVS_PASSFILE=$work/cvspass-linux cvs -f "$@"; }
+
 # ---------------------------------------------------------------------------------------------------
-# sshd on a free port with its own host key, config and authorised key; CVS_RSH names an ssh command
-# line that never prompts. The stand-in passes CVS_RSH on to the Linux client.
+# sshd on a free port with its own host key, config and authorised key; ssh-for-cvs is an ssh command
+# line that never prompts.
 ssh_dir=$work/ssh
 mkdir -m 700 "$ssh_dir"
 ssh-keygen -q -t ed25519 -N '' -C corvane-wine-host -f "$ssh_dir/host_key"
@@ -94,17 +110,29 @@ RSH
 chmod 700 "$ssh_dir/ssh-for-cvs"
 /usr/sbin/sshd -D -e -f "$ssh_dir/sshd_config" >"$ssh_dir/sshd.log" 2>&1 &
 server_pids+=($!)
-wait_for_port "$ssh_port" || { echo "FAIL: sshd did not start:"; cat "$ssh_dir/sshd.log"; exit 1; }
-export CVS_RSH=$ssh_dir/ssh-for-cvs
+listening "$!" "$ssh_port" || { echo "FAIL: sshd did not start:"; cat "$ssh_dir/sshd.log"; exit 1; }
 ext_repo=$work/ext-repository
 cvs -d "$ext_repo" init
-ext_root=":ext:$(id -un)@127.0.0.1:$ext_repo"
+ext_user=$(id -un)
+ext_root=":ext:$ext_user@127.0.0.1:$ext_repo"
+
+# The relay's far end: each connection runs ssh to the sshd above with the command line fixed here
+# (socat splits it into arguments itself; no shell). -t 60: after the client's end of input, the
+# server's last bytes still have a minute to come back before socat gives up on them.
+relay_port=$(free_port)
+socat -t 60 "TCP-LISTEN:$relay_port,bind=127.0.0.1,reuseaddr,fork" \
+  "EXEC:$ssh_dir/ssh-for-cvs -l $ext_user 127.0.0.1 cvs server" 2>"$work/relay-socat.log" &
+server_pids+=($!)
+listening "$!" "$relay_port" || { echo "FAIL: the relay's socat did not start:"; cat "$work/relay-socat.log"; exit 1; }
+export CVS_RSH='C:\Corvane\rsh-relay.exe' CORVANE_RELAY_PORT=$relay_port
+export CORVANE_RELAY_RECORD='C:\work\rsh-relay.txt'
+relay_record=$drive/work/rsh-relay.txt
 
 # ---------------------------------------------------------------------------------------------------
-# The client's own pserver behind socat: the CVSROOT/passwd user is mapped to an unprivileged system
-# user that owns the repository (the server does not work as root), SystemAuth=no, and one login
-# into this run's password file (CVS_PASSFILE, passed on by the stand-in too). The password is made
-# here and never printed.
+# The Linux client's own pserver behind socat: the CVSROOT/passwd user is mapped to an unprivileged
+# system user that owns the repository (the server does not work as root), SystemAuth=no. The other
+# user logs in with the Linux client into a password file of its own; the Windows client logs in
+# below. The password is made here and never printed.
 ps_repo=$work/pserver-repository
 cvs -d "$ps_repo" init
 system_user=$(id -un)
@@ -126,16 +154,14 @@ ps_port=$(free_port)
 socat "TCP-LISTEN:$ps_port,bind=127.0.0.1,reuseaddr,fork" "EXEC:cvs -f --allow-root=$ps_repo pserver" \
   2>"$work/socat.log" &
 server_pids+=($!)
-wait_for_port "$ps_port" || { echo "FAIL: socat did not start:"; cat "$work/socat.log"; exit 1; }
-export CVS_PASSFILE=$work/cvspass
-if ! login=$(cvs -f -d ":pserver:corvane:$password@127.0.0.1:$ps_port$ps_repo" login 2>&1); then
+listening "$!" "$ps_port" || { echo "FAIL: socat did not start:"; cat "$work/socat.log"; exit 1; }
+if ! login=$(linux_cvs -d ":pserver:corvane:$password@127.0.0.1:$ps_port$ps_repo" login 2>&1); then
   echo "FAIL: cvs login: ${login//"$password"/<password>}"
   exit 1
 fi
-unset password
 ps_root=":pserver:corvane@127.0.0.1:$ps_port$ps_repo"
 
-echo "== Wine $(wine --version), prefix $WINEPREFIX; sshd on 127.0.0.1:$ssh_port, pserver on 127.0.0.1:$ps_port"
+echo "== Wine $(wine --version), prefix $WINEPREFIX; sshd on 127.0.0.1:$ssh_port (relay port $relay_port), pserver on 127.0.0.1:$ps_port"
 
 wine_run() {
   local name=$1
@@ -164,6 +190,27 @@ session() {
   echo "== session $name ran"
 }
 
+# The Windows client logs in itself into this run's password file, which every later run of it reads
+# (CVS_PASSFILE). With no console to ask on, the password comes in the root of the login's command
+# line, and only there.
+export CVS_PASSFILE='C:\cvspass'
+passfile=$drive/cvspass
+wine_run login 'C:\Corvane\cvs.exe' -f -d ":pserver:corvane:$password@127.0.0.1:$ps_port$ps_repo" login
+checks=$((checks + 1))
+if ! tr -d '\r' <"$out" | grep -qxF "Logging in to $ps_root"; then
+  fail "the Windows client's login did not run; its output:"
+  sed "s/$password/<password>/g; s/^/    /" "$out"
+fi
+# The password file holds one line, the root's entry in the client's own form (version 1, the
+# password scrambled after an A), ended as Windows text; the password itself is not in it.
+checks=$((checks + 1))
+if [ "$(wc -l <"$passfile" 2>/dev/null)" != 1 ] || ! grep -qx "/1 $ps_root A.*"$'\r' "$passfile"; then
+  fail "the password file is not the one CR LF line '/1 $ps_root A...'"
+fi
+checks=$((checks + 1))
+if grep -qF -- "$password" "$passfile" 2>/dev/null; then fail "the password file holds the password as it is"; fi
+unset password
+
 # remote_session <kind> <root> <repository>: the whole IDE session against one remote root.
 remote_session() {
   local kind=$1 cvsroot=$2
@@ -172,9 +219,12 @@ remote_session() {
   local p="C:\\work\\$kind"
   printf '[CVS]\r\nCVSCMD=C:\\Corvane\\cvs.exe\r\nCVSROOT=%s\r\n' "$cvsroot" >"$install/config.ini"
   mkdir -p "$proj/res"
-  printf 'int main() { return 0; }\n' >"$proj/main.cpp"
-  printf 'notes\n' >"$proj/notes.txt"
-  printf '\x00\x01\x02binary\xff\r\n' >"$proj/res/logo.bin"
+  # Text as a Windows editor writes it, with CR LF; the binary file holds a CR LF too, which a text
+  # transfer would change.
+  printf 'int main() { return 0; }\r\n' >"$proj/main.cpp"
+  printf 'notes\r\n' >"$proj/notes.txt"
+  # shellcheck disable=SC2059
+  printf "$logo" >"$proj/res/logo.bin"
   session "$kind" <<EOF
 echo -- init
 init
@@ -201,7 +251,7 @@ history $p\\main.cpp
 echo -- close
 close
 EOF
-  expect init 'SccInitialize: SCC_OK (0)'
+  expect init 'SccInitialize: SCC_OK (0)' 'client: GNU CVS 1.12.13'
   expect "open create" 'SccOpenProject: SCC_OK (0)' "auxiliary path: $cvsroot"
   expect add 'SccAdd: SCC_OK (0)'
   expect status "0x0001 CONTROLLED  $p\\main.cpp" "0x0001 CONTROLLED  $p\\notes.txt" \
@@ -222,23 +272,34 @@ EOF
   checks=$((checks + 1))
   grep -qF "return one over $kind" "$repo/$kind/main.cpp,v" 2>/dev/null ||
     fail "the check-in comment did not reach $kind/main.cpp,v"
-  checks=$((checks + 1))
-  [ "$(tr -d '\r' <"$proj/CVS/Root" 2>/dev/null)" = "$cvsroot" ] || fail "$proj/CVS/Root does not name $cvsroot"
+  # The repository holds each revision with LF line ends (the client took the CR LF away) and the
+  # binary file as its bytes.
+  expect_bytes "$kind/main.cpp 1.1 in the repository" 'int main() { return 0; }\n' repository_file "$kind/main.cpp" 1.1
+  expect_bytes "$kind/main.cpp 1.2 in the repository" 'int main() { return 1; }\n' repository_file "$kind/main.cpp" 1.2
+  expect_bytes "$kind/notes.txt 1.1 in the repository" 'notes\n' repository_file "$kind/notes.txt" 1.1
+  expect_bytes "$kind/res/logo.bin 1.1 in the repository" "$logo" repository_file "$kind/res/logo.bin" 1.1
+  # The client's own files in the working copy are Windows text: CVS\Root names the root as given.
+  expect_bytes "$proj/CVS/Root" "$cvsroot\r\n" cat "$proj/CVS/Root"
+  local entries
+  for entries in "$proj/CVS/Entries" "$proj/res/CVS/Entries"; do
+    checks=$((checks + 1))
+    if [ ! -s "$entries" ] || grep -qv $'\r$' "$entries"; then fail "$entries: not every line ends in CR LF"; fi
+  done
   checks=$((checks + 1))
   ! has_write_bits "$proj/main.cpp" || fail "$kind: main.cpp is still writable after the check-in"
 
   # Another user commits through the same server with the Linux client; the IDE then gets the change.
   local other=$work/other-$kind
   mkdir -p "$other"
-  (cd "$other" && cvs -Q -d "$cvsroot" checkout "$kind" &&
+  (cd "$other" && linux_cvs -Q -d "$cvsroot" checkout "$kind" &&
     printf 'int main() { return 2; } // by the other user\n' >"$kind/main.cpp" &&
-    cvs -Q -d "$cvsroot" commit -m "other user over $kind" "$kind/main.cpp") >"$work/other-$kind.log" 2>&1 ||
+    linux_cvs -Q -d "$cvsroot" commit -m "other user over $kind" "$kind/main.cpp") >"$work/other-$kind.log" 2>&1 ||
     fail "the other user's commit over $kind failed: $(cat "$work/other-$kind.log")"
   session "$kind-get" <<EOF
 echo -- open
 open $kind $p
 echo -- get
-get $p\\main.cpp
+get $p\\main.cpp $p\\res\\logo.bin
 echo -- status after get
 status $p\\main.cpp $p\\res\\logo.bin
 echo -- close
@@ -249,14 +310,30 @@ EOF
   expect "status after get" "0x0001 CONTROLLED  $p\\main.cpp" "0x0001 CONTROLLED  $p\\res\\logo.bin"
   expect close 'SccCloseProject: SCC_OK (0)'
   expect_remote_head "$kind/main.cpp" 1.3
-  checks=$((checks + 1))
-  grep -qx 'int main() { return 2; } // by the other user' "$proj/main.cpp" 2>/dev/null ||
-    fail "$kind: main.cpp is not the other user's revision after the get"
+  # The Get wrote the other user's revision as Windows text, and the binary file as its bytes.
+  expect_bytes "$kind: main.cpp after the get" 'int main() { return 2; } // by the other user\r\n' \
+    cat "$proj/main.cpp"
+  expect_bytes "$kind: res/logo.bin after the get" "$logo" cat "$proj/res/logo.bin"
   # The binary file came back through the server to the other user byte for byte.
-  checks=$((checks + 1))
-  cmp -s "$other/$kind/res/logo.bin" <(printf '\x00\x01\x02binary\xff\r\n') ||
-    fail "$kind: the other user's res/logo.bin is not the bytes that were added"
+  expect_bytes "$kind: the other user's res/logo.bin" "$logo" cat "$other/$kind/res/logo.bin"
 }
+
+# The binary file's bytes, as a printf format.
+logo='\x00\x01\x02binary\xff\r\n'
+
+# expect_bytes <what> <printf format> <command>...: the command prints exactly the bytes of the format.
+expect_bytes() {
+  local what=$1 want=$2
+  shift 2
+  checks=$((checks + 1))
+  # shellcheck disable=SC2059
+  cmp -s <("$@" 2>/dev/null) <(printf "$want") ||
+    fail "$what: $(printf %q "$("$@" 2>/dev/null)"), expected $(printf %q "$(printf "$want")")"
+}
+
+# repository_file <file> <revision>: that revision as the repository holds it, read straight from the
+# repository by the Linux client (-R: no locks written).
+repository_file() { cvs -f -R -Q -d "$repo" checkout -p -r "$2" "$1"; }
 
 expect_remote_head() {
   checks=$((checks + 1))
@@ -266,6 +343,12 @@ expect_remote_head() {
 }
 
 remote_session ext "$ext_root" "$ext_repo"
+# The client started its remote shell as rsh-relay.exe -l <user> <host> "cvs server", every time.
+checks=$((checks + 1))
+if [ ! -s "$relay_record" ] ||
+  [ "$(tr -d '\r' <"$relay_record" | sort -u)" != "$(printf -- '-l\t%s\t127.0.0.1\tcvs server' "$ext_user")" ]; then
+  fail "the client started its remote shell otherwise than as '-l $ext_user 127.0.0.1 \"cvs server\"': $(cat -A "$relay_record" 2>&1)"
+fi
 remote_session pserver "$ps_root" "$ps_repo"
 
 echo "== $checks checks, $failures failed, $(($(date +%s) - started)) s"
