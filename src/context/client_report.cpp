@@ -54,8 +54,9 @@ SCCRTN FailureCode(const ProviderContext& context, SCCRTN otherwise) {
                                           "authorization failed", "access denied", "Access denied"};
     for (const char* words : kAccess)
         if (Says(text, words)) return SCC_E_ACCESSFAILURE;
-    // A local root's client says the first, a client/server one the second.
-    if (Says(text, "nothing known about") || Says(text, "use `cvs add' to create an entry for"))
+    // A local root's client says the first, a client/server one the second ("use `cvs add' ...", or
+    // "`cvs.exe add'" from the Windows client, which names itself as it was started).
+    if (Says(text, "nothing known about") || Says(text, " add' to create an entry for"))
         return SCC_E_FILENOTCONTROLLED;
     return otherwise;
 }

@@ -222,6 +222,22 @@ TEST_F(CheckinLocalTest, TheCommitNamesRelativePathsAndAnEmptyListNamesNone) {
     EXPECT_EQ((std::vector<std::string>{"commit", "-R", "-m", "no message"}), CommandOf(runs[1]));
 }
 
+// The client names itself in its messages by the name it was started as: "cvs" on Linux, "cvs.exe" as
+// the Windows client. A file that was never added is not under control whichever it says.
+TEST_F(CheckinLocalTest, AFileNeverAddedIsNotControlledWhateverTheClientCallsItself) {
+    MakeProject({{"a.txt", "one\n"}});
+    WriteFile(Path("new.txt"), "new\n");
+    UseFakeClient();
+    fake_.Set("FAKE_CVS_EXIT", "1");
+    for (const char* program : {"cvs", "cvs.exe"}) {
+        const std::string name = program;
+        fake_.Set("FAKE_CVS_STDERR", name + " commit: use `" + name +
+                                         " add' to create an entry for `new.txt'\n" + name +
+                                         " [commit aborted]: correct above errors first!\n");
+        EXPECT_EQ(SCC_E_FILENOTCONTROLLED, Checkin({Path("new.txt")}, "x")) << program;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roots, CheckinTest, EveryRoot(), RootParamName);
 
 } // namespace
