@@ -62,8 +62,11 @@ expect "add all" 'SccAdd: SCC_OK (0)'
 # The first progress line of the add came in the first half of the call (the stand-in, which copied
 # the Linux client's output once it had ended, gave every line at the end of its run).
 checks=$((checks + 1))
-first_line_ms=$(step "add all" | sed -n 's/^ *text-out (type 1) at \([0-9]*\) ms:$/\1/p' | head -1)
-add_ms=$(step "add all" | sed -n 's/^ *ended at \([0-9]*\) ms$/\1/p' | tail -1)
+add_text=$(step "add all")
+first_line_ms=$(sed -n 's/^ *text-out (type 1) at \([0-9]*\) ms:$/\1/p' <<<"$add_text")
+first_line_ms=${first_line_ms%%$'\n'*}
+add_ms=$(sed -n 's/^ *ended at \([0-9]*\) ms$/\1/p' <<<"$add_text")
+add_ms=${add_ms##*$'\n'}
 if [ -z "$first_line_ms" ] || [ -z "$add_ms" ] || [ $((first_line_ms * 2)) -ge "$add_ms" ]; then
   fail "the add's progress did not arrive while the client worked: first line at ${first_line_ms:-none} ms of ${add_ms:-?} ms"
 else

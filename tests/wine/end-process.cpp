@@ -13,13 +13,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 
 namespace {
 
-// The id of a running process whose image name is `image` (compared without regard to case) and
-// that is not in `ended`, or 0.
-DWORD FindProcess(const char* image, const std::set<DWORD>& ended) {
+// The id of a running process whose image name is `image` (compared without regard to case), or 0.
+// (Process ids come back soon after a process ends, so each one is waited for until it has ended
+// before the next is looked for, instead of remembering ids.)
+DWORD FindProcess(const char* image) {
     const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 0;
     PROCESSENTRY32 entry;
@@ -27,8 +27,7 @@ DWORD FindProcess(const char* image, const std::set<DWORD>& ended) {
     DWORD found = 0;
     for (BOOL more = ::Process32First(snapshot, &entry); more && found == 0;
          more = ::Process32Next(snapshot, &entry)) {
-        if (::lstrcmpiA(entry.szExeFile, image) == 0 && ended.count(entry.th32ProcessID) == 0)
-            found = entry.th32ProcessID;
+        if (::lstrcmpiA(entry.szExeFile, image) == 0) found = entry.th32ProcessID;
     }
     ::CloseHandle(snapshot);
     return found;
@@ -44,24 +43,23 @@ int main(int argc, char** argv) {
     const char* image = argv[1];
     const int count = std::atoi(argv[2]);
     const DWORD deadline = ::GetTickCount() + static_cast<DWORD>(std::atoi(argv[3])) * 1000;
-    std::set<DWORD> ended;
-    while (static_cast<int>(ended.size()) < count && static_cast<LONG>(deadline - ::GetTickCount()) > 0) {
-        const DWORD id = FindProcess(image, ended);
-        if (id == 0) {
+    int ended = 0;
+    while (ended<count&& static_cast<LONG>(deadline - ::GetTickCount())> 0) {
+        const DWORD id = FindProcess(image);
+        const HANDLE process = id == 0 ? nullptr : ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+        if (process == nullptr) {
             ::Sleep(100);
             continue;
         }
-        ::Sleep(1000);
-        const HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
-        ended.insert(id);
-        if (process == nullptr) continue; // it ended by itself meanwhile
-        if (::TerminateProcess(process, 1)) {
-            ::WaitForSingleObject(process, 5000);
+        // A second to get going; one that ends by itself meanwhile is not counted.
+        if (::WaitForSingleObject(process, 1000) == WAIT_TIMEOUT && ::TerminateProcess(process, 1)) {
+            ++ended;
             std::printf("end-process: ended %s (process %lu) with exit code 1\n", image,
                         static_cast<unsigned long>(id));
             std::fflush(stdout);
         }
+        ::WaitForSingleObject(process, INFINITE);
         ::CloseHandle(process);
     }
-    return static_cast<int>(ended.size()) >= count ? 0 : 1;
+    return ended >= count ? 0 : 1;
 }

@@ -567,11 +567,10 @@ echo -- history refused
 history C:\work\stalled\a.c
 close
 EOF
-expect "get refused" 'text-out (type 3):'
-expect_not "get refused" 'SccGet: SCC_OK (0)'
+expect "get refused" 'SccGet: SCC_E_CONNECTIONFAILURE (-29)' 'text-out (type 3):'
 checks=$((checks + 1))
 step "get refused" | grep -qi 'connect' || fail "the refused connection's message did not reach the IDE"
-expect "history refused" 'SccHistory: SCC_E_NONSPECIFICERROR (-15)'
+expect "history refused" 'SccHistory: SCC_E_CONNECTIONFAILURE (-29)'
 checks=$((checks + 1))
 cmp -s "$work/stalled-a.c" "$stalled/a.c" || fail "a.c changed in a Get that could not reach its server"
 
