@@ -5,6 +5,12 @@
 # what each dialog holds), a screenshot of each dialog is kept, and each flow is judged by scc-host's
 # output, the repository, the working copies and config.ini.
 #
+# Every session runs the Windows CVS client built from third_party/cvs/ (scripts/build-cvs-windows.sh;
+# the one 32-bit cvs.exe serves both DLLs) against a repository on a drive of the prefix, which the DLL
+# and its client name C:\repository. The working copies a flow starts from are checked out by that
+# client too, as the user would have them: text files and CVS\Entries with CR LF, CVS\Root a drive
+# path, the CVS folders visible. Other users commit through Debian's cvs on the repository's Linux path.
+#
 #   bash tests/wine/run-wine-dialogs.sh              # cross-builds into build-wine first
 #   CORVANE_WINE_ARCH=win64 bash tests/wine/run-wine-dialogs.sh   # the x86-64 build, into build-wine64
 #   bash tests/wine/run-wine-dialogs.sh <build dir>  # takes an existing cross-build (either) as it is
@@ -28,7 +34,8 @@ if [ -z "${CORVANE_DIALOGS_SCREEN:-}" ]; then
   bash "$root/scripts/wine-setup.sh"
   # shellcheck source=tests/wine/common.sh
   source "$root/tests/wine/common.sh"
-  use_build "${1:-}" corvane scc-host cvs-standin dialog-driver
+  use_build "${1:-}" corvane scc-host dialog-driver
+  windows_client
   # The rest runs on one virtual screen; xvfb-run ends it with the script. The outer limit only
   # stops a run that every inner limit missed.
   export CORVANE_DIALOGS_SCREEN=1 CORVANE_DIALOGS_STARTED=$started
@@ -47,9 +54,10 @@ source "$root/tests/wine/common.sh"
 use_build "$build"
 dll=$build/corvane.dll
 host=$build/tools/scc-host/scc-host.exe
-standin=$build/tests/wine/cvs-standin.exe
 driver=$build/tests/wine/dialog-driver.exe
-for f in "$dll" "$host" "$standin" "$driver"; do
+# Built before the screen started; here it is only found.
+windows_client
+for f in "$dll" "$host" "$driver" "$wincvs"; do
   [ -f "$f" ] || { echo "FAIL: $f is missing (build it first)"; exit 1; }
 done
 if [ -z "${DISPLAY:-}" ] || ! xdotool getmouselocation >/dev/null 2>&1; then
@@ -85,14 +93,21 @@ wineserver -p60
 drive=$WINEPREFIX/drive_c
 install=$drive/Program\ Files/Corvane
 win_install='C:\Program Files\Corvane'
-repo=$work/repository
+# The repository on a drive of the prefix, as a Windows user has it: the DLL and its client name it
+# C:\repository (a local root of this client is a drive path with backslashes); the checks here read
+# it, and other users commit to it, by its Linux path.
+repo=$drive/repository
+win_repo='C:\repository'
 mkdir -p "$install" "$drive/sessions" "$drive/work"
 cp "$dll" "$host" "$driver" "$install/"
-cp "$standin" "$install/cvs.exe"
+cp "$wincvs" "$install/cvs.exe"
 cvs -d "$repo" init
-printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"$install/config.ini"
+# usual_config: config.ini as the install has it, the client beside the DLL and the repository above.
+usual_config() {
+  printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$win_repo" >"$install/config.ini"
+}
+usual_config
 config=$install/config.ini
-export CORVANE_UNIX_CVS=$root/tests/fixtures/cvs-wrapper.sh
 
 # ---------------------------------------------------------------------------------------------------
 # Sessions: an scc-host script from standard input, run in the background while the dialogs it opens
@@ -138,6 +153,19 @@ session_finish() {
     fail "session $session_name did not run to its end; its output:"
     sed 's/^/    /' "$out"
     broken="no end"
+  fi
+}
+
+# user_checkout <module>: the user's working copy C:\work\<module>, checked out by the Windows client
+# with read-only files, as a flow starts from it.
+user_checkout() {
+  local log=$work/checkout-$1.out
+  (cd "$drive/work" && timeout -k 5 240 wine "$win_install\\cvs.exe" -Q -r -d "$win_repo" checkout "$1") \
+    >"$log" 2>&1 </dev/null || true
+  checks=$((checks + 1))
+  if [ ! -f "$drive/work/$1/CVS/Entries" ]; then
+    fail "the Windows client's checkout of $1 made no working copy; its output:"
+    sed 's/^/    | /' "$log"
   fi
 }
 
@@ -505,14 +533,15 @@ if session_ran; then
   expect_file "$drive/work/fetch/beta/readme.txt"
   expect_file "$drive/work/fetch/beta/CVS/Entries"
   checks=$((checks + 1))
-  grep -qx 'the beta module' "$drive/work/fetch/beta/readme.txt" 2>/dev/null ||
-    fail "the fetched beta/readme.txt is not the repository's"
+  # The Windows client writes text files with CR LF.
+  grep -qx $'the beta module\r' "$drive/work/fetch/beta/readme.txt" 2>/dev/null ||
+    fail "the fetched beta/readme.txt is not the repository's (with CR LF)"
   expect_no_file "$drive/work/fetch/alpha"
 fi
 
 # ---------------------------------------------------------------------------------------------------
 # The check-in conflict question, the name of a new project that is taken, and the other messages.
-(cd "$drive/work" && "$CORVANE_UNIX_CVS" -Q -r -d "$repo" checkout lib)
+user_checkout lib
 lib=$drive/work/lib
 # Both files checked out and changed here (no dialog), then another user commits a change to each.
 session_start edit <<'EOF'
@@ -593,7 +622,7 @@ if session_ran; then
   step "checkin merged" | grep -q 'Merging differences between .* into a.c' ||
     fail "the update's output did not reach the text-out callback"
   checks=$((checks + 1))
-  [ "$(sed -n '1p;5p' "$lib/a.c" 2>/dev/null | tr '\n' '|')" = 'line 1 by the other user|line 5 changed here|' ] ||
+  [ "$(sed -n '1p;5p' "$lib/a.c" 2>/dev/null | tr -d '\r' | tr '\n' '|')" = 'line 1 by the other user|line 5 changed here|' ] ||
     fail "a.c was not merged by the update: $(tr '\n' '|' <"$lib/a.c")"
   # Cancel: -9, the commit's lines only (as information while it ran, then the same as error lines),
   # no update, and the file still checked out (writable): it was not checked in.
@@ -603,7 +632,7 @@ if session_ran; then
   [ "$(step "checkin refused" | grep -c 'text-out (type 3):')" -ge 1 ] &&
     [ "$(step "checkin refused" | grep -c 'text-out (type 1):')" = "$(step "checkin refused" | grep -c 'text-out (type 3):')" ] ||
     fail "the check-in answered with Cancel did not show only the commit's lines"
-  [ "$(head -1 "$lib/b.c" 2>/dev/null)" = 'line 1' ] || fail "b.c was updated although the question was cancelled"
+  [ "$(head -1 "$lib/b.c" 2>/dev/null | tr -d '\r')" = 'line 1' ] || fail "b.c was updated although the question was cancelled"
   has_write_bits "$lib/b.c" || fail "b.c was made read-only although it was not checked in"
   expect "name taken" 'SccGetProjPath: SCC_E_UNKNOWNERROR (-30)'
   checks=$((checks + 1))
@@ -635,7 +664,7 @@ shot 40-properties "$props"
 holds "$props" 'control 4150 Static "File:"' 'control 4151 Edit "a.c"' 'control 4152 Static "Status:"' \
   'control 4153 Edit "Locally Modified"' 'control 4154 Static "Working revision:"' 'control 4155 Edit "1.2"' \
   'control 4156 Static "Repository revision:"' 'control 4157 Edit "1.2"' \
-  'control 4158 Static "Repository file:"' "control 4159 Edit \"$repo/lib/a.c,v\"" \
+  'control 4158 Static "Repository file:"' "control 4159 Edit \"$win_repo/lib/a.c,v\"" \
   'control 4160 Static "Sticky tag:"' 'control 4161 Edit "none"' 'control 4162 Static "Sticky date:"' \
   'control 4163 Edit "none"' 'control 4164 Static "Keyword mode:"' \
   'control 4165 Edit "-kkv (the default: keywords with their values)"' \
@@ -710,7 +739,8 @@ holds "$sheet" '  tab 0: "General"' '  tab 1: "File Type"' '  selected 0' \
   'control 4051 Static "Protocols"' 'control 4052 ComboBox "local"' \
   '  item 0: "local"' '  item 1: "ext"' '  item 2: "pserver"' '  item 3: "server"' '  item 4: "fork"' \
   'control 4053 Button "Encrypt communication" unchecked' 'control 4055 Edit "5"' '  range 1..9 position 5' \
-  'control 4057 Static "Please specify the Repository"' "control 4058 Edit \"$repo\"" 'control 4059 Button "..."'
+  'control 4057 Static "Please specify the Repository"' "control 4058 Edit \"$win_repo\"" 'control 4059 Button "..."' \
+  'control 4060 Static "Client: GNU CVS 1.12.13"'
 # The protocol list, dropped down, and closed again by a second click.
 click "$sheet" 4052
 show 'class=ComboLBox' "the drop-down list of protocols"
@@ -830,22 +860,31 @@ fi
 
 # ---------------------------------------------------------------------------------------------------
 # Differences: a file edited here against its base and against another user's later revision, a
-# binary file, and a file that is the same once letter case and white space are left out. The window
-# grows with its border; the mouse, Escape, Tab and Space work it.
+# binary file, a file that is the same once letter case and white space are left out, and one saved
+# again unchanged. The working copy's text files have CR LF, as the Windows client and a Windows editor
+# write them, and the repository's LF: only the lines edited differ. The window grows with its border;
+# the mouse, Escape, Tab and Space work it.
 mkdir -p "$work/import/diffs"
 printf 'int twice(int x)\n{\n    return x + x;\n}\n' >"$work/import/diffs/main.c"
 printf 'Same text\n' >"$work/import/diffs/same.c"
+printf 'Kept as it is\nsecond line\n' >"$work/import/diffs/keep.c"
 printf 'BM\x00\x01\x02\xff' >"$work/import/diffs/logo.bmp"
 (cd "$work/import/diffs" && cvs -Q -d "$repo" import -m "diffs start" diffs vendor start)
 (cd "$work" && cvs -Q -d "$repo" checkout -d diffs-other diffs && cd diffs-other && cvs -Q admin -kb logo.bmp)
-(cd "$drive/work" && "$CORVANE_UNIX_CVS" -Q -r -d "$repo" checkout diffs)
+user_checkout diffs
 diffs=$drive/work/diffs
 # The options flows pointed the provider at another repository: this one, until the block ends.
 cp "$config" "$work/config-before-differences.ini"
-printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"$config"
-chmod u+w "$diffs/main.c" "$diffs/same.c" "$diffs/logo.bmp"
-printf 'int twice(int x)\n{\n    return 2 * x;\n}\n' >"$diffs/main.c"
+usual_config
+checks=$((checks + 1))
+[ "$(cat "$diffs/keep.c" 2>/dev/null)" = $'Kept as it is\r\nsecond line\r' ] ||
+  fail "the Windows client's checkout of diffs/keep.c is not the repository's text with CR LF"
+chmod u+w "$diffs/main.c" "$diffs/same.c" "$diffs/logo.bmp" "$diffs/keep.c"
+printf 'int twice(int x)\r\n{\r\n    return 2 * x;\r\n}\r\n' >"$diffs/main.c"
 printf 'same  TEXT\r\n' >"$diffs/same.c"
+# Saved again as it was, at another time than the checkout's: the client has to read its contents.
+printf 'Kept as it is\r\nsecond line\r\n' >"$diffs/keep.c"
+touch -d '1 minute ago' "$diffs/keep.c"
 printf 'BM\x00\x01\x03\xff' >"$diffs/logo.bmp"
 (cd "$work/diffs-other" && printf '// Doubles x.\nint twice(int x)\n{\n    return x + x;\n}\n' >main.c &&
   cvs -Q -d "$repo" commit -m "other user" main.c)
@@ -858,6 +897,8 @@ echo -- diff binary
 diff visual C:\work\diffs\logo.bmp
 echo -- diff same
 diff visual ignorecase ignorespace C:\work\diffs\same.c
+echo -- diff unchanged
+diff visual C:\work\diffs\keep.c
 echo -- close
 close
 EOF
@@ -869,6 +910,8 @@ holds "$differences" 'control 4130 Static "File: main.c"' 'control 4131 Static "
   'control 4133 Static "The file differs from revision 1.1.1.1: 1 line added, 1 line removed."' \
   'control 4134 Static "Every difference is shown."' '  | @@ -1,4 +1,4 @@' '  | -    return x + x;' \
   '  | +    return 2 * x;' 'control 2 Button "Close" default'
+# The lines not edited are context, each once: the CR LF of the working file is no difference.
+holds "$differences" '  |  int twice(int x)' '  |  {' '  |  }'
 shot 35-differences "$differences"
 # Larger by its border: the text grows and Close follows the corner.
 placed() { dump_of "$differences" | sed -n "s/^control $1 .* at \(-\?[0-9]*\),\(-\?[0-9]*\) \([0-9]*\)x\([0-9]*\)\( .*\)\?\$/\1 \2 \3 \4/p"; }
@@ -904,12 +947,21 @@ shot 38-differences-same "$differences"
 # Tab moves from the text to Close (the drop-down list of one revision is disabled); Space presses it.
 keys Tab space
 closed "$differences" "the Differences window of a file that is the same"
+# Saved again unchanged, with CR LF against the repository's LF: the same, with nothing ignored.
+show "$differences" "the Differences window of a file saved again unchanged"
+holds "$differences" 'control 4130 Static "File: keep.c"' \
+  'control 4133 Static "The file is the same as revision 1.1.1.1."' \
+  'control 4134 Static "Every difference is shown."' 'control 4135 Edit ""'
+shot 39-differences-unchanged "$differences"
+click "$differences" 2
+closed "$differences" "the Differences window of a file saved again unchanged"
 session_finish
 if session_ran; then
   expect open 'SccOpenProject: SCC_OK (0)'
   expect "diff main" 'SccDiff: SCC_I_FILEDIFFERS (6)'
   expect "diff binary" 'SccDiff: SCC_I_FILEDIFFERS (6)'
   expect "diff same" 'SccDiff: SCC_OK (0)'
+  expect "diff unchanged" 'SccDiff: SCC_OK (0)'
 fi
 cp "$work/config-before-differences.ini" "$config"
 
@@ -925,9 +977,9 @@ printf 'Second line\n----------------------------\nrevision 1.1\nstill the messa
   printf 'one\ntwo\n' >a.txt && cvs -Q -d "$repo" commit -F "$work/hist-message.txt" a.txt &&
   cvs -Q -d "$repo" tag REL_1 a.txt &&
   printf 'one\ntwo\nthree\n' >a.txt && cvs -Q -d "$repo" commit -m "Third line" a.txt)
-(cd "$drive/work" && "$CORVANE_UNIX_CVS" -Q -r -d "$repo" checkout hist)
+user_checkout hist
 # The options sheet above pointed config.ini at another repository: back to this one.
-printf '[CVS]\r\nCVSCMD=%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$win_install" "$repo" >"$config"
+usual_config
 # log_date <file> <revision>: the date the client's log prints for it.
 log_date() {
   cvs -d "$repo" rlog -r"$2" "hist/$1" 2>/dev/null | sed -n 's/^date: \([^;]*\);.*/\1/p' | head -1
@@ -955,11 +1007,15 @@ holds "$hist" 'control 4111 ComboBox "a.txt"' '  item 0: "a.txt"' '  item 1: "b.
   "  row 2: \"1.1\" | \"$(log_date a.txt 1.1)\" | \"root\" | \"Exp\" | \"\"" \
   "  row 3: \"1.1.1.1\" | \"$(log_date a.txt 1.1.1.1)\" | \"root\" | \"Exp\" | \"+0 -0\"" \
   '  selected 0' '  | Third line' 'control 2 Button "Close" default'
+# The client's log comes with CR LF: each line of the message ends once, and the repository file is the
+# one the client names on its drive.
+holds "$hist" 'control 4116 Edit "Third line\r\n"' \
+  "control 4112 Static \"Head revision 1.3, keyword mode kv, 4 revisions, repository file $win_repo/hist/a.txt,v\""
 shot 30-history "$hist"
 # The revision with the tag and a separator line in its message, by the mouse.
 click "$hist" 4114 1
 holds "$hist" '  | Second line' '  | ----------------------------' '  | revision 1.1' '  | still the message' \
-  '  item 0: "REL_1"'
+  '  item 0: "REL_1"' 'control 4116 Edit "Second line\r\n----------------------------\r\nrevision 1.1\r\nstill the message\r\n"'
 shot 31-history-tagged-revision "$hist"
 # The other file by the keyboard: the label's letter goes to the drop-down list, the arrow picks.
 keys alt+f Down
