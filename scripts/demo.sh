@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The main job: builds the provider and runs a whole IDE session against a fresh local repository
 # made by the real client, through scc-host, printing each step as an IDE would see it; then the same
-# project reached through the client's own pserver on 127.0.0.1, in a second session.
+# project reached through the client's own pserver on 127.0.0.1, in a second session. The provider's
+# client is Debian's cvs itself (GNU CVS 1.12.13), as its users have it: binary files go in with -kb,
+# and the provider hides the CVS folders that this client leaves visible.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target corvane scc-host fake_cvs >/dev/null
+cmake --build build -j"$(nproc)" --target corvane scc-host >/dev/null
+client=$(command -v cvs)
 
 demo=$(mktemp -d /tmp/corvane-demo-XXXXXX)
 provider=$demo/provider
@@ -18,12 +21,26 @@ cp build/libcorvane.so "$provider/"
 cvs -d "$demo/repository" init
 cat > "$provider/config.ini" <<INI
 [CVS]
-CVSCMD=$root/build/tests/cvs-wrapper
+CVSCMD=$client
 CVSROOT=$demo/repository
 INI
 echo "== demo folder: $demo"
 echo "== config.ini beside the provider:"
 sed 's/^/   /' "$provider/config.ini"
+
+# hidden.sh <folder>...: whether each folder is hidden as Windows (and Wine) see it, by the DOS attribute
+# bits the provider keeps in the extended attribute user.DOSATTRIB.
+cat > "$demo/hidden.sh" <<'HIDDEN'
+#!/usr/bin/env bash
+for folder; do
+  bits=$(getfattr --absolute-names --only-values -n user.DOSATTRIB "$folder" 2>/dev/null | tr -d '\0') || true
+  if [[ $bits =~ ^0x[0-9a-fA-F]+$ ]] && (((bits & 2) != 0)); then
+    echo "   $folder: hidden (DOS attributes $bits)"
+  else
+    echo "   $folder: visible"
+  fi
+done
+HIDDEN
 
 # Another user's working copy, edited and committed with the real client between IDE steps.
 cat > "$demo/other-user.sh" <<OTHER
@@ -52,6 +69,8 @@ echo
 echo "== 2. A new project: the folder becomes a working copy of a new module (initial import)"
 open App $work create
 status $work/CVS
+echo "   (Debian's cvs leaves its CVS folder visible; the provider marks it hidden, as Windows shows it)"
+sh bash $demo/hidden.sh $work/CVS
 
 echo
 echo "== 3. New files, added with the kinds the IDE knows (text, binary) and the others sorted by extension"
@@ -63,7 +82,9 @@ write $work/notes.xyz "plain notes\n"
 write $work/README "Read me.\n"
 dialog "expect 4001; press OK"
 add -m "First files" $work/main.cpp:text $work/logo.ico:binary $work/src/util.h $work/app.manifest $work/notes.xyz $work/README
-sh grep -l 'expand.*@b@' $demo/repository/App/*,v | sed 's|.*/||; s|^|   stored as binary: |'
+sh grep -l 'expand.*@b@' $demo/repository/App/*,v | sed "'s|.*/||; s|,v\$||; s|^|   stored as binary (-kb): |'"
+echo "   (the add made src/CVS, hidden like the project's own)"
+sh bash $demo/hidden.sh $work/src/CVS
 status $work/main.cpp $work/logo.ico $work/src/util.h $work/notes.xyz $work/README
 
 echo
@@ -88,6 +109,8 @@ properties $work/main.cpp
 echo
 echo "== 5. Another user changes src/util.h; Get fetches it"
 sh bash $demo/other-user.sh util
+echo "   (the other user works with cvs alone: that working copy's CVS folder stays visible)"
+sh bash $demo/hidden.sh $other/App/CVS
 echo "   (meanwhile README is edited here and a new file todo.txt is not under control yet:"
 echo "    Compare folder on the project lists all three, and a quick compare answers without a window)"
 checkout $work/README
@@ -124,7 +147,7 @@ echo
 echo "== 7. Remove a file from version control (the next check-in commits the removal)"
 remove $work/notes.xyz
 checkin -m "Notes go" $work/notes.xyz
-sh ls $demo/repository/App/Attic/ | sed 's/^/   in the Attic: /'
+sh ls $demo/repository/App/Attic/ | sed "'s/^/   in the Attic: /'"
 
 echo
 echo "== 8. Folders: populate the project folder, get the src folder"
@@ -136,13 +159,13 @@ echo "== 9. Close the project, then fetch it into a second folder through Select
 close
 dialog "expect 4003; dblclick 4019 0" "folder $demo/fetched"
 projpath "" ""
-sh ls $demo/fetched/App | sed 's/^/   fetched: /'
+sh ls $demo/fetched/App | sed "'s/^/   fetched: /'"
 open App $demo/fetched/App
 status $demo/fetched/App/main.cpp $demo/fetched/App/src/util.h
 close
 
 echo
-echo "== 10. The options sheet: the General page (protocols from the client's info) and the File Type page"
+echo "== 10. The options sheet: the General page (the protocols GNU CVS has) and the File Type page"
 dialog "expect 0; tab 1; show; press Cancel"
 options
 uninit
@@ -210,7 +233,7 @@ mkdir -p "$pprovider" "$pfetched"
 cp build/libcorvane.so "$pprovider/"
 cat >"$pprovider/config.ini" <<INI
 [CVS]
-CVSCMD=$root/build/tests/cvs-wrapper
+CVSCMD=$client
 CVSROOT=$proot
 INI
 echo "== config.ini beside a second provider, naming the :pserver: root:"
@@ -239,8 +262,9 @@ echo
 echo "== 13. Fetch the project through Select a Project: the modules are listed by the server"
 dialog "expect 4003; dblclick 4019 0" "folder $pfetched"
 projpath "" ""
-sh ls $papp | sed 's/^/   fetched: /'
-sh sed 's/^/   CVS\/Root: /' $papp/CVS/Root
+sh ls $papp | sed "'s/^/   fetched: /'"
+sh sed "'s/^/   CVS\/Root: /'" $papp/CVS/Root
+sh bash $demo/hidden.sh $papp/CVS $papp/src/CVS
 open App $papp
 status $papp/main.cpp $papp/logo.ico $papp/src/util.h
 

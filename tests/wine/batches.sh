@@ -16,7 +16,8 @@ win_big='C:\work\big'
 mkdir -p "$repo/big" "$big"
 (cd "$drive/work" && wine_run checkout-big "$win_install\\cvs.exe" -Q -d "$win_repo" checkout big)
 big_folders=${CORVANE_WINE_BATCH_FOLDERS:-20}
-[[ $big_folders =~ ^[1-9][0-9]?$|^100$ ]] || { echo "FAIL: CORVANE_WINE_BATCH_FOLDERS must be 1 to 100"; exit 1; }
+# At least 3 folders: the other user's files begin at the 250th.
+[[ $big_folders =~ ^[3-9]$|^[1-9][0-9]$|^100$ ]] || { echo "FAIL: CORVANE_WINE_BATCH_FOLDERS must be 3 to 100"; exit 1; }
 big_total=$((big_folders * 100))
 # The Windows client needs minutes for a call on all of them.
 saved_wine_timeout=${wine_timeout:-}

@@ -91,6 +91,20 @@ expect_no_file() {
 
 # Files and revisions as the repository and the working copy hold them.
 head_revision() { sed -n 's/^head[[:space:]]*\([0-9.]*\);.*/\1/p' "$repo/$1,v" | head -1; }
+# expect_head <file> <revision>: the head revision of the repository's <file>,v.
+expect_head() {
+  checks=$((checks + 1))
+  local got=
+  [ -f "$repo/$1,v" ] && got=$(head_revision "$1")
+  [ "$got" = "$2" ] || fail "repository file $1,v: head revision '${got:-none}', expected $2"
+}
+
+# Hidden the way Wine keeps DOS attributes: the hex text in user.DOSATTRIB has the 0x2 bit.
+is_hidden() {
+  local value
+  value=$(getfattr --only-values -n user.DOSATTRIB "$1" 2>/dev/null | tr -d '\0') || return 1
+  [[ $value =~ ^0x[0-9a-fA-F]+$ ]] && (((value & 2) != 0))
+}
 
 # Writable by its mode bits (the tests may run as root, who can write any file): how Wine shows a
 # file without the read-only attribute.

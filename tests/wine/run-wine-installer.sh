@@ -6,6 +6,8 @@
 # its view names; a silent uninstall; then nothing of Corvane left in the registry or on disk but the
 # config.ini the user changed, and the other provider the default again. Then the same setup on 32-bit
 # Windows (a 32-bit prefix): only the 32-bit DLL, named by the only view, and a clean uninstall.
+# The sessions run the Windows CVS client built from third_party/cvs/ (scripts/build-cvs-windows.sh),
+# installed apart from Corvane as a user installs a client, on a repository on a drive of the prefix.
 #
 #   bash tests/wine/run-wine-installer.sh <32-bit build dir> <64-bit build dir> [setup.exe]
 #
@@ -19,6 +21,7 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/wine-setup.sh"
 # shellcheck source=tests/wine/common.sh
 source "$root/tests/wine/common.sh"
+windows_client
 build32=$(cd "$1" && pwd)
 build64=$(cd "$2" && pwd)
 setup=${3:-}
@@ -29,11 +32,12 @@ fi
 for arch in win32 win64; do
   b=$build32
   [ "$arch" = win32 ] || b=$build64
-  for f in "$b/corvane.dll" "$b/tools/scc-host/scc-host.exe" "$b/tests/wine/cvs-standin.exe"; do
+  for f in "$b/corvane.dll" "$b/tools/scc-host/scc-host.exe"; do
     [ "$(wine_arch_of "$f" 2>/dev/null)" = "$arch" ] || { echo "FAIL: $f is missing or not $arch"; exit 1; }
   done
 done
 [ -f "$setup" ] || { echo "FAIL: $setup is missing"; exit 1; }
+[ "$(wine_arch_of "$wincvs" 2>/dev/null)" = win32 ] || { echo "FAIL: $wincvs is missing or not win32"; exit 1; }
 
 work=$(mktemp -d /tmp/corvane-installer-XXXXXX)
 cleanup() {
@@ -47,16 +51,22 @@ unset DISPLAY WAYLAND_DISPLAY
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 bash "$root/scripts/wine-setup.sh" "$WINEPREFIX" win64 >/dev/null
 drive=$WINEPREFIX/drive_c
-repo=$work/repository
+# The repository on a drive of the prefix: the DLLs and their client name it C:\repository (a local root
+# of the Windows client is a drive path), the checks here read it by its Linux path.
+repo=$drive/repository
+win_repo='C:\repository'
 cvs -d "$repo" init
-export CORVANE_UNIX_CVS=$root/tests/fixtures/cvs-wrapper.sh
-# The hosts and the client stand-ins live outside the folders the setup owns.
+# The client is a 32-bit program in the 32-bit Program Files, where a user installs it; both DLLs start
+# the same one. It and the hosts live outside the folders the setup owns.
+client_dir=$drive/Program\ Files\ \(x86\)/CVS
+win_client='C:\Program Files (x86)\CVS\cvs.exe'
+mkdir -p "$client_dir"
+cp "$wincvs" "$client_dir/cvs.exe"
 for arch in win32 win64; do
   b=$build32
   [ "$arch" = win32 ] || b=$build64
   mkdir -p "$drive/hosts/$arch"
   cp "$b/tools/scc-host/scc-host.exe" "$drive/hosts/$arch/"
-  cp "$b/tests/wine/cvs-standin.exe" "$drive/hosts/$arch/cvs.exe"
 done
 cp "$setup" "$drive/corvane-setup.exe"
 mkdir -p "$drive/sessions" "$drive/work"
@@ -158,7 +168,9 @@ echo "== silent install: files in both folders, keys in both views"
 
 # ---------------------------------------------------------------------------------------------------
 # A session through each DLL: the host of a view's bitness loads the DLL that view's SCCServerPath
-# names, with a config.ini there that names the client and the repository.
+# names, with a config.ini there that names the client and the repository. The Windows client makes the
+# working copy (CVS\Root a drive path, CR LF line ends) and leaves its CVS folders visible, which the
+# provider then hides.
 for arch in win32 win64; do
   view=32 dir=$dir32
   [ "$arch" = win32 ] || { view=64 dir=$dir64; }
@@ -166,7 +178,7 @@ for arch in win32 win64; do
   checks=$((checks + 1))
   [ "$(wine_arch_of "$drive/$(sed 's/^C:\\//; s/\\/\//g' <<<"$dll_path")" 2>/dev/null)" = "$arch" ] ||
     fail "the $view-bit view names '$dll_path', which is not a $arch DLL"
-  printf '[CVS]\r\nCVSCMD=C:\\hosts\\%s\\cvs.exe\r\nCVSROOT=%s\r\n' "$arch" "$repo" >"$dir/config.ini"
+  printf '[CVS]\r\nCVSCMD=%s\r\nCVSROOT=%s\r\n' "$win_client" "$win_repo" >"$dir/config.ini"
   project=inst$view
   mkdir -p "$drive/work/$project"
   printf 'int main() { return %s; }\n' "$view" >"$drive/work/$project/main.cpp"
@@ -178,6 +190,13 @@ open $project C:\\work\\$project create
 echo -- add
 add -m "from the installed $view-bit DLL" C:\\work\\$project\\main.cpp:text
 echo -- status
+status C:\\work\\$project\\main.cpp
+echo -- checkout
+checkout C:\\work\\$project\\main.cpp
+write C:\\work\\$project\\main.cpp int main() { return $view + 1; }\\n
+echo -- checkin
+checkin -m "edited through the installed $view-bit DLL" C:\\work\\$project\\main.cpp
+echo -- status after checkin
 status C:\\work\\$project\\main.cpp
 echo -- close
 close
@@ -191,11 +210,28 @@ EOF
     continue
   fi
   expect init 'SccInitialize: SCC_OK (0)' 'provider name: Corvane'
-  expect open 'SccOpenProject: SCC_OK (0)'
+  # The DLL asked the configured client who it is: the Windows build of GNU CVS.
+  checks=$((checks + 1))
+  step init | sed 's/^ *//' | grep -qx 'client: GNU CVS 1\.12\.13.*' ||
+    fail "the session through $dll_path does not name the Windows client as GNU CVS 1.12.13"
+  expect open 'SccOpenProject: SCC_OK (0)' "auxiliary path: $win_repo"
   expect add 'SccAdd: SCC_OK (0)'
   expect status "0x0001 CONTROLLED  C:\\work\\$project\\main.cpp"
+  expect checkout 'SccCheckout: SCC_OK (0)'
+  expect checkin 'SccCheckin: SCC_OK (0)'
+  expect "status after checkin" "0x0001 CONTROLLED  C:\\work\\$project\\main.cpp"
   expect close 'SccCloseProject: SCC_OK (0)'
-  expect_file "$repo/$project/main.cpp,v"
+  expect_head "$project/main.cpp" 1.2
+  checks=$((checks + 1))
+  grep -qx "@edited through the installed $view-bit DLL" "$repo/$project/main.cpp,v" ||
+    fail "$project/main.cpp,v lacks the check-in comment"
+  checks=$((checks + 1))
+  ! has_write_bits "$drive/work/$project/main.cpp" || fail "$project/main.cpp is still writable after the check-in"
+  checks=$((checks + 1))
+  [ "$(cat "$drive/work/$project/CVS/Root" 2>/dev/null)" = "$win_repo"$'\r' ] ||
+    fail "$project/CVS/Root is not the client's drive path with CR LF: $(od -c "$drive/work/$project/CVS/Root" 2>&1 | head -3)"
+  checks=$((checks + 1))
+  is_hidden "$drive/work/$project/CVS" || fail "$project/CVS, which the client leaves visible, is not hidden"
   # The close keeps the provider's idle folder beside the DLL.
   expect_file "$dir/temp"
   echo "== session through $dll_path ($arch host)"

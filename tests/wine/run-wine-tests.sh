@@ -117,18 +117,6 @@ session() {
 
 
 
-expect_head() {
-  checks=$((checks + 1))
-  local got=
-  [ -f "$repo/$1,v" ] && got=$(head_revision "$1")
-  [ "$got" = "$2" ] || fail "repository file $1,v: head revision '${got:-none}', expected $2"
-}
-# Hidden the way Wine keeps DOS attributes: the hex text in user.DOSATTRIB has the 0x2 bit.
-is_hidden() {
-  local value
-  value=$(getfattr --only-values -n user.DOSATTRIB "$1" 2>/dev/null | tr -d '\0') || return 1
-  [[ $value =~ ^0x[0-9a-fA-F]+$ ]] && (((value & 2) != 0))
-}
 
 echo "== Wine $(wine --version), prefix $WINEPREFIX"
 
