@@ -23,6 +23,9 @@ ctest --test-dir build --output-on-failure -j"$tests_at_once"
 echo "== exports of libcorvane.so"
 bash scripts/check-exports.sh so build/libcorvane.so
 
+echo "== the Windows CVS client (CVS 1.12.13 from third_party/cvs/, MinGW-w64 i686)"
+bash scripts/build-cvs-windows.sh build-cvs-win
+
 echo "== corvane.dll (MinGW-w64 i686)"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
   -DCORVANE_TESTS=OFF >/dev/null
@@ -41,12 +44,10 @@ echo "== the setup program (NSIS) with both DLLs"
 bash scripts/build-installer.sh build-win build-win64 build-installer/corvane-setup.exe
 
 for build in build-win build-win64; do
-  echo "== $build/corvane.dll under Wine: IDE sessions through scc-host.exe with the real client"
+  echo "== $build/corvane.dll under Wine: IDE sessions through scc-host.exe with the Windows CVS client"
   bash tests/wine/run-wine-tests.sh "$build"
-  if [ "$build" = build-win ]; then
-    echo "== build-win/corvane.dll under Wine: IDE sessions against :ext: (sshd) and :pserver: roots"
-    bash tests/wine/run-wine-remote.sh "$build"
-  fi
+  echo "== $build/corvane.dll under Wine: IDE sessions against :ext: (sshd) and :pserver: roots"
+  bash tests/wine/run-wine-remote.sh "$build"
 
   echo "== $build/corvane.dll's dialogs on a screen under Wine (screenshots in $build/wine-screens)"
   bash tests/wine/run-wine-dialogs.sh "$build"
