@@ -17,7 +17,57 @@ bool Says(const std::string& text, const char* words) {
     return text.find(words) != std::string::npos;
 }
 
+// Whether the root names a repository the client works on itself (a path, ":local:" or ":fork:"), so
+// that a client ended forcefully may have left its lock there; a server cleans up its own locks when
+// the connection drops. A root of the form "host:path" is the client's short form of ":ext:".
+bool IsLocalRoot(const std::string& root, std::string& path) {
+    path = root;
+    for (const char* method : {":local:", ":fork:"})
+        if (root.compare(0, std::strlen(method), method) == 0) path = root.substr(std::strlen(method));
+    if (path.empty() || path[0] == ':') return false;
+    if (path[0] == '/' || path[0] == '\\') return true;
+    return path.size() > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+}
+
 } // namespace
+
+LONG TextOutSignal(ProviderContext& context, LONG kind) {
+    if (context.textOutCallback == nullptr) return SCC_MSG_RTN_OK;
+    char none[1] = {'\0'};
+    return context.textOutCallback(none, kind);
+}
+
+void TellLockWait(ProviderContext& context, const std::string& line, const std::string& folder) {
+    (void)line;
+    TextOutLines(context,
+                 "The CVS client is waiting for a lock in the repository folder " + folder +
+                     "; it goes on once the lock is released (a lock left behind by a client that was "
+                     "ended is the folder #cvs.lock in it)",
+                 SCC_MSG_WARNING);
+}
+
+void TellCancelled(ProviderContext& context) {
+    if (context.cancelTold) return;
+    context.cancelTold = true;
+    std::string line = "The operation was cancelled";
+    if (!context.CancelForced()) {
+        line += "; the CVS client stopped";
+    } else {
+        line += "; the CVS client did not stop within " + std::to_string(context.cancelGraceMs / 1000) +
+                " seconds and was ended";
+        std::string repository;
+        if (IsLocalRoot(context.cvsRoot, repository)) {
+            const std::string folder = !context.lastLockFolder.empty() ? context.lastLockFolder
+                                       : context.projectName.empty()
+                                           ? repository
+                                           : repository + "/" + context.projectName;
+            line += "; it may have left a lock in the repository: look for #cvs.lock, #cvs.rfl.* or "
+                    "#cvs.wfl.* in " +
+                    folder;
+        }
+    }
+    TextOutLines(context, line, SCC_MSG_WARNING);
+}
 
 void TextOutLines(ProviderContext& context, const std::string& text, LONG kind) {
     if (context.textOutCallback == nullptr) return;
@@ -39,6 +89,7 @@ bool LastRunSucceeded(const ProviderContext& context) {
 }
 
 SCCRTN FailureCode(const ProviderContext& context, SCCRTN otherwise) {
+    if (context.lastRunResult == kRunCancelled) return SCC_I_OPERATIONCANCELED;
     if (context.lastRunResult != kRunOk && context.lastRunResult != kRunBufferFull) return otherwise;
     const std::string text = LastRunText(context);
     // A server that cannot be reached or that went away in the middle.
@@ -66,7 +117,14 @@ SCCRTN ReportFailedRun(ProviderContext& context, SCCRTN otherwise) {
     case kRunOk:
     case kRunBufferFull:
         TextOutLines(context, LastRunText(context), SCC_MSG_ERROR);
+        // A client that died (killed from outside, crashed) says so, after its last words.
+        if (context.lastEndSignal != 0)
+            ReportError(context, "The CVS client was ended by signal " + std::to_string(context.lastEndSignal) +
+                                     " before it finished; what it said last is above");
         break;
+    case kRunCancelled:
+        TellCancelled(context);
+        return SCC_I_OPERATIONCANCELED;
     case kRunStartFailed:
         if (!CvsDriver::CanNameClient(context.cvsExecutable))
             ReportError(context, "The CVS client was not started: its path holds a double quote, which no "
@@ -82,7 +140,7 @@ SCCRTN ReportFailedRun(ProviderContext& context, SCCRTN otherwise) {
         ReportError(context, "The CVS client could not be started: no pipe for its input or output");
         break;
     }
-    if (context.lastRunResult == kRunOk && LastRunText(context).empty())
+    if (context.lastRunResult == kRunOk && context.lastEndSignal == 0 && LastRunText(context).empty())
         ReportError(context, "The CVS client ended with exit code " + std::to_string(context.lastExitCode) +
                                  " and gave no message");
     return FailureCode(context, otherwise);

@@ -12,13 +12,26 @@ namespace corvane {
 // line, without its CR or LF; empty lines are not sent.
 void TextOutLines(ProviderContext& context, const std::string& text, LONG kind);
 
+// Sends a text-out call without text (SCC_MSG_STARTCANCEL, SCC_MSG_DOCANCEL, SCC_MSG_STOPCANCEL) and
+// returns the IDE's answer; SCC_MSG_RTN_OK without a text-out function.
+LONG TextOutSignal(ProviderContext& context, LONG kind);
+
+// Tells the IDE, as a warning line, that the client waits for a lock in the repository folder
+// `folder` (the client's `line` as it said it).
+void TellLockWait(ProviderContext& context, const std::string& line, const std::string& folder);
+
+// Tells the IDE, once per operation, that the operation was cancelled; where the client had to be
+// ended forcefully on a local root, the same line names the folder where it may have left a lock.
+void TellCancelled(ProviderContext& context);
+
 // Whether the last client run ended with exit code 0.
 bool LastRunSucceeded(const ProviderContext& context);
 
 // The published status code that fits the last client run's failure, from how the run ended and what
 // the client said: SCC_E_ACCESSFAILURE for a permission the file system or the server refused,
 // SCC_E_CONNECTIONFAILURE for a server that could not be reached or ended the connection,
-// SCC_E_FILENOTCONTROLLED for a file the client knows nothing about, and `otherwise` for the rest.
+// SCC_E_FILENOTCONTROLLED for a file the client knows nothing about, SCC_I_OPERATIONCANCELED for a run
+// the user cancelled, and `otherwise` for the rest.
 SCCRTN FailureCode(const ProviderContext& context, SCCRTN otherwise = SCC_E_NONSPECIFICERROR);
 
 // Reports the last client run's failure to the IDE: the client's own messages (or, when it could not

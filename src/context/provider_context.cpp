@@ -29,6 +29,21 @@ ProviderContext::ProviderContext(std::string cvsExecutablePath) : CvsDriver(std:
     progressLine = [this](const std::string& line) {
         if (!IsSetAsideNotice(line)) TextOutLines(*this, line, SCC_MSG_INFO);
     };
+    // The IDE's cancel: its Cancel shows while the client runs, and is asked about between reads.
+    watcher.begin = [this] {
+        if (CancelModeOn()) TextOutSignal(*this, SCC_MSG_STARTCANCEL);
+    };
+    watcher.poll = [this](std::uint32_t, const std::string&) {
+        return CancelModeOn() && TextOutSignal(*this, SCC_MSG_DOCANCEL) == SCC_MSG_RTN_CANCEL;
+    };
+    watcher.end = [this] {
+        if (CancelModeOn()) TextOutSignal(*this, SCC_MSG_STOPCANCEL);
+    };
+    // A wait for a lock is told as it begins and each time the client says it again, so that the user
+    // knows why nothing moves and where the lock is.
+    lockWait = [this](const std::string& line, const std::string& folder) {
+        TellLockWait(*this, line, folder);
+    };
 }
 
 ProviderContext::~ProviderContext() = default;

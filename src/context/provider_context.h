@@ -22,6 +22,21 @@ class ProviderContext : public CvsDriver {
     // The IDE's text-out function, given to SccOpenProject. The lines of the runs that show progress
     // go to it (progressLine, set by the constructor), and so do the provider's messages.
     LPTEXTOUTPROC textOutCallback = nullptr;
+
+    // Whether the IDE handles cancel (SccSetOption's SCC_OPT_HASCANCELMODE). With it and a text-out
+    // function, each run of the client is framed by SCC_MSG_STARTCANCEL and SCC_MSG_STOPCANCEL, polled
+    // with SCC_MSG_DOCANCEL about every quarter second, and any text-out call that answers
+    // SCC_MSG_RTN_CANCEL cancels the operation.
+    bool hasCancelMode = false;
+    bool CancelModeOn() const { return hasCancelMode && textOutCallback != nullptr; }
+
+    // Where an export that may run the client begins: runs start again after a cancel of an earlier
+    // call, and the next cancel is told again.
+    void BeginOperation() {
+        ClearCancel();
+        cancelTold = false;
+    }
+    bool cancelTold = false;
 };
 
 // The IDE's opaque pointer back to our record; null stays null.

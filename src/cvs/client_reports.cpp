@@ -110,4 +110,15 @@ std::vector<UpdateLine> ParseUpdateLines(const std::string& text) {
     return found;
 }
 
+bool ReadLockWait(const std::string& line, std::string& owner, std::string& folder) {
+    static const std::string kWaiting = "waiting for ", kLock = "'s lock in ";
+    const std::size_t waiting = line.find(kWaiting);
+    if (waiting == std::string::npos) return false;
+    const std::size_t lock = line.find(kLock, waiting + kWaiting.size());
+    if (lock == std::string::npos || lock + kLock.size() >= line.size()) return false;
+    owner = line.substr(waiting + kWaiting.size(), lock - waiting - kWaiting.size());
+    folder = line.substr(lock + kLock.size());
+    return true;
+}
+
 } // namespace corvane

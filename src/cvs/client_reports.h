@@ -58,4 +58,10 @@ struct UpdateLine {
 // over, and so is an administrative folder "CVS" that the client names as unknown.
 std::vector<UpdateLine> ParseUpdateLines(const std::string& text);
 
+// A line in which the client says that it waits for another process's lock, as both clients print it
+// every 30 seconds until the lock is gone: "cvs update: [07:10:42] waiting for bob's lock in
+// /repo/work" (a server's line comes through the client with the client's own prefix). True for such a
+// line, with `owner` the lock's owner and `folder` the repository folder that holds the lock.
+bool ReadLockWait(const std::string& line, std::string& owner, std::string& folder);
+
 } // namespace corvane

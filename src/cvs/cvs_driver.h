@@ -20,6 +20,24 @@ enum RunResult : int {
     kRunStartFailed = 3, // starting the child failed
     kRunBufferFull = 4,  // caller-buffer mode: the buffer filled up; the child was not waited for
     kRunNoExitCode = 5,  // the child ended but its exit code could not be obtained
+    kRunCancelled = 6,   // the run was cancelled: the child was asked to stop, and ended forcefully if it
+                         // had not stopped within the grace period; or it was not started, because an
+                         // earlier run of the same operation was cancelled
+};
+
+// How often a running client is looked at (the watcher's poll), and how long a client asked to stop
+// is given before it is ended forcefully.
+constexpr unsigned kPollIntervalMs = 250;
+constexpr unsigned kCancelGraceMs = 4000;
+
+// Watches each run of the client while it runs, on the calling thread: `begin` once the client has
+// started, `poll` about every kPollIntervalMs milliseconds whether the client prints or not (with the
+// time since it started and the last line it printed), `end` once it has ended, whatever the result.
+// A poll that answers true cancels the run. Any of them may be unset.
+struct RunWatcher {
+    std::function<void()> begin;
+    std::function<bool(std::uint32_t elapsedMs, const std::string& lastLine)> poll;
+    std::function<void()> end;
 };
 
 constexpr std::size_t kPipeSize = 1024;
@@ -38,6 +56,8 @@ struct FileBatch {
     std::size_t first = 0;
     std::size_t count = 0;
 };
+
+class WatchedRun;
 
 class CvsDriver {
   public:
@@ -139,9 +159,37 @@ class CvsDriver {
     // Receives the output's lines of the runs that show progress (RunCvsShowingProgress): each line
     // without its line end. Unset, nothing is shown.
     std::function<void(const std::string& line)> progressLine;
+    // Watches every run (see RunWatcher); the context sets it from the IDE's cancel mode.
+    RunWatcher watcher;
+    // Receives, as it arrives, each line of any run in which the client says it waits for another's
+    // lock, with the lock's folder in the repository.
+    std::function<void(const std::string& line, const std::string& folder)> lockWait;
+
+    // Cancels the run under way (from a callback that runs inside it: a line receiver, the watcher)
+    // and every later run until ClearCancel: a run not yet started answers kRunCancelled at once.
+    void RequestCancel() { cancelRequested_ = true; }
+    bool CancelRequested() const { return cancelRequested_; }
+    // Where an operation begins: runs start again.
+    void ClearCancel() {
+        cancelRequested_ = false;
+        cancelForced_ = false;
+        runCancelled_ = false;
+        lastLockFolder.clear();
+    }
+    // Whether a run since ClearCancel was cancelled (stopped, or not started because of a cancel).
+    bool RunCancelled() const { return runCancelled_; }
+    // Whether a cancelled run of the operation had to be ended forcefully (it may have left a lock).
+    bool CancelForced() const { return cancelForced_; }
+    // The folder of the last lock the client said it waits for in this operation, if any.
+    std::string lastLockFolder;
+    // How long a client asked to stop is given (a test may shorten or lengthen it).
+    unsigned cancelGraceMs = kCancelGraceMs;
+
     // How the last RunCvs ended, and where its text begins in `output`, so that a failed run's own
     // messages can be shown to the user.
     int lastRunResult = kRunOk;
+    // The signal that ended the last run's client, 0 when it ended by itself.
+    int lastEndSignal = 0;
     std::uint32_t lastExitCode = 0;
     std::size_t lastRunOutputStart = 0;
     std::string projectName;
@@ -158,6 +206,10 @@ class CvsDriver {
     std::size_t argumentCost = platform::kArgumentCost;
 
   private:
+    friend class WatchedRun;
+    bool cancelRequested_ = false;
+    bool cancelForced_ = false;
+    bool runCancelled_ = false;
     bool dialectKnown_ = false;
     std::string dialectKey_;
     ClientDialect dialect_;

@@ -1,6 +1,7 @@
 // RunCvsToFile: a client run whose output is a file's contents ("update -p"), kept whole, zero bytes
 // included, in a file rather than in the captured text.
 #include "cvs/cvs_driver.h"
+#include "cvs/watched_run.h"
 #include "platform/new_file.h"
 #include "platform/process.h"
 
@@ -21,7 +22,12 @@ int CvsDriver::RunCvsToFile(const std::string& commandTail, std::uint32_t& exitC
                             const std::string& path) {
     lastRunOutputStart = output.Text().size();
     lastExitCode = 0;
+    lastEndSignal = 0;
     lastRunResult = kRunStartFailed;
+    if (cancelRequested_) {
+        runCancelled_ = true;
+        return lastRunResult = kRunCancelled;
+    }
     platform::NewFile file;
     if (!file.Create(path)) return lastRunResult;
 
@@ -38,12 +44,19 @@ int CvsDriver::RunCvsToFile(const std::string& commandTail, std::uint32_t& exitC
         return lastRunResult = kRunStartFailed;
     }
 
+    WatchedRun run(*this, *child, false);
     // The start of the output, the run's text in the captured output.
     std::string start;
     bool written = true;
     char chunk[kChunkBuffer];
     for (;;) {
-        const long got = child->Read(chunk, kChunkRead);
+        const long got = run.Read(chunk, kChunkRead);
+        if (got == WatchedRun::kCancelled) {
+            // A copy cut short is no copy; the caller removes the file of a run that did not succeed.
+            file.Close();
+            output.Append(start);
+            return lastRunResult = run.Stop();
+        }
         if (got < 0) break;
         const std::size_t size = static_cast<std::size_t>(got);
         if (start.size() < kMessagesKept) start.append(chunk, std::min(size, kMessagesKept - start.size()));
@@ -54,6 +67,7 @@ int CvsDriver::RunCvsToFile(const std::string& commandTail, std::uint32_t& exitC
 
     std::uint32_t code = 0;
     if (!child->Wait(code)) return lastRunResult = kRunNoExitCode;
+    lastEndSignal = child->EndSignal();
     // A copy that could not be written whole is no copy: the run counts as failed.
     if (!written && code == 0) {
         start += "\nThe copy " + path + " could not be written\n";

@@ -1,6 +1,7 @@
 // RunCvs: the one place where the provider starts the CVS client.
 #include "cvs/cvs_driver.h"
 #include "cvs/quoting.h"
+#include "cvs/watched_run.h"
 #include "platform/process.h"
 
 #include <cstring>
@@ -51,6 +52,7 @@ int CvsDriver::Run(const std::string& commandTail, std::uint32_t& exitCode, char
                    std::uint32_t bufferSize, std::string* whole, bool showProgress, bool lineFeed) {
     lastRunOutputStart = output.Text().size();
     lastExitCode = 0;
+    lastEndSignal = 0;
     const int result = RunChild(commandTail, exitCode, buffer, bufferSize, whole, showProgress, lineFeed);
     lastRunResult = result;
     if (result == kRunOk) lastExitCode = exitCode;
@@ -63,6 +65,11 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
     // double quote of its own: a client path with one would turn the rest of the line into part of the
     // name, and some other program would run without its arguments. Such a client is not started.
     if (!CanNameClient(cvsExecutable)) return kRunStartFailed;
+    // Once the user has cancelled, the operation's later runs are not started.
+    if (cancelRequested_) {
+        runCancelled_ = true;
+        return kRunCancelled;
+    }
     std::unique_ptr<platform::ChildProcess> child;
     switch (platform::ChildProcess::Start(cvsExecutable, CommandLine(commandTail), workingDirectory,
                                           kPipeSize, child)) {
@@ -75,8 +82,9 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
     case platform::ChildProcess::StartError::Spawn:
         return kRunStartFailed;
     }
-    // The lines are cut and delivered inside the reads below, on this thread.
-    if (showProgress && progressLine) child->OnEachLine(progressLine);
+    // The lines are cut and delivered inside the reads below, on this thread, and the run is watched
+    // between them.
+    WatchedRun run(*this, *child, showProgress);
 
     if (whole != nullptr) {
         // Everything the child prints, however much, then a copy in output: the text up to its first
@@ -90,8 +98,12 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
                 return kRunBufferFull;
             }
             whole->resize(used + kChunkRead);
-            const long got = child->Read(&(*whole)[used], kChunkRead);
+            const long got = run.Read(&(*whole)[used], kChunkRead);
             whole->resize(used + (got > 0 ? static_cast<std::size_t>(got) : 0));
+            if (got == WatchedRun::kCancelled) {
+                output.Append(whole->data(), strnlen(whole->data(), whole->size()));
+                return run.Stop();
+            }
             if (got < 0) break;
         }
         whole->resize(strnlen(whole->data(), whole->size()));
@@ -100,7 +112,8 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
     } else if (buffer == nullptr) {
         char chunk[kChunkBuffer];
         for (;;) {
-            const long got = child->Read(chunk, kChunkRead);
+            const long got = run.Read(chunk, kChunkRead);
+            if (got == WatchedRun::kCancelled) return run.Stop();
             if (got < 0) break;
             chunk[got] = '\0';
             // The chunk goes in as text: up to its first zero byte.
@@ -115,7 +128,11 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
                 child->Abandon();
                 return kRunBufferFull;
             }
-            const long got = child->Read(buffer + used, bufferSize - used);
+            const long got = run.Read(buffer + used, bufferSize - used);
+            if (got == WatchedRun::kCancelled) {
+                output.Append(buffer, strnlen(buffer, bufferSize));
+                return run.Stop();
+            }
             if (got < 0) break;
             used += static_cast<std::uint32_t>(got);
         }
@@ -125,6 +142,7 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
 
     std::uint32_t code = 0;
     if (!child->Wait(code)) return kRunNoExitCode;
+    lastEndSignal = child->EndSignal();
     exitCode = code;
     return kRunOk;
 }

@@ -149,6 +149,19 @@ constexpr LONG SCC_MSG_INFO = 1;
 constexpr LONG SCC_MSG_WARNING = 2;
 constexpr LONG SCC_MSG_ERROR = 3;
 constexpr LONG SCC_MSG_STATUS = 4;
+constexpr LONG SCC_MSG_DOCANCEL = 5;
+constexpr LONG SCC_MSG_STARTCANCEL = 6;
+constexpr LONG SCC_MSG_STOPCANCEL = 7;
+
+// SccSetOption options and values.
+constexpr LONG SCC_OPT_EVENTQUEUE = 0x00000001;
+constexpr LONG SCC_OPT_USERDATA = 0x00000002;
+constexpr LONG SCC_OPT_HASCANCELMODE = 0x00000003;
+constexpr LONG SCC_OPT_NAMECHANGEPFN = 0x00000004;
+constexpr LONG SCC_OPT_SCCCHECKOUTONLY = 0x00000005;
+constexpr LONG SCC_OPT_SHARESUBPROJ = 0x00000006;
+constexpr LONG SCC_OPT_HCM_NO = 0;
+constexpr LONG SCC_OPT_HCM_YES = 1;
 
 // String lengths.
 constexpr int SCC_NAME_LEN = 31;

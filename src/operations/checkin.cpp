@@ -89,6 +89,8 @@ SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* path
         }
     }
     if (failure == SCC_OK) return SCC_OK;
+    // A cancelled check-in offers nothing more: the user asked for it to stop.
+    if (failure == SCC_I_OPERATIONCANCELED) return failure;
 
     if (platform::ui::MessageBox(hWnd, kUpdateQuestion, kQuestionCaption,
                                  platform::ui::kMbOkCancel | platform::ui::kMbIconQuestion) !=

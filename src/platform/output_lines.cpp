@@ -31,7 +31,14 @@ void OutputLines::Finish() {
 }
 
 long ChildProcess::Read(char* buffer, std::size_t size) {
-    const long got = ReadPipe(buffer, size);
+    return DeliverLines(buffer, ReadPipe(buffer, size, -1));
+}
+
+long ChildProcess::ReadWithin(char* buffer, std::size_t size, unsigned waitMs) {
+    return DeliverLines(buffer, ReadPipe(buffer, size, static_cast<long>(waitMs)));
+}
+
+long ChildProcess::DeliverLines(char* buffer, long got) {
     if (lines_ != nullptr) {
         if (got > 0)
             lines_->Feed(buffer, static_cast<std::size_t>(got));

@@ -57,6 +57,29 @@ class ChildProcess {
     // is pending while it runs, and the child only waits (its pipe full) until the next Read.
     long Read(char* buffer, std::size_t size);
 
+    // Read that waits at most `waitMs` milliseconds for bytes: 0 when none arrived in that time and
+    // the output has not ended, so that the caller can look at other things (a cancel) while a client
+    // prints nothing. Lines are delivered as Read delivers them.
+    long ReadWithin(char* buffer, std::size_t size, unsigned waitMs);
+
+    // Asks the child to stop in the way that lets it clean up (its locks, its temporary files): on
+    // POSIX SIGINT to its process group (the child is started in a group of its own, so a remote
+    // shell it started is asked too); on Windows, where a hidden client has no console of ours,
+    // nothing is sent yet and the caller's grace period simply runs out. False when nothing could be
+    // sent.
+    bool Interrupt();
+
+    // Waits at most `waitMs` milliseconds for the child to end; true once it has. The child is not
+    // reaped here: Wait still fetches its exit code, and the process group stays the child's own.
+    bool Ended(unsigned waitMs);
+
+    // Ends the child forcefully at once, with every process of its group on POSIX (TerminateProcess
+    // on Windows). Wait then reaps it.
+    void Kill();
+
+    // Whether the child was ended by a signal, which one (0 otherwise). Known after Wait.
+    int EndSignal() const;
+
     // Sets the receiver of the output's lines, before the first Read. A null receiver sets none.
     void OnEachLine(OutputLine receiver);
 
@@ -73,8 +96,10 @@ class ChildProcess {
 
   private:
     explicit ChildProcess(std::unique_ptr<Impl> impl);
-    // The platform's read of the pipe, as Read describes it without the lines.
-    long ReadPipe(char* buffer, std::size_t size);
+    // The platform's read of the pipe, as ReadWithin describes it without the lines; a negative
+    // `waitMs` waits as long as it takes.
+    long ReadPipe(char* buffer, std::size_t size, long waitMs);
+    long DeliverLines(char* buffer, long got);
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<OutputLines> lines_;
 };

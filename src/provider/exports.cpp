@@ -2,6 +2,7 @@
 // calls one function of its subsystem.
 #include "provider/exports.h"
 
+#include "context/client_report.h"
 #include "context/provider_context.h"
 #include "operations/info_windows.h"
 #include "operations/operations.h"
@@ -36,7 +37,13 @@ template <typename Body> SCCRTN Guarded(LPVOID pvContext, SCCRTN failureCode, Bo
 template <typename Body> SCCRTN Operation(LPVOID pvContext, SCCRTN failureCode, Body&& body) {
     return Guarded(pvContext, failureCode, [&](ProviderContext& context) {
         context.output.Clear();
-        return std::forward<Body>(body)(context);
+        context.BeginOperation();
+        const SCCRTN result = std::forward<Body>(body)(context);
+        // A cancelled run makes the whole call a cancelled one, whatever the steps after it answered;
+        // the user is told once.
+        if (!context.RunCancelled()) return result;
+        corvane::TellCancelled(context);
+        return SCC_I_OPERATIONCANCELED;
     });
 }
 
@@ -176,8 +183,9 @@ SCCRTN SccGetCommandOptions(LPVOID, HWND, enum SCCCOMMAND iCommand, LPCMDOPTS* p
 SCCRTN SccDirQueryInfo(LPVOID, LONG, LPCSTR*, LPLONG) {
     return SCC_E_OPNOTSUPPORTED;
 }
-SCCRTN SccSetOption(LPVOID, LONG, LONG) {
-    return SCC_E_OPNOTSUPPORTED;
+SCCRTN SccSetOption(LPVOID pvContext, LONG nOption, LONG dwVal) {
+    return Guarded(pvContext, SCC_E_OPNOTSUPPORTED,
+                   [&](ProviderContext& c) { return corvane::SetOption(c, nOption, dwVal); });
 }
 SCCRTN SccDirDiff(LPVOID pvContext, HWND hWnd, LPCSTR lpDirName, LONG dwFlags, LPCMDOPTS) {
     return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {

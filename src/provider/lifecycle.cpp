@@ -22,4 +22,11 @@ SCCRTN Initialize(LPVOID* ppvContext, LPSTR lpSccName, LPLONG lpSccCaps, LPLONG 
     return SCC_OK;
 }
 
+SCCRTN SetOption(ProviderContext& context, LONG option, LONG value) {
+    if (option != SCC_OPT_HASCANCELMODE) return SCC_E_OPNOTSUPPORTED;
+    if (value != SCC_OPT_HCM_YES && value != SCC_OPT_HCM_NO) return SCC_E_OPNOTSUPPORTED;
+    context.hasCancelMode = value == SCC_OPT_HCM_YES;
+    return SCC_OK;
+}
+
 } // namespace corvane

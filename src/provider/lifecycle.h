@@ -2,6 +2,7 @@
 #pragma once
 
 #include "context/library.h"
+#include "context/provider_context.h"
 #include "msscci/msscci.h"
 
 namespace corvane {
@@ -19,5 +20,9 @@ static_assert(static_cast<unsigned>(kCapabilities) == 0xDFF096FDu, "capability w
 // Reads the client path and the root from the settings file, creates the context and reports the
 // provider's name, capabilities and comment length.
 SCCRTN Initialize(LPVOID* ppvContext, LPSTR lpSccName, LPLONG lpSccCaps, LPLONG pnCommentLen);
+
+// SccSetOption: SCC_OPT_HASCANCELMODE with SCC_OPT_HCM_YES or SCC_OPT_HCM_NO is remembered by the
+// context; every other option or value answers SCC_E_OPNOTSUPPORTED and changes nothing.
+SCCRTN SetOption(ProviderContext& context, LONG option, LONG value);
 
 } // namespace corvane

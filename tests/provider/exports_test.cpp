@@ -100,10 +100,14 @@ TEST(Exports, TrivialExports) {
         EXPECT_EQ(&marker, options);
     }
 
+    // Only the IDE's cancel mode is an option the provider takes, with its two values.
     auto setOption = provider.Get<SCCRTN (*)(LPVOID, LONG, LONG)>("SccSetOption");
     for (LONG option : {1, 2, 3, 4, 5, 6, 0, 99})
         for (LONG value : {0, 1, -1})
-            EXPECT_EQ(SCC_E_OPNOTSUPPORTED, setOption(ctx, option, value));
+            EXPECT_EQ(option == SCC_OPT_HASCANCELMODE && value != -1 ? SCC_OK : SCC_E_OPNOTSUPPORTED,
+                      setOption(ctx, option, value))
+                << option << " " << value;
+    EXPECT_EQ(SCC_E_OPNOTSUPPORTED, setOption(nullptr, SCC_OPT_HASCANCELMODE, SCC_OPT_HCM_YES));
 
     auto willCreate = provider.Get<SCCRTN (*)(LPVOID, LONG, LPCSTR*, LPBOOL)>("SccWillCreateSccFile");
     LPCSTR files[3] = {"/a", "/b", "/c"};

@@ -6,9 +6,11 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -24,6 +26,7 @@ struct ChildProcess::Impl {
     int readFd = -1;
     bool waited = false;
     std::uint32_t exitCode = 0;
+    int endSignal = 0;
 };
 
 namespace {
@@ -37,13 +40,15 @@ void CloseFd(int& fd) {
 
 // The exit code of a child from its wait status, a child ended by a signal reported the way shells do.
 // False for a status that is neither.
-bool ExitCodeOf(int status, std::uint32_t& exitCode) {
+bool ExitCodeOf(int status, std::uint32_t& exitCode, int& endSignal) {
+    endSignal = 0;
     if (WIFEXITED(status)) {
         exitCode = static_cast<std::uint32_t>(WEXITSTATUS(status));
         return true;
     }
     if (WIFSIGNALED(status)) {
-        exitCode = 128u + static_cast<std::uint32_t>(WTERMSIG(status));
+        endSignal = WTERMSIG(status);
+        exitCode = 128u + static_cast<std::uint32_t>(endSignal);
         return true;
     }
     return false;
@@ -97,9 +102,15 @@ class SpawnSetup {
         sigemptyset(&none);
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGPIPE);
+        sigaddset(&defaults, SIGINT);
+        // A process group of its own (its id is the child's pid): a cancel reaches the client and the
+        // remote shell it starts, and nothing else; a Ctrl+C typed at the host's terminal does not
+        // reach the client behind the provider's back.
         return ::posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
                ::posix_spawnattr_setsigdefault(&attr_, &defaults) == 0 &&
-               ::posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+               ::posix_spawnattr_setpgroup(&attr_, 0) == 0 &&
+               ::posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                                      POSIX_SPAWN_SETPGROUP) == 0;
     }
 
     const posix_spawn_file_actions_t* Actions() const { return &actions_; }
@@ -178,10 +189,20 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
     return StartError::None;
 }
 
-long ChildProcess::ReadPipe(char* buffer, std::size_t size) {
+long ChildProcess::ReadPipe(char* buffer, std::size_t size, long waitMs) {
     if (impl_->readFd < 0) return -1;
     if (size == 0) return 0;
     if (size > static_cast<std::size_t>(LONG_MAX)) size = static_cast<std::size_t>(LONG_MAX);
+    if (waitMs >= 0) {
+        pollfd ready{impl_->readFd, POLLIN, 0};
+        const int timeout = waitMs > INT_MAX ? INT_MAX : static_cast<int>(waitMs);
+        int polled;
+        do {
+            polled = ::poll(&ready, 1, timeout);
+        } while (polled < 0 && errno == EINTR);
+        // Nothing yet: the read below would wait. A hang-up or an error is read to find the end.
+        if (polled == 0) return 0;
+    }
     for (;;) {
         const ssize_t got = ::read(impl_->readFd, buffer, size);
         if (got > 0) return static_cast<long>(got);
@@ -202,7 +223,7 @@ bool ChildProcess::Wait(std::uint32_t& exitCode) {
         done = ::waitpid(impl_->pid, &status, 0);
     } while (done < 0 && errno == EINTR);
     if (done != impl_->pid) return false;
-    if (!ExitCodeOf(status, impl_->exitCode)) return false;
+    if (!ExitCodeOf(status, impl_->exitCode, impl_->endSignal)) return false;
     impl_->waited = true;
     exitCode = impl_->exitCode;
     return true;
@@ -212,17 +233,51 @@ void ChildProcess::Abandon() {
     CloseFd(impl_->readFd);
     if (impl_->pid <= 0 || impl_->waited) return;
     // The pid is still this child's (it has not been reaped), so the signal cannot reach another
-    // process; SIGKILL ends it whatever it is doing, and the wait then returns at once.
-    ::kill(impl_->pid, SIGKILL);
+    // process; SIGKILL ends it and its group whatever they are doing, and the wait returns at once.
+    Kill();
     int status = 0;
     pid_t done;
     do {
         done = ::waitpid(impl_->pid, &status, 0);
     } while (done < 0 && errno == EINTR);
-    if (done == impl_->pid && ExitCodeOf(status, impl_->exitCode)) impl_->waited = true;
+    if (done == impl_->pid && ExitCodeOf(status, impl_->exitCode, impl_->endSignal)) impl_->waited = true;
     // Reaped now (or by the system, when the host ignores SIGCHLD): the pid may belong to another
     // process from here on and is never used again.
     impl_->pid = -1;
+}
+
+bool ChildProcess::Interrupt() {
+    if (impl_->pid <= 0 || impl_->waited) return false;
+    // Not reaped yet, so the group id is still the child's, even when the child itself has ended.
+    return ::kill(-impl_->pid, SIGINT) == 0;
+}
+
+bool ChildProcess::Ended(unsigned waitMs) {
+    if (impl_->waited) return true;
+    if (impl_->pid <= 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        // WNOWAIT leaves the child unreaped: its pid and group id cannot be taken by another process
+        // while Kill may still send to them.
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(impl_->pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == impl_->pid)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        ::usleep(10 * 1000);
+    }
+}
+
+void ChildProcess::Kill() {
+    if (impl_->pid <= 0 || impl_->waited) return;
+    // The group first (a remote shell the client started, a process it left behind), then the child
+    // itself in case it could not be put in a group of its own.
+    ::kill(-impl_->pid, SIGKILL);
+    ::kill(impl_->pid, SIGKILL);
+}
+
+int ChildProcess::EndSignal() const {
+    return impl_->waited ? impl_->endSignal : 0;
 }
 
 } // namespace platform

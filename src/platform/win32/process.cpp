@@ -210,26 +210,34 @@ namespace {
 // How one overlapped read ended.
 enum class ReadEnd {
     Data,       // `got` bytes arrived (possibly none, from a zero-byte write)
-    NoWriter,   // every writing end is closed and the pipe is empty, or the read failed
-    ClientEnded // the client ended while the read waited; the read was cancelled, nothing arrived
+    NoWriter,    // every writing end is closed and the pipe is empty, or the read failed
+    ClientEnded, // the client ended while the read waited; the read was cancelled, nothing arrived
+    TimedOut     // nothing arrived within the time given; the read was cancelled
 };
 
 // One overlapped read of at most `ask` bytes, finished before it returns: when `process` is given
 // and it ends first, the read is cancelled and waited for, so that nothing is written to `buffer`
-// after the return. With `process` null it waits for the read alone.
-ReadEnd ReadOnce(HANDLE pipe, HANDLE readDone, HANDLE process, char* buffer, DWORD ask, DWORD& got) {
+// after the return. With `process` null it waits for the read alone. With a `wait` other than
+// INFINITE, a read that has brought nothing in that many milliseconds is cancelled the same way.
+ReadEnd ReadOnce(HANDLE pipe, HANDLE readDone, HANDLE process, char* buffer, DWORD ask, DWORD& got,
+                 DWORD wait = INFINITE) {
     got = 0;
     OVERLAPPED overlapped;
     ZeroMemory(&overlapped, sizeof overlapped);
     overlapped.hEvent = readDone;
     bool clientEnded = false;
+    bool timedOut = false;
     if (!::ReadFile(pipe, buffer, ask, nullptr, &overlapped)) {
         if (::GetLastError() != ERROR_IO_PENDING) return ReadEnd::NoWriter;
         if (process != nullptr) {
             HANDLE waits[2] = {readDone, process};
             // The read's event comes first: when both are signalled, the bytes that arrived are taken.
             // A wait that fails is taken as the client's end, so that the read cannot hang on it.
-            if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
+            const DWORD woke = ::WaitForMultipleObjects(2, waits, FALSE, wait);
+            if (woke == WAIT_TIMEOUT) {
+                timedOut = true;
+                ::CancelIo(pipe);
+            } else if (woke != WAIT_OBJECT_0) {
                 clientEnded = true;
                 ::CancelIo(pipe);
             }
@@ -239,12 +247,13 @@ ReadEnd ReadOnce(HANDLE pipe, HANDLE readDone, HANDLE process, char* buffer, DWO
     // bytes just before the cancel, and those are kept).
     if (::GetOverlappedResult(pipe, &overlapped, &got, TRUE)) return ReadEnd::Data;
     got = 0;
+    if (timedOut) return ReadEnd::TimedOut;
     return clientEnded ? ReadEnd::ClientEnded : ReadEnd::NoWriter;
 }
 
 } // namespace
 
-long ChildProcess::ReadPipe(char* buffer, std::size_t size) {
+long ChildProcess::ReadPipe(char* buffer, std::size_t size, long waitMs) {
     if (impl_->outputRead == nullptr) return -1;
     if (size == 0) return 0;
     const DWORD ask = size > 0x7FFFFFFFu ? 0x7FFFFFFFu : static_cast<DWORD>(size);
@@ -255,11 +264,15 @@ long ChildProcess::ReadPipe(char* buffer, std::size_t size) {
             // client to end. Another process can hold a copy of the writing end (one that another
             // thread started while the client's ends were inheritable); the client's end is what
             // ends its output, not that copy's.
-            switch (ReadOnce(impl_->outputRead, impl_->readDone, impl_->process, buffer, ask, got)) {
+            switch (ReadOnce(impl_->outputRead, impl_->readDone, impl_->process, buffer, ask, got,
+                             waitMs < 0 ? INFINITE : static_cast<DWORD>(waitMs))) {
             case ReadEnd::Data:
                 // A writer may write zero bytes; that is not the end of the output.
                 if (got > 0) return static_cast<long>(got);
+                if (waitMs >= 0) return 0;
                 continue;
+            case ReadEnd::TimedOut:
+                return 0;
             case ReadEnd::NoWriter:
                 break;
             case ReadEnd::ClientEnded:
@@ -319,6 +332,28 @@ void ChildProcess::Abandon() {
         impl_->exitCode = code;
     }
     CloseOne(impl_->process);
+}
+
+bool ChildProcess::Interrupt() {
+    // A hidden client started without a console cannot be sent a console control event from here;
+    // the caller's grace period runs out and Kill ends it.
+    return false;
+}
+
+bool ChildProcess::Ended(unsigned waitMs) {
+    if (impl_->waited) return true;
+    if (impl_->process == nullptr) return false;
+    return ::WaitForSingleObject(impl_->process, waitMs) == WAIT_OBJECT_0;
+}
+
+void ChildProcess::Kill() {
+    if (impl_->process == nullptr || impl_->waited) return;
+    if (::WaitForSingleObject(impl_->process, 0) == WAIT_TIMEOUT)
+        ::TerminateProcess(impl_->process, kAbandonedExitCode);
+}
+
+int ChildProcess::EndSignal() const {
+    return 0;
 }
 
 } // namespace platform
