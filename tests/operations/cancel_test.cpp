@@ -295,6 +295,8 @@ TEST_P(StaleLockCancel, TellsTheLockAtOnceStopsTheClientAndLeavesEveryFileAsItWa
     ExpectCancelled(code, LockedCallName(Case()));
     // The wait was told as a warning with the lock's folder, while the client waited.
     EXPECT_TRUE(ide_.Saw(SCC_MSG_WARNING, "waiting for a lock in the repository folder " + lockedFolder));
+    // Asked to stop, the client stopped of itself: it removed its own locks, nothing is left to tell.
+    EXPECT_TRUE(ide_.Saw(SCC_MSG_WARNING, "The operation was cancelled; the CVS client stopped"));
     // The client printed the wait once and then nothing for 30 seconds: the polls came anyway.
     EXPECT_GE(ide_.docancel, ide_.polls);
     // No update is offered after a cancelled check-in: the answer waiting for it is still there.
@@ -339,6 +341,48 @@ INSTANTIATE_TEST_SUITE_P(Roots, StaleLockCancel,
                          ::testing::Combine(EveryRoot(), ::testing::Values(LockedCall::Get, LockedCall::Checkin,
                                                                            LockedCall::History)),
                          RootAndCaseName<LockedCall>(LockedCallName));
+
+// A client that does not stop when asked (a wrapper around cvs that ignores SIGINT and then hangs, its
+// output still open) is ended with everything of it once the grace period is over, and the user is
+// told where to look for a lock it may have left in the local repository.
+class DeafClientCancel : public OnEveryRoot<CancelTest> {};
+
+TEST_P(DeafClientCancel, IsEndedAfterTheGracePeriodAndTheUserIsToldWhereALockMayBeLeft) {
+    MakeProject({{"a.txt", "a1\n"}});
+    ASSERT_EQ(SCC_OK, Checkout({Path("a.txt")}));
+    Edit("a.txt", "a1\nmine\n");
+    const Snapshot before = UserFilesNow();
+    const std::string lockedFolder = repository_ + "/" + module_;
+    ASSERT_TRUE(fs::create_directory(lockedFolder + "/#cvs.lock"));
+    const std::string client = Context().cvsExecutable;
+    const std::string deaf = scratch_.Sub("deaf-cvs");
+    WriteFile(deaf, "#!/bin/sh\ntrap '' INT\n" + ShellQuote(Context().cvsExecutable) + " \"$@\"\nsleep 600\n");
+    ASSERT_EQ(0, chmod(deaf.c_str(), 0755));
+    Context().cvsExecutable = deaf;
+
+    UseCancelMode();
+    ide_.ready = [&](const CancellingIde& ide) {
+        return ide.Saw(SCC_MSG_WARNING, lockedFolder) || ide.docancel > 120;
+    };
+    const SCCRTN code = Checkin({Path("a.txt")}, "mine");
+    ExpectCancelled(code, "Checkin with a client that does not stop when asked");
+    EXPECT_TRUE(ide_.Saw(SCC_MSG_WARNING, "did not stop within"));
+    EXPECT_TRUE(ide_.Saw(SCC_MSG_WARNING, "may have left a lock in the repository: look for #cvs.lock, "
+                                          "#cvs.rfl.* or #cvs.wfl.* in " +
+                                              lockedFolder));
+    EXPECT_EQ("", Differences(before, UserFilesNow()));
+
+    ClearStaleLocks(repository_);
+    ide_ = CancellingIde();
+    Context().cvsExecutable = client;
+    ASSERT_EQ(SCC_OK, Checkin({Path("a.txt")}, "mine"));
+    EXPECT_EQ("a1\nmine\n", RepositoryText("a.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, DeafClientCancel,
+                         ::testing::Values(Setup{RootKind::Local, TestClient::StandIn},
+                                           Setup{RootKind::Local, TestClient::Gnu}),
+                         RootParamName);
 
 // --- cancel mode when nothing is cancelled, and without it ---------------------------------------
 
@@ -562,7 +606,24 @@ TEST_P(KilledClient, AnswersAnErrorWithItsLastWordsAndLeavesTheWorkingCopyConsis
         for (std::size_t i = 0; i < names.size(); i += 23)
             EXPECT_EQ(theirs[names[i]], ReadFile(paths[i])) << names[i];
     } else {
-        ASSERT_EQ(SCC_OK, Checkin(paths, "mine, again"));
+        // A client killed between writing a file's new revision and recording it in CVS/Entries leaves
+        // that file "not up to date" with a head that holds the user's own text: the check-in fails and
+        // offers the update, which the user takes; it merges nothing into the file, and the check-in
+        // after it works.
+        ui::Headless::Instance().Reset();
+        ui::Headless::Instance().PushAnswer(ui::kIdOk);
+        SCCRTN again = Checkin(paths, "mine, again");
+        std::cout << "      the next SccCheckin returned " << again << std::endl;
+        if (again == SCC_E_VERIFYMERGE) {
+            for (const std::string& name : names)
+                ASSERT_EQ(edits[name], ReadFile(Path(name))) << name << ": the update changed the user's file";
+            again = Checkin(paths, "mine, again");
+            std::cout << "      the check-in after the offered update returned " << again << std::endl;
+        }
+        std::string said;
+        for (std::size_t i = 0; i < ide_.texts.size(); ++i)
+            if (ide_.kinds[i] == SCC_MSG_ERROR) said += ide_.texts[i] + "\n";
+        ASSERT_EQ(SCC_OK, again) << said;
         for (std::size_t i = 0; i < names.size(); i += 23)
             EXPECT_EQ(edits[names[i]], RepositoryText(names[i])) << names[i];
     }

@@ -217,6 +217,15 @@ bool ChildProcess::Wait(std::uint32_t& exitCode) {
         return true;
     }
     if (impl_->pid <= 0) return false;
+    // Once the child has ended (still unreaped, so its group id stays its own), whatever it started
+    // and left running in its group is ended too: a remote shell whose client was killed would
+    // otherwise live on with nobody to read it.
+    siginfo_t info{};
+    int ended;
+    do {
+        ended = ::waitid(P_PID, static_cast<id_t>(impl_->pid), &info, WEXITED | WNOWAIT);
+    } while (ended < 0 && errno == EINTR);
+    if (ended == 0) ::kill(-impl_->pid, SIGKILL);
     int status = 0;
     pid_t done;
     do {
