@@ -58,9 +58,8 @@ void TellCancelled(ProviderContext& context) {
         std::string repository;
         if (IsLocalRoot(context.cvsRoot, repository)) {
             const std::string folder = !context.lastLockFolder.empty() ? context.lastLockFolder
-                                       : context.projectName.empty()
-                                           ? repository
-                                           : repository + "/" + context.projectName;
+                                       : context.projectName.empty()   ? repository
+                                                                     : repository + "/" + context.projectName;
             line += "; it may have left a lock in the repository: look for #cvs.lock, #cvs.rfl.* or "
                     "#cvs.wfl.* in " +
                     folder;
@@ -119,7 +118,8 @@ SCCRTN ReportFailedRun(ProviderContext& context, SCCRTN otherwise) {
         TextOutLines(context, LastRunText(context), SCC_MSG_ERROR);
         // A client that died (killed from outside, crashed) says so, after its last words.
         if (context.lastEndSignal != 0)
-            ReportError(context, "The CVS client was ended by signal " + std::to_string(context.lastEndSignal) +
+            ReportError(context, "The CVS client was ended by signal " +
+                                     std::to_string(context.lastEndSignal) +
                                      " before it finished; what it said last is above");
         break;
     case kRunCancelled:

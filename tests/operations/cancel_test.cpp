@@ -317,7 +317,8 @@ TEST_P(StaleLockCancel, TellsTheLockAtOnceStopsTheClientAndLeavesEveryFileAsItWa
         ASSERT_EQ(SCC_OK, Get(paths));
         EXPECT_EQ("c1\ntheirs\n", ReadFile(paths[2]));
         // The edits the user had are kept beside the files Get replaced.
-        for (const auto& [name, edit] : {std::pair<std::string, std::string>{"a.txt", editA}, {"b.txt", editB}}) {
+        for (const auto& [name, edit] :
+             {std::pair<std::string, std::string>{"a.txt", editA}, {"b.txt", editB}}) {
             bool kept = ReadFile(Path(name)) == edit;
             for (const auto& [copy, bytes] : KeptCopies(Path(name)))
                 kept = kept || bytes == edit;
@@ -338,8 +339,9 @@ TEST_P(StaleLockCancel, TellsTheLockAtOnceStopsTheClientAndLeavesEveryFileAsItWa
 }
 
 INSTANTIATE_TEST_SUITE_P(Roots, StaleLockCancel,
-                         ::testing::Combine(EveryRoot(), ::testing::Values(LockedCall::Get, LockedCall::Checkin,
-                                                                           LockedCall::History)),
+                         ::testing::Combine(EveryRoot(),
+                                            ::testing::Values(LockedCall::Get, LockedCall::Checkin,
+                                                              LockedCall::History)),
                          RootAndCaseName<LockedCall>(LockedCallName));
 
 // A client that does not stop when asked (a wrapper around cvs that ignores SIGINT and then hangs, its
@@ -356,7 +358,8 @@ TEST_P(DeafClientCancel, IsEndedAfterTheGracePeriodAndTheUserIsToldWhereALockMay
     ASSERT_TRUE(fs::create_directory(lockedFolder + "/#cvs.lock"));
     const std::string client = Context().cvsExecutable;
     const std::string deaf = scratch_.Sub("deaf-cvs");
-    WriteFile(deaf, "#!/bin/sh\ntrap '' INT\n" + ShellQuote(Context().cvsExecutable) + " \"$@\"\nsleep 600\n");
+    WriteFile(deaf,
+              "#!/bin/sh\ntrap '' INT\n" + ShellQuote(Context().cvsExecutable) + " \"$@\"\nsleep 600\n");
     ASSERT_EQ(0, chmod(deaf.c_str(), 0755));
     Context().cvsExecutable = deaf;
 
@@ -584,7 +587,8 @@ TEST_P(KilledClient, AnswersAnErrorWithItsLastWordsAndLeavesTheWorkingCopyConsis
             continue;
         }
         if (edit == edits.end()) {
-            EXPECT_TRUE(bytes == files[names[i]] || bytes == theirs[names[i]]) << "half-written: " << bytes.size();
+            EXPECT_TRUE(bytes == files[names[i]] || bytes == theirs[names[i]])
+                << "half-written: " << bytes.size();
             continue;
         }
         bool kept = bytes == edit->second;
@@ -616,7 +620,8 @@ TEST_P(KilledClient, AnswersAnErrorWithItsLastWordsAndLeavesTheWorkingCopyConsis
         std::cout << "      the next SccCheckin returned " << again << std::endl;
         if (again == SCC_E_VERIFYMERGE) {
             for (const std::string& name : names)
-                ASSERT_EQ(edits[name], ReadFile(Path(name))) << name << ": the update changed the user's file";
+                ASSERT_EQ(edits[name], ReadFile(Path(name)))
+                    << name << ": the update changed the user's file";
             again = Checkin(paths, "mine, again");
             std::cout << "      the check-in after the offered update returned " << again << std::endl;
         }
@@ -630,7 +635,8 @@ TEST_P(KilledClient, AnswersAnErrorWithItsLastWordsAndLeavesTheWorkingCopyConsis
 }
 
 INSTANTIATE_TEST_SUITE_P(Roots, KilledClient,
-                         ::testing::Combine(EveryRoot(), ::testing::Values(KilledCall::Get, KilledCall::Checkin)),
+                         ::testing::Combine(EveryRoot(),
+                                            ::testing::Values(KilledCall::Get, KilledCall::Checkin)),
                          RootAndCaseName<KilledCall>(KilledCallName));
 
 } // namespace

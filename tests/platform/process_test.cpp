@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
@@ -500,6 +503,75 @@ TEST_F(ChildProcessTest, LinesReachTheReceiverOnTheReadingThreadAndTheBytesStayW
     EXPECT_EQ("U a.c\ncvs update: warning\r\nline 1\r\nline 2\r\nline 3\r\n", bytes);
     EXPECT_EQ((Args{"U a.c", "cvs update: warning", "line 1", "line 2", "line 3"}), lines);
     EXPECT_FALSE(otherThread);
+}
+
+// ---- a cancel: a silent child polled, asked to stop, and ended with its group ----
+
+// Whether process `pid` is alive (a zombie counts as ended).
+bool Alive(pid_t pid) {
+    FILE* in = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (in == nullptr) return false;
+    char line[1024] = "";
+    const bool read = std::fgets(line, sizeof line, in) != nullptr;
+    std::fclose(in);
+    const char* close = read ? std::strrchr(line, ')') : nullptr;
+    return close != nullptr && close[1] == ' ' && close[2] != 'Z' && close[2] != 'X';
+}
+
+TEST_F(ChildProcessTest, ASilentChildIsPolledAskedToStopAndEndedWithWhatItLeftInItsGroup) {
+    // The shell leaves a process of its own in the background that ignores SIGINT and holds the
+    // output open, then waits for a SIGINT in silence.
+    std::unique_ptr<ChildProcess> child;
+    ASSERT_EQ(ChildProcess::StartError::None,
+              ChildProcess::Start("/bin/sh",
+                                  "sh -c \"(trap '' INT; exec sleep 600) & echo $!; exec sleep 600\"",
+                                  temp_.path(), 1024, child));
+    char buffer[256];
+    std::string output;
+    // The first line (the background pid) comes; after it, reads within a time answer "nothing yet".
+    while (output.find('\n') == std::string::npos) {
+        const long got = child->ReadWithin(buffer, sizeof buffer, 30000);
+        ASSERT_GT(got, 0) << "no line within 30 s";
+        output.append(buffer, static_cast<std::size_t>(got));
+    }
+    const pid_t leftover = static_cast<pid_t>(std::atoi(output.c_str()));
+    EXPECT_EQ(0, child->ReadWithin(buffer, sizeof buffer, 100));
+    EXPECT_FALSE(child->Ended(100));
+
+    // SIGINT to the group ends the shell's sleep but not the process that ignores it.
+    EXPECT_TRUE(child->Interrupt());
+    EXPECT_TRUE(child->Ended(30000)) << "the child did not end on SIGINT within 30 s";
+    EXPECT_EQ(0, child->ReadWithin(buffer, sizeof buffer, 100)) << "the leftover still holds the output";
+    EXPECT_EQ(0, ::kill(leftover, 0)) << "the leftover ignored SIGINT and lives";
+
+    // Waiting for the child ends whatever it left in its group, and then the output ends too.
+    std::uint32_t code = 0;
+    ASSERT_TRUE(child->Wait(code));
+    EXPECT_EQ(128u + SIGINT, code);
+    EXPECT_EQ(SIGINT, child->EndSignal());
+    long got = 0;
+    for (int i = 0; i < 300 && (got = child->ReadWithin(buffer, sizeof buffer, 100)) >= 0; ++i) {
+    }
+    EXPECT_EQ(-1, got) << "the output never ended";
+    for (int i = 0; i < 300 && Alive(leftover); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(Alive(leftover)) << "the process the child left in its group is still there";
+}
+
+TEST_F(ChildProcessTest, KillEndsAChildThatIgnoresSigint) {
+    std::unique_ptr<ChildProcess> child;
+    ASSERT_EQ(ChildProcess::StartError::None,
+              ChildProcess::Start("/bin/sh", "sh -c \"trap '' INT; echo ready; sleep 600\"", temp_.path(),
+                                  1024, child));
+    char buffer[64];
+    ASSERT_GT(child->ReadWithin(buffer, sizeof buffer, 30000), 0);
+    EXPECT_TRUE(child->Interrupt());
+    EXPECT_FALSE(child->Ended(500)) << "a child that ignores SIGINT ended on it";
+    child->Kill();
+    EXPECT_TRUE(child->Ended(30000));
+    std::uint32_t code = 0;
+    ASSERT_TRUE(child->Wait(code));
+    EXPECT_EQ(SIGKILL, child->EndSignal());
 }
 
 } // namespace

@@ -209,7 +209,7 @@ namespace {
 
 // How one overlapped read ended.
 enum class ReadEnd {
-    Data,       // `got` bytes arrived (possibly none, from a zero-byte write)
+    Data,        // `got` bytes arrived (possibly none, from a zero-byte write)
     NoWriter,    // every writing end is closed and the pipe is empty, or the read failed
     ClientEnded, // the client ended while the read waited; the read was cancelled, nothing arrived
     TimedOut     // nothing arrived within the time given; the read was cancelled
