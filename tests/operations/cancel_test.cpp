@@ -86,6 +86,17 @@ std::string AliveIn(const std::set<int>& groups) {
     return alive;
 }
 
+// The processes of `groups` that are still alive after up to 30 seconds: a process sent SIGKILL ends as
+// soon as the system next schedules it, not at the moment the signal is sent.
+std::string LeftIn(const std::set<int>& groups) {
+    std::string alive = AliveIn(groups);
+    for (int i = 0; i < 300 && !alive.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        alive = AliveIn(groups);
+    }
+    return alive;
+}
+
 // Kills with SIGKILL each process named "cvs" of the provider's client runs now (the client itself,
 // not the wrapper around it or the remote shell it started): the client dies as a crashed or killed
 // one does. The number of processes killed.
@@ -225,7 +236,7 @@ class CancelTest : public OperationsTest {
         EXPECT_EQ(1, told) << "the cancel is told in one text-out line";
         ExpectFramedPolls();
         EXPECT_FALSE(ide_.groupsAtCancel.empty()) << "no client was running when the IDE cancelled";
-        EXPECT_EQ("", AliveIn(ide_.groupsAtCancel)) << "processes of the cancelled client are left";
+        EXPECT_EQ("", LeftIn(ide_.groupsAtCancel)) << "processes of the cancelled client are left";
     }
 
     // Another user changes the files (relative name -> text) and commits them in one go.
@@ -573,7 +584,7 @@ TEST_P(KilledClient, AnswersAnErrorWithItsLastWordsAndLeavesTheWorkingCopyConsis
     EXPECT_NE(SCC_I_OPERATIONCANCELED, code) << "nobody cancelled: the client died";
     // Its last words reach the IDE as error lines.
     EXPECT_TRUE(ide_.Saw(SCC_MSG_ERROR, lastWords)) << lastWords;
-    EXPECT_EQ("", AliveIn(groups)) << "processes of the killed client are left";
+    EXPECT_EQ("", LeftIn(groups)) << "processes of the killed client are left";
 
     // Every file is whole: the text it had, or the repository's; no edit is lost; a file whose edit
     // did not reach the repository is still checked out (writable).
