@@ -77,7 +77,10 @@ void TextOutLines(ProviderContext& context, const std::string& text, LONG kind) 
         if (end > start) {
             // The callback takes a writable, zero-terminated text of its own.
             std::string line = text.substr(start, end - start);
-            context.textOutCallback(&line[0], kind);
+            // An IDE with cancel mode may answer any call with cancel, a progress line as well as a
+            // poll: the run under way stops, and the operation's later runs do not start.
+            if (context.textOutCallback(&line[0], kind) == SCC_MSG_RTN_CANCEL && context.CancelModeOn())
+                context.RequestCancel();
         }
         start = end + 1;
     }

@@ -9,7 +9,8 @@
 namespace corvane {
 
 // Hands `text` to the IDE's text-out function (when it gave one) as lines of kind `kind`: one call a
-// line, without its CR or LF; empty lines are not sent.
+// line, without its CR or LF; empty lines are not sent. In cancel mode, an answer of
+// SCC_MSG_RTN_CANCEL cancels the operation (CvsDriver::RequestCancel).
 void TextOutLines(ProviderContext& context, const std::string& text, LONG kind);
 
 // Sends a text-out call without text (SCC_MSG_STARTCANCEL, SCC_MSG_DOCANCEL, SCC_MSG_STOPCANCEL) and

@@ -520,17 +520,27 @@ INSTANTIATE_TEST_SUITE_P(Roots, StalledServerCancel,
                                            Setup{RootKind::Pserver, TestClient::Gnu}),
                          RootParamName);
 
-// --- the client killed with SIGKILL in the middle of a long run ---------------------------------
+// --- the client killed with SIGKILL, or cancelled at a progress line, in the middle of a long run --
 
 enum class KilledCall { Get, Checkin };
+// What stops the run: the client killed with SIGKILL, or the IDE's cancel answered to a progress line.
+enum class Stop { Killed, Cancelled };
+struct LongRun {
+    KilledCall call;
+    Stop stop;
+};
 
-std::string KilledCallName(KilledCall call) {
-    return call == KilledCall::Get ? "Get" : "Checkin";
+std::string LongRunName(const LongRun& run) {
+    return std::string(run.call == KilledCall::Get ? "Get" : "Checkin") +
+           (run.stop == Stop::Killed ? "_Killed" : "_CancelledAtAProgressLine");
 }
 
-class KilledClient : public OnEveryRootWith<CancelTest, KilledCall> {};
+class KilledClient : public OnEveryRootWith<CancelTest, LongRun> {
+  protected:
+    KilledCall Call() const { return Case().call; }
+};
 
-TEST_P(KilledClient, AnswersAnErrorWithItsLastWordsAndLeavesTheWorkingCopyConsistent) {
+TEST_P(KilledClient, AnswersWhatStoppedTheRunAndLeavesTheWorkingCopyConsistent) {
     constexpr int kFiles = 300;
     std::map<std::string, std::string> files, theirs;
     std::vector<std::string> names;
@@ -544,7 +554,7 @@ TEST_P(KilledClient, AnswersAnErrorWithItsLastWordsAndLeavesTheWorkingCopyConsis
     MakeProject(files);
     const std::vector<std::string> paths = Paths(names);
     std::map<std::string, std::string> edits;
-    if (Case() == KilledCall::Get) {
+    if (Call() == KilledCall::Get) {
         // The user works on three of the files; another user has changed every file since.
         for (const int i : {0, 150, 299}) {
             ASSERT_EQ(SCC_OK, Checkout({paths[i]}));
@@ -565,26 +575,43 @@ TEST_P(KilledClient, AnswersAnErrorWithItsLastWordsAndLeavesTheWorkingCopyConsis
     std::string lastWords;
     Clock::time_point killedAt;
     std::set<int> groups;
+    const bool kill = Case().stop == Stop::Killed;
     ide_.onInfo = [&](const std::string& line) {
         if (killed != 0) return;
         lastWords = line;
         if (++progress < kFiles / 3) return;
         groups = ClientGroups();
-        killed = KillClients();
         killedAt = Clock::now();
+        if (kill) {
+            killed = KillClients();
+        } else {
+            // This very line is answered with cancel.
+            killed = 1;
+            ide_.cancelled = true;
+            ide_.cancelledAt = killedAt;
+            ide_.groupsAtCancel = groups;
+        }
     };
-    Context().textOutCallback = &CancellingTextOut;
+    if (kill) {
+        Context().textOutCallback = &CancellingTextOut;
+    } else {
+        UseCancelMode();
+    }
     ui::Headless::Instance().PushAnswer(ui::kIdCancel); // the update offered after a failed check-in
-    const SCCRTN code = Case() == KilledCall::Get ? Get(paths) : Checkin(paths, "mine");
-    ASSERT_GT(killed, 0) << "the client was not killed, so the fault did not happen (" << progress
+    const SCCRTN code = Call() == KilledCall::Get ? Get(paths) : Checkin(paths, "mine");
+    ASSERT_GT(killed, 0) << "the run was not stopped, so the fault did not happen (" << progress
                          << " progress lines)";
-    std::cout << "      " << KilledCallName(Case()) << " with the client killed answered " << code << ", "
-              << SecondsSince(killedAt) << " s after the kill" << std::endl;
-    EXPECT_NE(SCC_OK, code);
-    EXPECT_NE(SCC_I_OPERATIONCANCELED, code) << "nobody cancelled: the client died";
-    // Its last words reach the IDE as error lines.
-    EXPECT_TRUE(ide_.Saw(SCC_MSG_ERROR, lastWords)) << lastWords;
-    EXPECT_EQ("", LeftIn(groups)) << "processes of the killed client are left";
+    if (kill) {
+        std::cout << "      " << LongRunName(Case()) << " answered " << code << ", " << SecondsSince(killedAt)
+                  << " s after the kill" << std::endl;
+        EXPECT_NE(SCC_OK, code);
+        EXPECT_NE(SCC_I_OPERATIONCANCELED, code) << "nobody cancelled: the client died";
+        // Its last words reach the IDE as error lines.
+        EXPECT_TRUE(ide_.Saw(SCC_MSG_ERROR, lastWords)) << lastWords;
+        EXPECT_EQ("", LeftIn(groups)) << "processes of the killed client are left";
+    } else {
+        ExpectCancelled(code, LongRunName(Case()));
+    }
 
     // Every file is whole: the text it had, or the repository's; no edit is lost; a file whose edit
     // did not reach the repository is still checked out (writable).
@@ -593,7 +620,7 @@ TEST_P(KilledClient, AnswersAnErrorWithItsLastWordsAndLeavesTheWorkingCopyConsis
         ASSERT_TRUE(Exists(paths[i]));
         const std::string bytes = ReadFile(paths[i]);
         const auto edit = edits.find(names[i]);
-        if (Case() == KilledCall::Checkin) {
+        if (Call() == KilledCall::Checkin) {
             EXPECT_EQ(edit->second, bytes) << "the edit is not in the file byte for byte";
             continue;
         }
@@ -609,14 +636,14 @@ TEST_P(KilledClient, AnswersAnErrorWithItsLastWordsAndLeavesTheWorkingCopyConsis
         EXPECT_TRUE(bytes == edit->second || bytes == theirs[names[i]]) << "half-written: " << bytes.size();
         EXPECT_FALSE(IsReadOnly(paths[i])) << "a file the user had checked out became read-only";
     }
-    if (Case() == KilledCall::Checkin)
+    if (Call() == KilledCall::Checkin)
         for (std::size_t i = 0; i < names.size(); i += 37)
             if (RepositoryText(names[i]) != edits[names[i]]) EXPECT_FALSE(IsReadOnly(paths[i])) << names[i];
 
     // The next call with the client as it is brings (or commits) every file.
     ClearStaleLocks(repository_);
     ide_ = CancellingIde();
-    if (Case() == KilledCall::Get) {
+    if (Call() == KilledCall::Get) {
         ASSERT_EQ(SCC_OK, Get(paths));
         for (std::size_t i = 0; i < names.size(); i += 23)
             EXPECT_EQ(theirs[names[i]], ReadFile(paths[i])) << names[i];
@@ -647,8 +674,11 @@ TEST_P(KilledClient, AnswersAnErrorWithItsLastWordsAndLeavesTheWorkingCopyConsis
 
 INSTANTIATE_TEST_SUITE_P(Roots, KilledClient,
                          ::testing::Combine(EveryRoot(),
-                                            ::testing::Values(KilledCall::Get, KilledCall::Checkin)),
-                         RootAndCaseName<KilledCall>(KilledCallName));
+                                            ::testing::Values(LongRun{KilledCall::Get, Stop::Killed},
+                                                              LongRun{KilledCall::Checkin, Stop::Killed},
+                                                              LongRun{KilledCall::Get, Stop::Cancelled},
+                                                              LongRun{KilledCall::Checkin, Stop::Cancelled})),
+                         RootAndCaseName<LongRun>(LongRunName));
 
 } // namespace
 } // namespace corvanetest
