@@ -188,4 +188,43 @@ TEST(UpdateLines, ReadsTheLettersAndPassesOverEverythingElse) {
     EXPECT_TRUE(ParseUpdateLines(std::string("\0 x\n", 4)).empty());
 }
 
+// The lines in which the client says it waits for a lock, as a local root's client, a server through
+// its client, and the Windows client print them, and lines that only look like one.
+struct LockWaitCase {
+    const char* name;
+    const char* line;
+    bool isWait;
+    const char* owner;
+    const char* folder;
+};
+
+void PrintTo(const LockWaitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LockWaitTest : public ::testing::TestWithParam<LockWaitCase> {};
+
+TEST_P(LockWaitTest, GivesTheOwnerAndTheFolder) {
+    std::string owner = "unchanged", folder = "unchanged";
+    EXPECT_EQ(GetParam().isWait, corvane::ReadLockWait(GetParam().line, owner, folder));
+    if (!GetParam().isWait) return;
+    EXPECT_EQ(GetParam().owner, owner);
+    EXPECT_EQ(GetParam().folder, folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LockWaitTest,
+    ::testing::Values(
+        LockWaitCase{"local", "cvs update: [07:09:10] waiting for root's lock in /tmp/repo/work", true,
+                     "root", "/tmp/repo/work"},
+        LockWaitCase{"server", "cvs server: [07:09:10] waiting for corvane-cvs's lock in /srv/cvs/a b", true,
+                     "corvane-cvs", "/srv/cvs/a b"},
+        LockWaitCase{"windows_client",
+                     "cvs.exe commit: [07:09:10] waiting for bob's lock in C:/repository/work", true, "bob",
+                     "C:/repository/work"},
+        LockWaitCase{"obtained", "cvs update: [07:09:40] obtained lock in /tmp/repo/work", false, "", ""},
+        LockWaitCase{"no_folder", "cvs update: [07:09:10] waiting for root's lock in ", false, "", ""},
+        LockWaitCase{"a_file_named_so", "U waiting for.txt", false, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
