@@ -37,10 +37,9 @@ LONG TextOutSignal(ProviderContext& context, LONG kind) {
     return context.textOutCallback(none, kind);
 }
 
-void TellLockWait(ProviderContext& context, const std::string& line, const std::string& folder) {
-    (void)line;
+void TellLockWait(ProviderContext& context, const std::string& owner, const std::string& folder) {
     TextOutLines(context,
-                 "The CVS client is waiting for a lock in the repository folder " + folder +
+                 "The CVS client is waiting for " + owner + "'s lock in the repository folder " + folder +
                      "; it goes on once the lock is released (a lock left behind by a client that was "
                      "ended is the folder #cvs.lock in it)",
                  SCC_MSG_WARNING);

@@ -17,9 +17,9 @@ void TextOutLines(ProviderContext& context, const std::string& text, LONG kind);
 // returns the IDE's answer; SCC_MSG_RTN_OK without a text-out function.
 LONG TextOutSignal(ProviderContext& context, LONG kind);
 
-// Tells the IDE, as a warning line, that the client waits for a lock in the repository folder
-// `folder` (the client's `line` as it said it).
-void TellLockWait(ProviderContext& context, const std::string& line, const std::string& folder);
+// Tells the IDE, as a warning line, that the client waits for `owner`'s lock in the repository folder
+// `folder`.
+void TellLockWait(ProviderContext& context, const std::string& owner, const std::string& folder);
 
 // Tells the IDE, once per operation, that the operation was cancelled; where the client had to be
 // ended forcefully on a local root, the same line names the folder where it may have left a lock.

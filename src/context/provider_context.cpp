@@ -41,8 +41,8 @@ ProviderContext::ProviderContext(std::string cvsExecutablePath) : CvsDriver(std:
     };
     // A wait for a lock is told as it begins and each time the client says it again, so that the user
     // knows why nothing moves and where the lock is.
-    lockWait = [this](const std::string& line, const std::string& folder) {
-        TellLockWait(*this, line, folder);
+    lockWait = [this](const std::string& owner, const std::string& folder) {
+        TellLockWait(*this, owner, folder);
     };
 }
 

@@ -161,9 +161,9 @@ class CvsDriver {
     std::function<void(const std::string& line)> progressLine;
     // Watches every run (see RunWatcher); the context sets it from the IDE's cancel mode.
     RunWatcher watcher;
-    // Receives, as it arrives, each line of any run in which the client says it waits for another's
-    // lock, with the lock's folder in the repository.
-    std::function<void(const std::string& line, const std::string& folder)> lockWait;
+    // Called as it arrives for each line of any run in which the client says it waits for another's
+    // lock: the lock's owner and its folder in the repository.
+    std::function<void(const std::string& owner, const std::string& folder)> lockWait;
 
     // Cancels the run under way (from a callback that runs inside it: a line receiver, the watcher)
     // and every later run until ClearCancel: a run not yet started answers kRunCancelled at once.

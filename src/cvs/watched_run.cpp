@@ -27,7 +27,7 @@ WatchedRun::WatchedRun(CvsDriver& driver, platform::ChildProcess& child, bool sh
         std::string owner, folder;
         if (ReadLockWait(line, owner, folder)) {
             driver_.lastLockFolder = folder;
-            if (driver_.lockWait) driver_.lockWait(line, folder);
+            if (driver_.lockWait) driver_.lockWait(owner, folder);
         }
         if (showProgress && driver_.progressLine) driver_.progressLine(line);
     });

@@ -24,6 +24,8 @@ template <typename Body> SCCRTN Guarded(LPVOID pvContext, SCCRTN failureCode, Bo
     ProviderContext* context = ContextOf(pvContext);
     if (context == nullptr) return failureCode;
     try {
+        // A cancel belongs to the call it was given in: the client runs again in the next one.
+        context->BeginOperation();
         return std::forward<Body>(body)(*context);
     } catch (...) {
         return failureCode;
@@ -37,7 +39,6 @@ template <typename Body> SCCRTN Guarded(LPVOID pvContext, SCCRTN failureCode, Bo
 template <typename Body> SCCRTN Operation(LPVOID pvContext, SCCRTN failureCode, Body&& body) {
     return Guarded(pvContext, failureCode, [&](ProviderContext& context) {
         context.output.Clear();
-        context.BeginOperation();
         const SCCRTN result = std::forward<Body>(body)(context);
         // A cancelled run makes the whole call a cancelled one, whatever the steps after it answered;
         // the user is told once.

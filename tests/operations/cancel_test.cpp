@@ -305,7 +305,7 @@ TEST_P(StaleLockCancel, TellsTheLockAtOnceStopsTheClientAndLeavesEveryFileAsItWa
     std::cout << "      the call took " << SecondsSince(start) << " s in all" << std::endl;
     ExpectCancelled(code, LockedCallName(Case()));
     // The wait was told as a warning with the lock's folder, while the client waited.
-    EXPECT_TRUE(ide_.Saw(SCC_MSG_WARNING, "waiting for a lock in the repository folder " + lockedFolder));
+    EXPECT_TRUE(ide_.Saw(SCC_MSG_WARNING, "'s lock in the repository folder " + lockedFolder));
     // Asked to stop, the client stopped of itself: it removed its own locks, nothing is left to tell.
     EXPECT_TRUE(ide_.Saw(SCC_MSG_WARNING, "The operation was cancelled; the CVS client stopped"));
     // The client printed the wait once and then nothing for 30 seconds: the polls came anyway.
