@@ -193,15 +193,6 @@ class CancelTest : public OperationsTest {
         return paths;
     }
 
-    // The head revision's text of a file of the module, read from the repository by the real client.
-    std::string RepositoryText(const std::string& relative) {
-        std::string text;
-        Shell("cd " + ShellQuote(scratch_.path()) + " && " + RealCvs() + " -Q -d " + ShellQuote(repository_) +
-                  " checkout -p " + ShellQuote(module_ + "/" + relative) + " 2>/dev/null",
-              &text);
-        return text;
-    }
-
     // The user's files (everything but the CVS folders) as they are now.
     Snapshot UserFilesNow() const { return UserFiles(TakeSnapshot(workDir_)); }
 

@@ -91,15 +91,6 @@ class FaultTest : public OperationsTest {
         ASSERT_EQ(0, Cvs(other, "commit -m theirs"));
     }
 
-    // The head revision's text of a file of the module, read from the repository by the real client.
-    std::string RepositoryText(const std::string& relative) {
-        std::string text;
-        Shell("cd " + ShellQuote(scratch_.path()) + " && " + RealCvs() + " -Q -d " + ShellQuote(repository_) +
-                  " checkout -p " + ShellQuote(module_ + "/" + relative) + " 2>/dev/null",
-              &text);
-        return text;
-    }
-
     // The user's edit of `relative` is still on disk: the file holds it, or a copy kept beside it does.
     void ExpectEditKept(const std::string& relative, const std::string& edit) {
         const std::string path = Path(relative);

@@ -64,6 +64,15 @@ class OperationsTest : public IdeTest {
         ASSERT_EQ(0, Cvs(other, "commit -m theirs " + ShellQuote(relative)));
     }
 
+    // The head revision's text of a file of the module, read from the repository by the real client.
+    std::string RepositoryText(const std::string& relative) {
+        std::string text;
+        Shell("cd " + ShellQuote(scratch_.path()) + " && " + RealCvs() + " -Q -d " + ShellQuote(repository_) +
+                  " checkout -p " + ShellQuote(module_ + "/" + relative) + " 2>/dev/null",
+              &text);
+        return text;
+    }
+
     // Local edit with a last-write time well away from the one in CVS/Entries.
     void Edit(const std::string& relative, const std::string& text) {
         const std::string path = Path(relative);
