@@ -21,6 +21,12 @@ struct EntryRecord {
     std::string path;
 };
 
+// Whether a revision as the Entries write it ("-1.2") says that the file is removed here and the removal
+// not committed yet.
+inline bool MarksRemoval(const std::string& revision) {
+    return !revision.empty() && revision[0] == '-';
+}
+
 // Key: the file's path relative to the folder the read started in, folders joined by the platform
 // separator, ASCII letters lower-cased.
 using EntriesMap = std::map<std::string, EntryRecord>;

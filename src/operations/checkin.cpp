@@ -57,7 +57,7 @@ SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* path
             entriesRead = true;
         }
         const EntryRecord* record = FindEntry(entries, names[i]);
-        if (record != nullptr && !record->revision.empty() && record->revision[0] == '-') continue;
+        if (record != nullptr && MarksRemoval(record->revision)) continue;
         ReportError(context, std::string("The file ") + paths[i] + " does not exist");
         return SCC_E_FILENOTEXIST;
     }

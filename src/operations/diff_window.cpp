@@ -4,6 +4,7 @@
 #include "operations/diff_window.h"
 
 #include "context/client_report.h"
+#include "context/entry_record.h"
 #include "cvs/quoting.h"
 #include "operations/diff.h"
 #include "resources/resource.h"
@@ -204,9 +205,7 @@ SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string
         comparisons.push_back(c);
     } else {
         // A file removed here ("-1.2") is compared with the revision it was removed from.
-        const std::string base = !record.revision.empty() && record.revision[0] == '-'
-                                     ? record.revision.substr(1)
-                                     : record.revision;
+        const std::string base = MarksRemoval(record.revision) ? record.revision.substr(1) : record.revision;
         ClientDiff diff;
         if (!RunDiff(context, relative, " -r " + QuoteArgument(base), options, diff))
             return ReportFailedRun(context, SCC_E_ACCESSFAILURE);

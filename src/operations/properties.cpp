@@ -28,8 +28,7 @@ std::string OrNone(const std::string& value) {
 std::string WorkingRevisionText(const StatusReport& report) {
     const std::string& revision = report.workingRevision;
     if (revision == "New file!") return "none: added here, not committed yet";
-    if (!revision.empty() && revision[0] == '-')
-        return revision.substr(1) + ", removed here, not committed yet";
+    if (MarksRemoval(revision)) return revision.substr(1) + ", removed here, not committed yet";
     return OrNone(revision);
 }
 
@@ -60,7 +59,7 @@ std::string EntryText(const EntryRecord& record) {
     std::string revision = record.revision;
     if (revision == "0")
         revision += " (added, not committed yet)";
-    else if (!revision.empty() && revision[0] == '-')
+    else if (MarksRemoval(revision))
         revision += " (removed, not committed yet)";
     return "Revision:  " + OrNone(revision) + "\n" + "Written:   " + EntryTimeText(record.timestamp) + "\n" +
            "Options:   " + OrNone(record.options) + "\n" + "Tag/date:  " + EntryTagText(record.tagDate) +

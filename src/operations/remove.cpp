@@ -57,7 +57,7 @@ SCCRTN RemoveFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LP
     const EntriesMap after = EntriesOfWorkingFolder(context);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const EntryRecord* record = FindEntry(after, names[i]);
-        if (record != nullptr && !record->revision.empty() && record->revision[0] == '-') continue;
+        if (record != nullptr && MarksRemoval(record->revision)) continue;
         platform::FileState state;
         if (record == nullptr && !(platform::QueryFileState(paths[i], state) && state.exists)) continue;
         ReportError(context, std::string(paths[i]) + " could not be removed; it stays under source control");
