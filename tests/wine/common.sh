@@ -120,3 +120,6 @@ windows_client() {
   fi
   wincvs=$root/build-cvs-win/cvs.exe
 }
+
+# free_port: a port of 127.0.0.1 that nothing listens on at this moment.
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }

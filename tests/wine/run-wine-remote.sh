@@ -59,7 +59,6 @@ cp "$dll" "$host" "$install/"
 cp "$wincvs" "$install/cvs.exe"
 cp "$relay" "$install/rsh-relay.exe"
 
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 # listening <pid> <port>: the port answers and the server started as <pid> still runs (a server that
 # lost the port to another program has ended; the answer was not its own).
 listening() {

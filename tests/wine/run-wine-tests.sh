@@ -531,8 +531,8 @@ done
 # user left it, and neither call may say it worked.
 (cd "$drive/work" && wine_run checkout-stalled "$win_install\\cvs.exe" -Q -r -d "$win_repo" checkout -d stalled lib)
 stalled=$drive/work/stalled
-closed_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-stall_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+closed_port=$(free_port)
+stall_port=$(free_port)
 socat "TCP-LISTEN:$stall_port,bind=127.0.0.1,reuseaddr,fork" SYSTEM:'sleep 600' &
 stall_pid=$!
 # remote_root <port>: the working copy and config.ini name a :pserver: root on that port.

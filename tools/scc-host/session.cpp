@@ -586,10 +586,14 @@ bool Session::Run(const std::vector<std::string>& words) {
     for (std::size_t i = 0; i < words.size(); ++i)
         out_ << (i ? " " : "") << words[i];
     out_ << '\n';
+    // A command run inside another (the init a first call needs) has times of its own; the outer
+    // command's go on from its own start afterwards.
+    const auto outerStarted = commandStarted;
     commandStarted = std::chrono::steady_clock::now();
     const bool ok = found->second.handler(words);
     if (!ok) out_ << "usage: " << found->second.usage << '\n';
     if (showTimes) out_ << "  ended at " << MillisecondsIntoCommand() << " ms\n";
+    commandStarted = outerStarted;
     return ok;
 }
 
