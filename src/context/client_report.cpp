@@ -52,8 +52,11 @@ void TellCancelled(ProviderContext& context) {
     if (!context.CancelForced()) {
         line += "; the CVS client stopped";
     } else {
-        line += "; the CVS client did not stop within " + std::to_string(context.cancelGraceMs / 1000) +
-                " seconds and was ended";
+        if (context.CancelAsked())
+            line += "; the CVS client did not stop within " + std::to_string(context.cancelGraceMs / 1000) +
+                    " seconds and was ended";
+        else
+            line += "; the CVS client could not be asked to stop and was ended";
         std::string repository;
         if (IsLocalRoot(context.cvsRoot, repository)) {
             const std::string folder = !context.lastLockFolder.empty() ? context.lastLockFolder

@@ -30,13 +30,21 @@ ProviderContext::ProviderContext(std::string cvsExecutablePath) : CvsDriver(std:
         if (!IsSetAsideNotice(line)) TextOutLines(*this, line, SCC_MSG_INFO);
     };
     // The IDE's cancel: its Cancel shows while the client runs, and is asked about between reads.
+    // Without it, a run that goes on for more than a second shows the provider's own progress window
+    // with a Cancel, until the run ends.
     watcher.begin = [this] {
         if (CancelModeOn()) TextOutSignal(*this, SCC_MSG_STARTCANCEL);
     };
-    watcher.poll = [this](std::uint32_t, const std::string&) {
-        return CancelModeOn() && TextOutSignal(*this, SCC_MSG_DOCANCEL) == SCC_MSG_RTN_CANCEL;
+    watcher.poll = [this](std::uint32_t elapsedMs, const std::string& lastLine) {
+        if (CancelModeOn()) return TextOutSignal(*this, SCC_MSG_DOCANCEL) == SCC_MSG_RTN_CANCEL;
+        if (elapsedMs < platform::progress::kShowAfterMs) return false;
+        if (!progressWindow_)
+            progressWindow_ = std::make_unique<platform::progress::Window>(
+                operationOwner, operationName.empty() ? std::string("Corvane") : operationName);
+        return progressWindow_->Update(lastLine, elapsedMs);
     };
     watcher.end = [this] {
+        progressWindow_.reset();
         if (CancelModeOn()) TextOutSignal(*this, SCC_MSG_STOPCANCEL);
     };
     // A wait for a lock is told as it begins and each time the client says it again, so that the user

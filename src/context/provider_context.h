@@ -4,8 +4,11 @@
 #include "context/entry_record.h"
 #include "cvs/cvs_driver.h"
 #include "msscci/msscci.h"
+#include "platform/progress.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace corvane {
 
@@ -31,12 +34,22 @@ class ProviderContext : public CvsDriver {
     bool CancelModeOn() const { return hasCancelMode && textOutCallback != nullptr; }
 
     // Where an export that may run the client begins: runs start again after a cancel of an earlier
-    // call, and the next cancel is told again.
-    void BeginOperation() {
+    // call, and the next cancel is told again. `owner` (the IDE's window of the call) and `name` are
+    // what a progress window of the call's runs is owned by and called.
+    void BeginOperation(void* owner = nullptr, std::string name = std::string()) {
         ClearCancel();
         cancelTold = false;
+        operationOwner = owner;
+        operationName = std::move(name);
     }
     bool cancelTold = false;
+    void* operationOwner = nullptr;
+    std::string operationName;
+
+  private:
+    // The progress window of the run under way, shown once it has run for a second (IDEs without
+    // cancel mode only); closed when the run ends.
+    std::unique_ptr<platform::progress::Window> progressWindow_;
 };
 
 // The IDE's opaque pointer back to our record; null stays null.

@@ -70,6 +70,12 @@ class CvsDriver {
     // A client whose path cannot is never started (RunCvs answers kRunStartFailed).
     static bool CanNameClient(const std::string& path);
 
+    // Whether a client of `root` starts a remote shell (":ext:", ":server:", the short form
+    // "host:path", or a root not known here), which may ask on a console: such a client is started
+    // without one, and a cancel ends it instead of asking it to stop. The server cleans up its own
+    // locks when the connection drops.
+    static bool StartsRemoteShell(const std::string& root);
+
     // The global options and the command tail as one Windows command line.
     std::string CommandLine(const std::string& commandTail) const;
 
@@ -173,6 +179,7 @@ class CvsDriver {
     void ClearCancel() {
         cancelRequested_ = false;
         cancelForced_ = false;
+        cancelAsked_ = true;
         runCancelled_ = false;
         lastLockFolder.clear();
     }
@@ -180,6 +187,9 @@ class CvsDriver {
     bool RunCancelled() const { return runCancelled_; }
     // Whether a cancelled run of the operation had to be ended forcefully (it may have left a lock).
     bool CancelForced() const { return cancelForced_; }
+    // Whether that client could be asked to stop first (on Windows only a client with a console of its
+    // own can; one that cannot is ended at once).
+    bool CancelAsked() const { return cancelAsked_; }
     // The folder of the last lock the client said it waits for in this operation, if any.
     std::string lastLockFolder;
     // How long a client asked to stop is given (a test may shorten or lengthen it).
@@ -209,6 +219,7 @@ class CvsDriver {
     friend class WatchedRun;
     bool cancelRequested_ = false;
     bool cancelForced_ = false;
+    bool cancelAsked_ = true;
     bool runCancelled_ = false;
     bool dialectKnown_ = false;
     std::string dialectKey_;

@@ -33,7 +33,7 @@ int CvsDriver::RunCvsToFile(const std::string& commandTail, std::uint32_t& exitC
 
     std::unique_ptr<platform::ChildProcess> child;
     switch (platform::ChildProcess::Start(cvsExecutable, CommandLine(commandTail), workingDirectory,
-                                          kPipeSize, child)) {
+                                          kPipeSize, child, !StartsRemoteShell(cvsRoot))) {
     case platform::ChildProcess::StartError::None:
         break;
     case platform::ChildProcess::StartError::OutputPipe:

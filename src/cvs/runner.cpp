@@ -14,6 +14,15 @@ bool CvsDriver::CanNameClient(const std::string& path) {
     return path.find('"') == std::string::npos;
 }
 
+bool CvsDriver::StartsRemoteShell(const std::string& root) {
+    for (const char* method : {":pserver:", ":local:", ":fork:"})
+        if (root.compare(0, std::strlen(method), method) == 0) return false;
+    // A path of this machine: a drive letter, a slash or backslash first.
+    if (!root.empty() && (root[0] == '/' || root[0] == '\\')) return false;
+    if (root.size() > 2 && root[1] == ':' && (root[2] == '\\' || root[2] == '/')) return false;
+    return true;
+}
+
 CvsDriver::CvsDriver(std::string cvsExecutablePath) : cvsExecutable(std::move(cvsExecutablePath)) {}
 
 CvsDriver::~CvsDriver() = default;
@@ -72,7 +81,7 @@ int CvsDriver::RunChild(const std::string& commandTail, std::uint32_t& exitCode,
     }
     std::unique_ptr<platform::ChildProcess> child;
     switch (platform::ChildProcess::Start(cvsExecutable, CommandLine(commandTail), workingDirectory,
-                                          kPipeSize, child)) {
+                                          kPipeSize, child, !StartsRemoteShell(cvsRoot))) {
     case platform::ChildProcess::StartError::None:
         break;
     case platform::ChildProcess::StartError::OutputPipe:

@@ -59,8 +59,11 @@ long WatchedRun::Read(char* buffer, std::size_t size) {
 int WatchedRun::Stop() {
     driver_.cancelRequested_ = true;
     driver_.runCancelled_ = true;
-    child_.Interrupt();
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(driver_.cancelGraceMs);
+    // A client that could not be asked (on Windows, one without a console of its own) has nothing
+    // to wait for: it is ended at once.
+    const bool asked = child_.Interrupt();
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(asked ? driver_.cancelGraceMs : 0);
     // What the client says while it cleans up is its last words: kept in the output, and read so that
     // it never waits on a full pipe.
     char chunk[kChunkBuffer];
@@ -72,6 +75,7 @@ int WatchedRun::Stop() {
         chunk[got] = '\0';
         driver_.output.Append(chunk, std::strlen(chunk));
     }
+    driver_.cancelAsked_ = asked;
     if (!child_.Ended(MillisecondsUntil(deadline))) driver_.cancelForced_ = true;
     // Whatever of the run is left (the client when it did not stop, a remote shell it started) is ended.
     child_.Kill();

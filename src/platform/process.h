@@ -38,9 +38,16 @@ class ChildProcess {
     // Starts `program` (taken literally: no search path, no extension added, no shell) with the whole
     // `commandLine` (program name first, as Windows passes it) in folder `folder`. The pipes are created
     // with a suggested size of `pipeSize` bytes.
+    //
+    // `ownConsole` matters on Windows only: the child gets a hidden console of its own, the one way a
+    // console program can be asked to stop (Interrupt sends Ctrl+C to it). Without it the child has
+    // no console at all, so that a program it starts that would ask on a console (a remote shell
+    // asking for a password) fails at once instead of waiting for an answer nobody can give; such a
+    // child cannot be asked to stop, only ended. On POSIX the child always has a process group of its
+    // own and can always be asked.
     static StartError Start(const std::string& program, const std::string& commandLine,
                             const std::string& folder, std::size_t pipeSize,
-                            std::unique_ptr<ChildProcess>& child);
+                            std::unique_ptr<ChildProcess>& child, bool ownConsole = false);
 
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -64,17 +71,19 @@ class ChildProcess {
 
     // Asks the child to stop in the way that lets it clean up (its locks, its temporary files): on
     // POSIX SIGINT to its process group (the child is started in a group of its own, so a remote
-    // shell it started is asked too); on Windows, where a hidden client has no console of ours,
-    // nothing is sent yet and the caller's grace period simply runs out. False when nothing could be
-    // sent.
+    // shell it started is asked too); on Windows Ctrl+C on the child's own console (the C run-time
+    // turns it into SIGINT), for a child started with one, while this process ignores that Ctrl+C.
+    // False when nothing could be sent: a child without a console of its own, or a process that has
+    // a console of its own and so cannot attach to the child's; the caller then ends it at once.
     bool Interrupt();
 
     // Waits at most `waitMs` milliseconds for the child to end; true once it has. The child is not
     // reaped here: Wait still fetches its exit code, and the process group stays the child's own.
     bool Ended(unsigned waitMs);
 
-    // Ends the child forcefully at once, with every process of its group on POSIX (TerminateProcess
-    // on Windows). Wait then reaps it.
+    // Ends the child forcefully at once, with every process of its group on POSIX, and on Windows with
+    // every process of the job it was started in (TerminateProcess where no job could be made). Wait
+    // then reaps it.
     void Kill();
 
     // Whether the child was ended by a signal, which one (0 otherwise). Known after Wait.

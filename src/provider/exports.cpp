@@ -36,8 +36,17 @@ template <typename Body> SCCRTN Guarded(LPVOID pvContext, SCCRTN failureCode, Bo
 // emptied as it begins and then holds what this call's runs print, and nothing of earlier calls. It
 // stays readable after the call until the next such export begins. An IDE keeps one context for a
 // whole working day; without this the output would grow with every run.
-template <typename Body> SCCRTN Operation(LPVOID pvContext, SCCRTN failureCode, Body&& body) {
+//
+// `call` names the IDE's window of the call and the operation, for the progress window that a long run
+// shows when the IDE has no cancel of its own.
+struct Call {
+    HWND owner;
+    const char* name;
+};
+
+template <typename Body> SCCRTN Operation(LPVOID pvContext, Call call, SCCRTN failureCode, Body&& body) {
     return Guarded(pvContext, failureCode, [&](ProviderContext& context) {
+        context.BeginOperation(call.owner, call.name);
         context.output.Clear();
         const SCCRTN result = std::forward<Body>(body)(context);
         // A cancelled run makes the whole call a cancelled one, whatever the steps after it answered;
@@ -77,7 +86,7 @@ LONG SccGetVersion(void) {
 
 SCCRTN SccOpenProject(LPVOID pvContext, HWND hWnd, LPSTR lpUser, LPCSTR lpProjName, LPCSTR lpLocalProjPath,
                       LPSTR lpAuxProjPath, LPCSTR lpComment, LPTEXTOUTPROC lpTextOutProc, LONG dwFlags) {
-    return Operation(pvContext, SCC_E_UNKNOWNERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, {hWnd, "Open project"}, SCC_E_UNKNOWNERROR, [&](ProviderContext& c) {
         return corvane::OpenProject(c, hWnd, lpUser, lpProjName, lpLocalProjPath, lpAuxProjPath, lpComment,
                                     lpTextOutProc, dwFlags);
     });
@@ -89,7 +98,7 @@ SCCRTN SccCloseProject(LPVOID pvContext) {
 
 SCCRTN SccGetProjPath(LPVOID pvContext, HWND hWnd, LPSTR lpUser, LPSTR lpProjName, LPSTR lpLocalPath,
                       LPSTR lpAuxProjPath, BOOL bAllowChangePath, LPBOOL pbNew) {
-    return Operation(pvContext, SCC_OK, [&](ProviderContext& c) {
+    return Operation(pvContext, {hWnd, "Select a Project"}, SCC_OK, [&](ProviderContext& c) {
         return corvane::GetProjPath(c, hWnd, lpUser, lpProjName, lpLocalPath, lpAuxProjPath, bAllowChangePath,
                                     pbNew);
     });
@@ -109,59 +118,59 @@ SCCRTN SccPopulateList(LPVOID pvContext, enum SCCCOMMAND nCommand, LONG nFiles, 
 }
 
 SCCRTN SccGet(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions, LPCMDOPTS) {
-    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, {hWnd, "Get Latest Version"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::GetFiles(c, hWnd, nFiles, lpFileNames, fOptions);
     });
 }
 
 SCCRTN SccCheckout(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
                    LONG fOptions, LPCMDOPTS) {
-    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, {hWnd, "Check Out"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::CheckoutFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions);
     });
 }
 
 SCCRTN SccUncheckout(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions,
                      LPCMDOPTS) {
-    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, {hWnd, "Undo Check Out"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::UncheckoutFiles(c, hWnd, nFiles, lpFileNames, fOptions);
     });
 }
 
 SCCRTN SccCheckin(LPVOID pvContext, HWND hWnd, LONG nFiles, LPSTR* lpFileNames, LPCSTR lpComment,
                   LONG fOptions, LPCMDOPTS) {
-    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, {hWnd, "Check In"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::CheckinFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions);
     });
 }
 
 SCCRTN SccAdd(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
               LONG* pfOptions, LPCMDOPTS) {
-    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, {hWnd, "Add to Source Control"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::AddFiles(c, hWnd, nFiles, lpFileNames, lpComment, pfOptions);
     });
 }
 
 SCCRTN SccRemove(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
                  LONG fOptions, LPCMDOPTS) {
-    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, {hWnd, "Remove from Source Control"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::RemoveFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions);
     });
 }
 
 SCCRTN SccHistory(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions, LPCMDOPTS) {
-    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, {hWnd, "History"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::ShowHistory(c, hWnd, nFiles, lpFileNames, fOptions);
     });
 }
 
 SCCRTN SccDiff(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName, LONG fOptions, LPCMDOPTS) {
-    return Operation(pvContext, SCC_E_NONSPECIFICERROR,
+    return Operation(pvContext, {hWnd, "Differences"}, SCC_E_NONSPECIFICERROR,
                      [&](ProviderContext& c) { return corvane::DiffFile(c, hWnd, lpFileName, fOptions); });
 }
 
 SCCRTN SccRunScc(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames) {
-    return Operation(pvContext, SCC_E_NONSPECIFICERROR,
+    return Operation(pvContext, {hWnd, "Corvane"}, SCC_E_NONSPECIFICERROR,
                      [&](ProviderContext& c) { return corvane::RunScc(c, hWnd, nFiles, lpFileNames); });
 }
 
@@ -189,13 +198,13 @@ SCCRTN SccSetOption(LPVOID pvContext, LONG nOption, LONG dwVal) {
                    [&](ProviderContext& c) { return corvane::SetOption(c, nOption, dwVal); });
 }
 SCCRTN SccDirDiff(LPVOID pvContext, HWND hWnd, LPCSTR lpDirName, LONG dwFlags, LPCMDOPTS) {
-    return Operation(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pvContext, {hWnd, "Folder differences"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::ShowFolderDifferences(c, hWnd, lpDirName, dwFlags);
     });
 }
 
 SCCRTN SccProperties(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName) {
-    return Operation(pvContext, SCC_E_NONSPECIFICERROR,
+    return Operation(pvContext, {hWnd, "Properties"}, SCC_E_NONSPECIFICERROR,
                      [&](ProviderContext& c) { return corvane::ShowProperties(c, hWnd, lpFileName); });
 }
 

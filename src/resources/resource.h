@@ -98,4 +98,10 @@
 #define IDC_HISTORY_TAGS_LABEL 4117
 #define IDC_HISTORY_TAGS 4118
 
+// The progress window of a long run (the provider's own Cancel, for an IDE without one)
+#define IDD_PROGRESS 4105
+#define IDC_PROGRESS_OPERATION 4180
+#define IDC_PROGRESS_LINE 4181
+#define IDC_PROGRESS_ELAPSED 4182
+
 #endif

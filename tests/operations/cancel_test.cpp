@@ -8,6 +8,7 @@
 #include "operations_fixture.h"
 
 #include "fixtures/fault_support.h"
+#include "platform/progress.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -431,6 +432,71 @@ TEST_F(CancelModeTest, ALockWaitIsToldWithoutCancelModeAndTheCallEndsOnceTheLock
     EXPECT_TRUE(removed) << "no lock warning came while the client waited";
     EXPECT_EQ(SCC_OK, code);
     EXPECT_EQ(0, ide_.Count(SCC_MSG_DOCANCEL));
+}
+
+// --- the provider's own progress window, for an IDE without cancel mode -------------------------
+
+class OwnWindowCancel : public OnEveryRoot<CancelTest> {
+  protected:
+    void TearDown() override {
+        platform::progress::Headless::OfThisThread() = platform::progress::Headless();
+        CancelTest::TearDown();
+    }
+};
+
+TEST_P(OwnWindowCancel, ShowsOnceARunTakesASecondAndItsCancelStopsTheClient) {
+    MakeProject({{"a.txt", "a1\n"}, {"b.txt", "b1\n"}});
+    const std::vector<std::string> paths = Paths({"a.txt", "b.txt"});
+    ASSERT_EQ(SCC_OK, Checkout({paths[0]}));
+    Edit("a.txt", "a1\nmy edit\n");
+    const Snapshot before = UserFilesNow();
+    const std::string lockedFolder = repository_ + "/" + module_;
+    ASSERT_TRUE(fs::create_directory(lockedFolder + "/#cvs.lock"));
+
+    // The IDE has no cancel mode; the user presses the window's Cancel once it has shown the wait.
+    Context().textOutCallback = &CancellingTextOut;
+    platform::progress::Headless& window = platform::progress::Headless::OfThisThread();
+    window = platform::progress::Headless();
+    Clock::time_point pressedAt;
+    std::set<int> groupsAtPress;
+    window.press = [&](const platform::progress::Headless& shown) {
+        if (shown.lastLine.find("waiting for") == std::string::npos && shown.elapsedMs < 30000) return false;
+        pressedAt = Clock::now();
+        groupsAtPress = ClientGroups();
+        return true;
+    };
+    const SCCRTN code = Get(paths);
+    const double took = SecondsSince(pressedAt);
+    std::cout << "      Get cancelled through the progress window: answered " << code << ", " << took
+              << " s after Cancel" << std::endl;
+
+    EXPECT_EQ(SCC_I_OPERATIONCANCELED, code);
+    EXPECT_EQ(1, window.opened);
+    EXPECT_EQ(1, window.closed);
+    EXPECT_FALSE(window.open) << "the window stays after the run";
+    EXPECT_EQ("Get Latest Version", window.operation);
+    EXPECT_EQ(static_cast<void*>(Owner()), window.owner);
+    EXPECT_GE(window.elapsedMs, platform::progress::kShowAfterMs);
+    EXPECT_NE(std::string::npos, window.lastLine.find("waiting for")) << window.lastLine;
+    EXPECT_FALSE(groupsAtPress.empty()) << "no client was running when Cancel was pressed";
+    EXPECT_EQ("", LeftIn(groupsAtPress)) << "processes of the cancelled client are left";
+    EXPECT_TRUE(ide_.Saw(SCC_MSG_WARNING, "The operation was cancelled; the CVS client stopped"));
+    EXPECT_EQ(0, ide_.Count(SCC_MSG_STARTCANCEL)) << "cancel mode's calls sent to an IDE without it";
+    EXPECT_EQ("", Differences(before, UserFilesNow()));
+
+    ASSERT_TRUE(fs::remove(lockedFolder + "/#cvs.lock"));
+    window.press = nullptr;
+    EXPECT_EQ(SCC_OK, Get(paths));
+    EXPECT_FALSE(window.open);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, OwnWindowCancel, EveryRoot(), RootParamName);
+
+TEST(ProgressWindowText, ElapsedTimeIsMinutesAndSecondsAndHoursOnceThereAreAny) {
+    EXPECT_EQ("Elapsed: 0:00", platform::progress::ElapsedText(999));
+    EXPECT_EQ("Elapsed: 0:07", platform::progress::ElapsedText(7400));
+    EXPECT_EQ("Elapsed: 12:05", platform::progress::ElapsedText(725000));
+    EXPECT_EQ("Elapsed: 1:02:03", platform::progress::ElapsedText(3723000));
 }
 
 // --- a server that accepts and never answers ----------------------------------------------------

@@ -1050,6 +1050,59 @@ if session_ran; then
 fi
 
 # ---------------------------------------------------------------------------------------------------
+# The provider's own progress window, for an IDE without cancel mode of its own. A lock left in the
+# repository by a client ended earlier makes a Get wait: after a second the window shows the operation,
+# the client's last line (its wait) and the time taken; its Cancel, pressed with the mouse, asks the
+# client to stop on its own hidden console (the host has no console, as an IDE has none), the window
+# goes, and the user's files are as they were.
+mkdir -p "$work/import/waits"
+printf 'a1\n' >"$work/import/waits/a.txt"
+printf 'b1\n' >"$work/import/waits/b.txt"
+(cd "$work/import/waits" && cvs -Q -d "$repo" import -m "waits start" waits vendor start)
+user_checkout waits
+chmod u+w "$drive/work/waits/a.txt"
+printf 'a1\r\nmy edit\r\n' >"$drive/work/waits/a.txt"
+cp "$drive/work/waits/a.txt" "$work/waits-a.txt"
+mkdir "$repo/waits/#cvs.lock"
+SCC_HOST_NO_CONSOLE=1 SCC_HOST_TIMES=1 session_start progress <<'EOF'
+open waits C:\work\waits
+echo -- get cancelled
+get C:\work\waits\a.txt C:\work\waits\b.txt
+echo -- status after
+status C:\work\waits\a.txt C:\work\waits\b.txt
+close
+EOF
+progress='title=Get Latest Version'
+show "$progress" "the progress window of a Get that waits for a lock" 60
+# The window is updated four times a second; its line shows the client's wait once it has come.
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+  dump_of "$progress" | grep -q "control 4181 Static \".*waiting for .*'s lock in" && break
+  sleep 0.5
+done
+holds "$progress" 'control 4180 Static "Get Latest Version..."' 'control 2 Button "Cancel"'
+checks=$((checks + 1))
+dump_of "$progress" | grep -q "control 4181 Static \".*waiting for .*'s lock in" ||
+  fail "the progress window does not show the client's wait: $(dump_of "$progress")"
+checks=$((checks + 1))
+dump_of "$progress" | grep -qE 'control 4182 Static "Elapsed: 0:0[1-9]"' ||
+  fail "the progress window does not show the time taken: $(dump_of "$progress")"
+shot 34-progress "$progress"
+pressed=$(date +%s%N)
+click "$progress" 2
+closed "$progress" "the progress window after Cancel"
+session_finish
+echo "   the progress window went $((($(date +%s%N) - pressed) / 1000000)) ms after Cancel was pressed"
+rmdir "$repo/waits/#cvs.lock"
+if session_ran; then
+  expect "get cancelled" 'SccGet: SCC_I_OPERATIONCANCELED (2)' '| The operation was cancelled; the CVS client stopped'
+  expect_not "get cancelled" 'STARTCANCEL'
+  expect "status after" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\waits\a.txt' \
+    '0x0001 CONTROLLED  C:\work\waits\b.txt'
+  checks=$((checks + 1))
+  cmp -s "$work/waits-a.txt" "$drive/work/waits/a.txt" || fail "a.txt is not the user's edit after the cancel"
+fi
+
+# ---------------------------------------------------------------------------------------------------
 shots=$(find "$screens" -name '[0-9][0-9]-*.png' | wc -l)
 echo "== $shots screenshots in $screens"
 echo "== $checks checks, $failures failed, $(($(date +%s) - started)) s"

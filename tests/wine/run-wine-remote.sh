@@ -294,6 +294,44 @@ EOF
     printf 'int main() { return 2; } // by the other user\n' >"$kind/main.cpp" &&
     linux_cvs -Q -d "$cvsroot" commit -m "other user over $kind" "$kind/main.cpp") >"$work/other-$kind.log" 2>&1 ||
     fail "the other user's commit over $kind failed: $(cat "$work/other-$kind.log")"
+  # A lock left in the repository by a client ended earlier: the server waits for it, and the IDE
+  # cancels the Get through its cancel mode two seconds in (the host has no console, as an IDE). The
+  # :pserver: client has a console of its own and is asked to stop with Ctrl+C; the :ext: client has
+  # none (its remote shell could ask on it) and is ended at once, with its remote shell (its job). The
+  # server cleans up after the lost connection; the files stay as they were.
+  cp "$proj/main.cpp" "$work/$kind-main.cpp"
+  mkdir "$repo/$kind/#cvs.lock"
+  SCC_HOST_NO_CONSOLE=1 SCC_HOST_TIMES=1 session "$kind-cancel" <<EOF
+open $kind $p
+cancelmode on
+cancel 2000
+echo -- get cancelled
+get $p\\main.cpp $p\\res\\logo.bin
+EOF
+  expect "get cancelled" 'SccGet: SCC_I_OPERATIONCANCELED (2)'
+  if [ "$kind" = pserver ]; then
+    expect "get cancelled" '| The operation was cancelled; the CVS client stopped'
+  else
+    expect "get cancelled" '| The operation was cancelled; the CVS client could not be asked to stop and was ended'
+  fi
+  checks=$((checks + 1))
+  step "get cancelled" | grep -q "'s lock in the repository folder " || fail "$kind: the wait for the lock was not told"
+  local asked ended
+  asked=$(step "get cancelled" | sed -n 's/^  text-out answered cancel to a poll at \([0-9]*\) ms$/\1/p')
+  ended=$(step "get cancelled" | awk '/^  ended at [0-9]+ ms$/ {print $3; exit}')
+  [ -z "$asked" ] || [ -z "$ended" ] || echo "== $kind: the Get ended $((ended - asked)) ms after the IDE's cancel"
+  checks=$((checks + 1))
+  cmp -s "$work/$kind-main.cpp" "$proj/main.cpp" || fail "$kind: main.cpp changed in a cancelled Get"
+  rmdir "$repo/$kind/#cvs.lock"
+  # The server removes its read locks once it sees the connection gone.
+  local waited=0
+  while [ -n "$(find "$repo/$kind" -name '#cvs.*' -print -quit)" ] && [ "$waited" -lt 50 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  checks=$((checks + 1))
+  [ -z "$(find "$repo/$kind" -name '#cvs.*' -print -quit)" ] ||
+    fail "$kind: the server left a lock after the cancelled Get: $(find "$repo/$kind" -name '#cvs.*')"
   session "$kind-get" <<EOF
 echo -- open
 open $kind $p

@@ -594,6 +594,82 @@ leftovers=$(find "$stalled" -maxdepth 1 -name '*corvane*' | head -3)
 cp "$work/config.ini.usual" "$install/config.ini"
 
 # ---------------------------------------------------------------------------------------------------
+# Cancel, through the IDE's cancel mode. A lock left in the local repository by a client ended earlier
+# makes the client wait for ever; the host has no console (as an IDE, a windowed program, has none), so
+# the DLL can ask its client to stop with Ctrl+C on the client's own hidden console. The host answers
+# cancel to the first poll two seconds into each call: a Get of a file with the user's edits and of a
+# current one, then the check-in of the edits. The client must stop of itself (it removes its own
+# locks), the files must be as the user left them, and once the lock is gone both calls work.
+(cd "$drive/work" && wine_run checkout-cancel "$win_install\\cvs.exe" -Q -r -d "$win_repo" checkout -d cancel lib)
+cancel_wc=$drive/work/cancel
+chmod u+w "$cancel_wc/a.c"
+printf 'line 1\r\nmy edit, waiting for a lock\r\n' >"$cancel_wc/a.c"
+touch -d '+1 hour' "$cancel_wc/a.c"
+cp "$cancel_wc/a.c" "$work/cancel-a.c"
+cp "$cancel_wc/notes.txt" "$work/cancel-notes.txt"
+mkdir "$repo/lib/#cvs.lock"
+SCC_HOST_NO_CONSOLE=1 SCC_HOST_TIMES=1 wine_timeout=100 session cancelled <<'EOF'
+open lib C:\work\cancel
+cancelmode on
+cancel 2000
+echo -- get cancelled
+get C:\work\cancel\a.c C:\work\cancel\notes.txt
+echo -- checkin cancelled
+checkin -m "waits for the lock" C:\work\cancel\a.c
+cancel off
+echo -- status after
+status C:\work\cancel\a.c C:\work\cancel\notes.txt
+close
+EOF
+for call in get checkin; do
+  name=SccGet
+  [ "$call" = get ] || name=SccCheckin
+  expect "$call cancelled" "$name: SCC_I_OPERATIONCANCELED (2)"
+  checks=$((checks + 1))
+  step "$call cancelled" | grep -qx '    | The operation was cancelled; the CVS client stopped' ||
+    fail "$call: the client was not asked to stop, or did not stop of itself; the step:$(echo; step "$call cancelled" | sed 's/^/    | /')"
+  checks=$((checks + 1))
+  step "$call cancelled" | grep -q 'aborted\]: received interrupt signal$' ||
+    fail "$call: the client does not say it received the interrupt (Ctrl+C on its console)"
+  checks=$((checks + 1))
+  step "$call cancelled" | grep -q "'s lock in the repository folder " || fail "$call: the wait for the lock was not told"
+  # How long the cancel took: from the answer to the end of the call.
+  asked=$(step "$call cancelled" | sed -n 's/^  text-out answered cancel to a poll at \([0-9]*\) ms$/\1/p')
+  ended=$(step "$call cancelled" | awk '/^  ended at [0-9]+ ms$/ {print $3; exit}')
+  checks=$((checks + 1))
+  if [ -n "$asked" ] && [ -n "$ended" ]; then
+    echo "== $call cancelled: the call ended $((ended - asked)) ms after the IDE's cancel"
+  else
+    fail "$call: no cancel answered or no end time in the step"
+  fi
+done
+expect "status after" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\cancel\a.c' \
+  '0x0001 CONTROLLED  C:\work\cancel\notes.txt'
+checks=$((checks + 1))
+{ cmp -s "$work/cancel-a.c" "$cancel_wc/a.c" && cmp -s "$work/cancel-notes.txt" "$cancel_wc/notes.txt"; } ||
+  fail "the files are not as the user left them after the cancels"
+checks=$((checks + 1))
+has_write_bits "$cancel_wc/a.c" || fail "a.c is read-only after a cancelled check-in"
+checks=$((checks + 1))
+leftovers=$(find "$cancel_wc" "$repo/lib" \( -name '*corvane*' -o -name '#cvs.[rw]fl*' \) -print | head -3)
+[ -z "$leftovers" ] || fail "a cancelled run left files behind: $leftovers"
+rmdir "$repo/lib/#cvs.lock"
+session after-cancel <<'EOF'
+open lib C:\work\cancel
+cancelmode on
+echo -- checkin after
+checkin -m "after the lock went" C:\work\cancel\a.c
+echo -- get after
+get C:\work\cancel\notes.txt
+close
+EOF
+expect "checkin after" 'SccCheckin: SCC_OK (0)'
+expect "get after" 'SccGet: SCC_OK (0)'
+checks=$((checks + 1))
+step "checkin after" | grep -qE '^  cancel mode: ([0-9]+) STARTCANCEL, \1 STOPCANCEL$' ||
+  fail "the check-in's runs were not framed by STARTCANCEL and STOPCANCEL"
+
+# ---------------------------------------------------------------------------------------------------
 # How the DLL starts and ends its client: a second installation whose client is client-probe.exe,
 # driven by ide-probe.exe, which loads the DLL as an IDE does and runs the fetch of SccGetProjPath (its
 # listing runs the client). The probe writes what it found to a report file.
@@ -634,10 +710,16 @@ probe_says() {
 }
 
 # A client that asks for a password on the console, while the host has a console that nobody answers:
-# the client has none to open, so the fetch fails at once. Guarded by a short time limit, so that a
-# client waiting on the console fails the step instead of blocking the run.
+# the client of a root reached through a remote shell (the one that asks: ssh, plink) has none to open,
+# so the fetch fails at once. Guarded by a short time limit, so that a client waiting on the console
+# fails the step instead of blocking the run.
 before=$failures
-if wine_timeout=60 probe console-prompt console; then
+cp "$probe_install/config.ini" "$work/probe-config.ini"
+printf '[CVS]\r\nCVSCMD=C:\\Probe\\client-probe.exe\r\nCVSROOT=:ext:corvane@127.0.0.1:/repository\r\n' >"$probe_install/config.ini"
+prompt_probe=0
+wine_timeout=60 probe console-prompt console || prompt_probe=1
+cp "$work/probe-config.ini" "$probe_install/config.ini"
+if [ "$prompt_probe" -eq 0 ]; then
   probe_says output 'console of this program: made' 'SccGetProjPath: -15'
   probe_says report 'client-probe: no console to ask on: CONIN$ did not open (error 6)'
   checks=$((checks + 1))

@@ -9,12 +9,24 @@
 #include "provider_library.h"
 #include "session.h"
 
+#ifdef _WIN32
+// kernel32's, declared here: the host's headers declare the interface's own LONG, which <windows.h>
+// would declare again.
+extern "C" __declspec(dllimport) int __stdcall FreeConsole(void);
+#endif
+
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // With SCC_HOST_NO_CONSOLE set, the host gives up its console as it starts and runs as an IDE
+    // does, a windowed program with none; its output still goes where it was sent.
+    if (std::getenv("SCC_HOST_NO_CONSOLE") != nullptr) ::FreeConsole();
+#endif
     if (argc < 2) {
         std::cerr
             << "usage: scc-host <provider library> [--script <file> | command [args...] [; command ...]]\n";

@@ -21,6 +21,7 @@ using UninitializeFn = SCCRTN (*)(LPVOID);
 using VersionFn = LONG (*)(void);
 using OpenFn = SCCRTN (*)(LPVOID, HWND, LPSTR, LPCSTR, LPCSTR, LPSTR, LPCSTR, LPTEXTOUTPROC, LONG);
 using CloseFn = SCCRTN (*)(LPVOID);
+using SetOptionFn = SCCRTN (*)(LPVOID, LONG, LONG);
 using QueryFn = SCCRTN (*)(LPVOID, LONG, LPCSTR*, LPLONG);
 using PopulateFn = SCCRTN (*)(LPVOID, enum SCCCOMMAND, LONG, LPCSTR*, POPLISTFUNC, LPVOID, LPLONG, LONG);
 using FilesFn = SCCRTN (*)(LPVOID, HWND, LONG, LPCSTR*, LONG, LPCMDOPTS);
@@ -104,7 +105,31 @@ std::string ClientOfSettings(const std::string& libraryPath) {
     return corvane::ClassifyVersionBanner(answer).Describe();
 }
 
+// Cancel mode, as an IDE with a Cancel of its own has it: the calls that frame each run are counted
+// (the polls come four times a second; printing each would drown the rest) and told at the end of the
+// command; with `cancel <ms>`, the first poll that comes that many milliseconds into a command is
+// answered with cancel, and so is every call after it in that command.
+struct CancelModeCalls {
+    int starts = 0, polls = 0, stops = 0;
+    long long cancelAfterMs = -1;
+    bool answered = false;
+} cancelMode;
+
 LONG TextOut(LPSTR text, LONG type) {
+    if (type == SCC_MSG_STARTCANCEL || type == SCC_MSG_DOCANCEL || type == SCC_MSG_STOPCANCEL) {
+        (type == SCC_MSG_STARTCANCEL ? cancelMode.starts : type == SCC_MSG_DOCANCEL ? cancelMode.polls
+                                                                                   : cancelMode.stops)++;
+        if (type == SCC_MSG_DOCANCEL && !cancelMode.answered && cancelMode.cancelAfterMs >= 0 &&
+            MillisecondsIntoCommand() >= cancelMode.cancelAfterMs) {
+            cancelMode.answered = true;
+            if (textOutStream != nullptr) {
+                *textOutStream << "  text-out answered cancel to a poll";
+                if (showTimes) *textOutStream << " at " << MillisecondsIntoCommand() << " ms";
+                *textOutStream << '\n';
+            }
+        }
+        return cancelMode.answered ? SCC_MSG_RTN_CANCEL : SCC_MSG_RTN_OK;
+    }
     if (textOutStream != nullptr) {
         *textOutStream << "  text-out (type " << type;
         if (showTimes)
@@ -116,7 +141,7 @@ LONG TextOut(LPSTR text, LONG type) {
             *textOutStream << "  text-out holds a line break\n";
         PrintLines(*textOutStream, text, true);
     }
-    return SCC_MSG_RTN_OK;
+    return cancelMode.answered ? SCC_MSG_RTN_CANCEL : SCC_MSG_RTN_OK;
 }
 
 BOOL Populate(LPVOID data, BOOL add, LONG status, LPSTR path) {
@@ -221,6 +246,24 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
         context_ = nullptr;
         return true;
     });
+
+    Define("cancelmode", "cancelmode on|off  - SccSetOption(SCC_OPT_HASCANCELMODE)",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() != 2 || (args[1] != "on" && args[1] != "off") || !EnsureInitialized())
+                   return false;
+               auto setOption = library_.Get<SetOptionFn>("SccSetOption");
+               if (setOption == nullptr) return false;
+               PrintCode("SccSetOption",
+                         setOption(context_, SCC_OPT_HASCANCELMODE, args[1] == "on" ? SCC_OPT_HCM_YES : SCC_OPT_HCM_NO));
+               return true;
+           });
+
+    Define("cancel", "cancel <ms>|off  - later commands: text-out answers cancel to the first poll <ms> into each",
+           [](const std::vector<std::string>& args) {
+               if (args.size() != 2) return false;
+               cancelMode.cancelAfterMs = args[1] == "off" ? -1 : std::atoll(args[1].c_str());
+               return true;
+           });
 
     Define("answer", "answer ok|cancel|yes|no|<id>...  - answers the next message boxes",
            [this](const std::vector<std::string>& args) {
@@ -589,9 +632,20 @@ bool Session::Run(const std::vector<std::string>& words) {
     // A command run inside another (the init a first call needs) has times of its own; the outer
     // command's go on from its own start afterwards.
     const auto outerStarted = commandStarted;
+    const CancelModeCalls outerCalls = cancelMode;
+    cancelMode.starts = cancelMode.polls = cancelMode.stops = 0;
+    cancelMode.answered = false;
     commandStarted = std::chrono::steady_clock::now();
     const bool ok = found->second.handler(words);
     if (!ok) out_ << "usage: " << found->second.usage << '\n';
+    if (cancelMode.starts + cancelMode.polls + cancelMode.stops > 0) {
+        out_ << "  cancel mode: " << cancelMode.starts << " STARTCANCEL, " << cancelMode.stops << " STOPCANCEL\n";
+        out_ << "  cancel mode: " << cancelMode.polls << " DOCANCEL\n";
+    }
+    cancelMode.starts = outerCalls.starts;
+    cancelMode.polls = outerCalls.polls;
+    cancelMode.stops = outerCalls.stops;
+    cancelMode.answered = outerCalls.answered;
     if (showTimes) out_ << "  ended at " << MillisecondsIntoCommand() << " ms\n";
     commandStarted = outerStarted;
     return ok;

@@ -134,7 +134,7 @@ ChildProcess::~ChildProcess() {
 
 ChildProcess::StartError ChildProcess::Start(const std::string& program, const std::string& commandLine,
                                              const std::string& folder, std::size_t pipeSize,
-                                             std::unique_ptr<ChildProcess>& child) {
+                                             std::unique_ptr<ChildProcess>& child, bool) {
     child.reset();
     // A pipe on Linux holds at least a page and grows on its own; the suggested size is only a hint on
     // Windows too, so the system's default is kept.

@@ -3,6 +3,7 @@
 // selections) are read from the real controls into the model; after it, every difference between
 // the model and what the window shows is written to the window.
 #include "platform/dialogs.h"
+#include "platform/win32/this_module.h"
 
 #include <windows.h>
 
@@ -19,13 +20,6 @@
 namespace platform::ui {
 
 namespace {
-
-HMODULE ThisModule() {
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&ThisModule), &module);
-    return module;
-}
 
 // Once per process, also when contexts on two threads open their first dialogs at the same time.
 void InitControls() {

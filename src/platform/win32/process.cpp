@@ -1,6 +1,7 @@
-// Starting the client on Windows: a hidden child without a console, started with CreateProcessA, its
-// standard output and standard error on one pipe that this process reads overlapped, its standard
-// input on a pipe whose writing end is closed at once, and no other handle of this process.
+// Starting the client on Windows: a hidden child started with CreateProcessA, with a hidden console of
+// its own or none at all, in a job object of its own, its standard output and standard error on one
+// pipe that this process reads overlapped, its standard input on a pipe whose writing end is closed at
+// once, and no other handle of this process.
 #include "platform/process.h"
 
 #include <windows.h>
@@ -13,6 +14,11 @@ namespace platform {
 
 struct ChildProcess::Impl {
     HANDLE process = nullptr;
+    DWORD processId = 0;
+    // The job the child was started in, so that whatever it started is ended with it; null where the
+    // system would not put it in one (a host whose own job forbids it).
+    HANDLE job = nullptr;
+    bool ownConsole = false;
     // The server end of the output pipe, opened for overlapped reads, and the event of those reads.
     HANDLE outputRead = nullptr;
     HANDLE readDone = nullptr;
@@ -130,7 +136,7 @@ ChildProcess::~ChildProcess() {
 
 ChildProcess::StartError ChildProcess::Start(const std::string& program, const std::string& commandLine,
                                              const std::string& folder, std::size_t pipeSize,
-                                             std::unique_ptr<ChildProcess>& child) {
+                                             std::unique_ptr<ChildProcess>& child, bool ownConsole) {
     child.reset();
     const DWORD suggested = static_cast<DWORD>(pipeSize);
 
@@ -174,8 +180,11 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
     line.push_back('\0');
     // DETACHED_PROCESS: the child has no console at all, so a client (or the ssh it starts) that asks
     // for a password or a host key on the console cannot open one and fails at once, instead of
-    // waiting for an answer on a console nobody sees.
-    const DWORD flags = DETACHED_PROCESS | EXTENDED_STARTUPINFO_PRESENT;
+    // waiting for an answer on a console nobody sees. CREATE_NEW_CONSOLE, with the window hidden by
+    // SW_HIDE: a console of its own that Interrupt can send Ctrl+C to. Suspended until it is in its
+    // job, so that nothing it starts escapes the job.
+    const DWORD flags = (ownConsole ? CREATE_NEW_CONSOLE : DETACHED_PROCESS) | CREATE_SUSPENDED |
+                        EXTENDED_STARTUPINFO_PRESENT;
     BOOL started = FALSE;
     {
         InheritedEnds ends(inputRead, outputWrite);
@@ -195,10 +204,25 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
         CloseOne(outputRead);
         return StartError::Spawn;
     }
+    // The job ends every process in it when its last handle closes, so that no process of a run is
+    // left when the run's ChildProcess goes, even if this process ends first.
+    HANDLE job = ::CreateJobObjectA(nullptr, nullptr);
+    if (job != nullptr) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits;
+        ZeroMemory(&limits, sizeof limits);
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
+            !::AssignProcessToJobObject(job, info.hProcess))
+            CloseOne(job);
+    }
+    ::ResumeThread(info.hThread);
     CloseOne(info.hThread);
 
     auto impl = std::make_unique<Impl>();
     impl->process = info.hProcess;
+    impl->processId = info.dwProcessId;
+    impl->job = job;
+    impl->ownConsole = ownConsole;
     impl->outputRead = outputRead;
     impl->readDone = readDone;
     child.reset(new ChildProcess(std::move(impl)));
@@ -323,7 +347,7 @@ void ChildProcess::Abandon() {
     // A client still running when nobody reads it any more is ended, and waited for so that it is
     // gone (TerminateProcess only starts the end) before its exit code is taken.
     if (!impl_->waited && ::WaitForSingleObject(impl_->process, 0) == WAIT_TIMEOUT) {
-        ::TerminateProcess(impl_->process, kAbandonedExitCode);
+        Kill();
         ::WaitForSingleObject(impl_->process, INFINITE);
     }
     DWORD code = 0;
@@ -332,12 +356,46 @@ void ChildProcess::Abandon() {
         impl_->exitCode = code;
     }
     CloseOne(impl_->process);
+    // The last handle of the job: anything the child started that is still running ends with it.
+    CloseOne(impl_->job);
 }
 
+namespace {
+
+// Until when (GetTickCount64) this process swallows a Ctrl+C: the one it sends to a child's console
+// reaches every process attached to that console, this one too while it is attached, and the
+// default handling of a process would end it.
+ULONGLONG swallowCtrlCUntil = 0;
+
+BOOL WINAPI SwallowOwnCtrlC(DWORD event) {
+    return event == CTRL_C_EVENT && ::GetTickCount64() < swallowCtrlCUntil;
+}
+
+// Attaching to another console is a state of the whole process: one send at a time.
+SRWLOCK consoleSend = SRWLOCK_INIT;
+
+class OneSend {
+  public:
+    OneSend() { ::AcquireSRWLockExclusive(&consoleSend); }
+    ~OneSend() { ::ReleaseSRWLockExclusive(&consoleSend); }
+    OneSend(const OneSend&) = delete;
+    OneSend& operator=(const OneSend&) = delete;
+};
+
+} // namespace
+
 bool ChildProcess::Interrupt() {
-    // A hidden client started without a console cannot be sent a console control event from here;
-    // the caller's grace period runs out and Kill ends it.
-    return false;
+    if (!impl_->ownConsole || impl_->process == nullptr || impl_->waited) return false;
+    const OneSend one;
+    static const bool handlerAdded = ::SetConsoleCtrlHandler(SwallowOwnCtrlC, TRUE) != FALSE;
+    if (!handlerAdded) return false;
+    // A process with a console of its own (a console host) cannot attach to the child's: AttachConsole
+    // fails, and nothing is sent. An IDE has none.
+    if (!::AttachConsole(impl_->processId)) return false;
+    swallowCtrlCUntil = ::GetTickCount64() + 5000;
+    const bool sent = ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE;
+    ::FreeConsole();
+    return sent;
 }
 
 bool ChildProcess::Ended(unsigned waitMs) {
@@ -348,7 +406,10 @@ bool ChildProcess::Ended(unsigned waitMs) {
 
 void ChildProcess::Kill() {
     if (impl_->process == nullptr || impl_->waited) return;
-    if (::WaitForSingleObject(impl_->process, 0) == WAIT_TIMEOUT)
+    // The job holds the child and everything it started (a remote shell); without one, the child.
+    if (impl_->job != nullptr)
+        ::TerminateJobObject(impl_->job, kAbandonedExitCode);
+    else if (::WaitForSingleObject(impl_->process, 0) == WAIT_TIMEOUT)
         ::TerminateProcess(impl_->process, kAbandonedExitCode);
 }
 
