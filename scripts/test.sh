@@ -8,66 +8,69 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 jobs=$(nproc)
+started=$(date +%s)
+# section <title>: the next part of the run, with the time the run has taken so far.
+section() { echo "== $* ($(($(date +%s) - started)) s into the run)"; }
 # The end-to-end tests mostly wait for the client (which waits for the clock to pass a second after it
 # writes files), so more tests run at once than there are cores.
 tests_at_once=$((jobs * 4))
 
-echo "== the rooms of src/ include only rooms below them (docs/architecture.md)"
+section "the rooms of src/ include only rooms below them (docs/architecture.md)"
 python3 scripts/check-layers.py
 
-echo "== native build"
+section "native build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$tests_at_once"
 
-echo "== exports of libcorvane.so"
+section "exports of libcorvane.so"
 bash scripts/check-exports.sh so build/libcorvane.so
 
-echo "== the Windows CVS client (CVS 1.12.13 from third_party/cvs/, MinGW-w64 i686)"
+section "the Windows CVS client (CVS 1.12.13 from third_party/cvs/, MinGW-w64 i686)"
 bash scripts/build-cvs-windows.sh build-cvs-win
 
-echo "== corvane.dll (MinGW-w64 i686)"
+section "corvane.dll (MinGW-w64 i686)"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
   -DCORVANE_TESTS=OFF >/dev/null
 cmake --build build-win -j"$jobs"
 bash scripts/check-exports.sh dll build-win/corvane.dll i686
 python3 scripts/check-resources.py build-win/corvane.dll 106 4001 4002 4003 4005 4009 4101 4102 4103 4104 4105
 
-echo "== corvane.dll for 64-bit hosts (MinGW-w64 x86-64)"
+section "corvane.dll for 64-bit hosts (MinGW-w64 x86-64)"
 cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DCORVANE_TESTS=OFF >/dev/null
 cmake --build build-win64 -j"$jobs"
 bash scripts/check-exports.sh dll build-win64/corvane.dll x86_64
 python3 scripts/check-resources.py build-win64/corvane.dll 106 4001 4002 4003 4005 4009 4101 4102 4103 4104 4105
 
-echo "== the setup program (NSIS) with both DLLs"
+section "the setup program (NSIS) with both DLLs"
 bash scripts/build-installer.sh build-win build-win64 build-installer/corvane-setup.exe
 
 for build in build-win build-win64; do
-  echo "== $build/corvane.dll under Wine: IDE sessions through scc-host.exe with the Windows CVS client"
+  section "$build/corvane.dll under Wine: IDE sessions through scc-host.exe with the Windows CVS client"
   bash tests/wine/run-wine-tests.sh "$build"
-  echo "== $build/corvane.dll under Wine: IDE sessions against :ext: (sshd) and :pserver: roots"
+  section "$build/corvane.dll under Wine: IDE sessions against :ext: (sshd) and :pserver: roots"
   bash tests/wine/run-wine-remote.sh "$build"
 
-  echo "== $build/corvane.dll's dialogs on a screen under Wine (screenshots in $build/wine-screens)"
+  section "$build/corvane.dll's dialogs on a screen under Wine (screenshots in $build/wine-screens)"
   bash tests/wine/run-wine-dialogs.sh "$build"
 done
 
-echo "== the setup program under Wine: silent install, both registry views, a session through each DLL, uninstall"
+section "the setup program under Wine: silent install, both registry views, a session through each DLL, uninstall"
 bash tests/wine/run-wine-installer.sh build-win build-win64 build-installer/corvane-setup.exe
 
-echo "== sanitizer build (address, undefined)"
+section "sanitizer build (address, undefined)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$tests_at_once"
 
-echo "== fuzz targets (libFuzzer, address, undefined): a few seconds each on the seed corpora"
+section "fuzz targets (libFuzzer, address, undefined): a few seconds each on the seed corpora"
 bash scripts/fuzz.sh 5
 
-echo "== contexts on two threads under ThreadSanitizer (only the threads test is built)"
+section "contexts on two threads under ThreadSanitizer (only the threads test is built)"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE_THREAD=ON >/dev/null
 cmake --build build-tsan -j"$jobs" --target test_threads
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_threads
 
-echo "== all tests passed"
+section "all tests passed"
