@@ -46,15 +46,32 @@ python3 scripts/check-resources.py build-win64/corvane.dll 106 4001 4002 4003 40
 section "the setup program (NSIS) with both DLLs"
 bash scripts/build-installer.sh build-win build-win64 build-installer/corvane-setup.exe
 
-for build in build-win build-win64; do
+# The Wine runs of the two DLLs mostly wait (for the client, which waits for the clock to pass a second
+# after it writes files, and for windows), so the two run at once, each in prefixes of its own and with
+# a screen of its own; each one's output is shown whole once both have ended.
+wine_suite() {
+  local build=$1
   section "$build/corvane.dll under Wine: IDE sessions through scc-host.exe with the Windows CVS client"
-  bash tests/wine/run-wine-tests.sh "$build"
+  bash tests/wine/run-wine-tests.sh "$build" || return 1
   section "$build/corvane.dll under Wine: IDE sessions against :ext: (sshd) and :pserver: roots"
-  bash tests/wine/run-wine-remote.sh "$build"
-
+  bash tests/wine/run-wine-remote.sh "$build" || return 1
   section "$build/corvane.dll's dialogs on a screen under Wine (screenshots in $build/wine-screens)"
-  bash tests/wine/run-wine-dialogs.sh "$build"
-done
+  bash tests/wine/run-wine-dialogs.sh "$build" || return 1
+  section "$build/corvane.dll under Wine: passed"
+}
+# What Wine needs is installed once, before the two runs would each ask for it at the same time.
+bash scripts/wine-setup.sh
+wine_logs=$(mktemp -d /tmp/corvane-wine-logs-XXXXXX)
+wine_suite build-win >"$wine_logs/build-win.log" 2>&1 &
+wine32=$!
+CORVANE_XVFB_SERVERNUM=150 wine_suite build-win64 >"$wine_logs/build-win64.log" 2>&1 &
+wine64=$!
+wine_status=0
+wait "$wine32" || wine_status=1
+wait "$wine64" || wine_status=1
+cat "$wine_logs/build-win.log" "$wine_logs/build-win64.log"
+rm -rf "$wine_logs"
+[ "$wine_status" -eq 0 ] || { echo "FAIL: the Wine runs of the DLLs failed (above)"; exit 1; }
 
 section "the setup program under Wine: silent install, both registry views, a session through each DLL, uninstall"
 bash tests/wine/run-wine-installer.sh build-win build-win64 build-installer/corvane-setup.exe

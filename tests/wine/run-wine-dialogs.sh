@@ -40,7 +40,10 @@ if [ -z "${CORVANE_DIALOGS_SCREEN:-}" ]; then
   # stops a run that every inner limit missed.
   export CORVANE_DIALOGS_SCREEN=1 CORVANE_DIALOGS_STARTED=$started
   status=0
-  timeout -k 10 900 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$build" || status=$?
+  # CORVANE_XVFB_SERVERNUM: where the search for a free display number starts (99 by default), so that
+  # two runs started at once do not both take the first free one.
+  timeout -k 10 900 xvfb-run -a -n "${CORVANE_XVFB_SERVERNUM:-99}" -s "-screen 0 1024x768x24 -nolisten tcp" \
+    bash "$0" "$build" || status=$?
   if [ "$status" -ne 0 ] && [ "$status" -ne 1 ]; then
     echo "FAIL: the dialog tests ended with status $status (no screen, or stopped by the time limit)"
   fi
