@@ -181,7 +181,14 @@ SCCRTN SccGetCommandOptions(LPVOID, HWND, enum SCCCOMMAND iCommand, LPCMDOPTS* p
                                                                            : SCC_E_OPNOTSUPPORTED;
 }
 
-SCCRTN SccDirQueryInfo(LPVOID, LONG, LPCSTR*, LPLONG) {
+SCCRTN SccDirQueryInfo(LPVOID pvContext, LONG nDirs, LPCSTR* lpDirNames, LPLONG lpStatus) {
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::DirQueryInfo(c, nDirs, lpDirNames, lpStatus);
+    });
+}
+
+// The provider sends no events.
+SCCRTN SccGetEvents(LPVOID, LPSTR, LPLONG, LPLONG) {
     return SCC_E_OPNOTSUPPORTED;
 }
 SCCRTN SccSetOption(LPVOID pvContext, LONG nOption, LONG dwVal) {

@@ -1,5 +1,5 @@
-// Without a module-definition file to alias them, the do-nothing exports and the events export are
-// small forwarding functions here.
+// Without a module-definition file to alias them, the do-nothing exports are small forwarding
+// functions here.
 #include "provider/exports.h"
 
 extern "C" {
@@ -17,8 +17,5 @@ SCCRTN SccCreateSubProject(LPVOID, HWND, LPSTR, LPCSTR, LPCSTR, LPSTR, LPSTR) {
 }
 SCCRTN SccGetParentProjectPath(LPVOID, HWND, LPSTR, LPCSTR, LPSTR, LPSTR) {
     return CorvaneDoNothing();
-}
-SCCRTN SccGetEvents(LPVOID pvContext, LPSTR, LPLONG, LPLONG) {
-    return SccDirQueryInfo(pvContext, 0, nullptr, nullptr);
 }
 }
