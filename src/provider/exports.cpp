@@ -52,7 +52,7 @@ template <typename Body> SCCRTN Operation(LPVOID pvContext, SCCRTN failureCode, 
 
 extern "C" {
 
-// The five exports that do nothing share this one function.
+// The four exports that do nothing share this one function.
 SCCRTN CorvaneDoNothing(void) {
     return SCC_OK;
 }
@@ -165,6 +165,11 @@ SCCRTN SccRunScc(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames) 
                      [&](ProviderContext& c) { return corvane::RunScc(c, hWnd, nFiles, lpFileNames); });
 }
 
+SCCRTN SccRename(LPVOID pvContext, HWND, LPCSTR lpFileName, LPCSTR lpNewName) {
+    return Operation(pvContext, SCC_E_NONSPECIFICERROR,
+                     [&](ProviderContext& c) { return corvane::RenameFile(c, lpFileName, lpNewName); });
+}
+
 SCCRTN SccAddFromScc(LPVOID, HWND hWnd, LPLONG, LPCSTR**) {
     try {
         platform::ui::MessageBox(hWnd, "Because of the property of CVS,you can't browse the repository",
@@ -182,9 +187,8 @@ SCCRTN SccGetCommandOptions(LPVOID, HWND, enum SCCCOMMAND iCommand, LPCMDOPTS* p
 }
 
 SCCRTN SccDirQueryInfo(LPVOID pvContext, LONG nDirs, LPCSTR* lpDirNames, LPLONG lpStatus) {
-    return Guarded(pvContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
-        return corvane::DirQueryInfo(c, nDirs, lpDirNames, lpStatus);
-    });
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR,
+                   [&](ProviderContext& c) { return corvane::DirQueryInfo(c, nDirs, lpDirNames, lpStatus); });
 }
 
 // The provider sends no events.

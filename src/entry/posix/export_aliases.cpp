@@ -9,9 +9,6 @@ SCCRTN SccBeginBatch(void) {
 SCCRTN SccEndBatch(void) {
     return CorvaneDoNothing();
 }
-SCCRTN SccRename(LPVOID, HWND, LPCSTR, LPCSTR) {
-    return CorvaneDoNothing();
-}
 SCCRTN SccCreateSubProject(LPVOID, HWND, LPSTR, LPCSTR, LPCSTR, LPSTR, LPSTR) {
     return CorvaneDoNothing();
 }
