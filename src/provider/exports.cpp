@@ -52,7 +52,7 @@ template <typename Body> SCCRTN Operation(LPVOID pvContext, SCCRTN failureCode, 
 
 extern "C" {
 
-// The four exports that do nothing share this one function.
+// The two exports that do nothing share this one function.
 SCCRTN CorvaneDoNothing(void) {
     return SCC_OK;
 }
@@ -163,6 +163,20 @@ SCCRTN SccDiff(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName, LONG fOptions, LP
 SCCRTN SccRunScc(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames) {
     return Operation(pvContext, SCC_E_NONSPECIFICERROR,
                      [&](ProviderContext& c) { return corvane::RunScc(c, hWnd, nFiles, lpFileNames); });
+}
+
+SCCRTN SccCreateSubProject(LPVOID pContext, HWND, LPSTR, LPCSTR lpParentProjPath, LPCSTR lpSubProjName,
+                           LPSTR lpAuxProjPath, LPSTR lpSubProjPath) {
+    return Operation(pContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::CreateSubProject(c, lpParentProjPath, lpSubProjName, lpAuxProjPath, lpSubProjPath);
+    });
+}
+
+SCCRTN SccGetParentProjectPath(LPVOID pContext, HWND, LPSTR, LPCSTR lpProjPath, LPSTR lpAuxProjPath,
+                               LPSTR lpParentProjPath) {
+    return Guarded(pContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::GetParentProjectPath(c, lpProjPath, lpAuxProjPath, lpParentProjPath);
+    });
 }
 
 SCCRTN SccRename(LPVOID pvContext, HWND, LPCSTR lpFileName, LPCSTR lpNewName) {

@@ -6,7 +6,7 @@
 #include "platform/export.h"
 
 extern "C" {
-// The one function behind the four do-nothing exports.
+// The one function behind the two do-nothing exports.
 SCCRTN CorvaneDoNothing(void);
 CORVANE_EXPORT SCCRTN SccAdd(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
                              LONG* pfOptions, LPCMDOPTS pvOptions);

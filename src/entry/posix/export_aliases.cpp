@@ -9,10 +9,4 @@ SCCRTN SccBeginBatch(void) {
 SCCRTN SccEndBatch(void) {
     return CorvaneDoNothing();
 }
-SCCRTN SccCreateSubProject(LPVOID, HWND, LPSTR, LPCSTR, LPCSTR, LPSTR, LPSTR) {
-    return CorvaneDoNothing();
-}
-SCCRTN SccGetParentProjectPath(LPVOID, HWND, LPSTR, LPCSTR, LPSTR, LPSTR) {
-    return CorvaneDoNothing();
-}
 }
