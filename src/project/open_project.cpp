@@ -1,5 +1,6 @@
 // SccOpenProject: binds the context to a module and its local folder, and turns a new folder into a
 // working copy by an import that brings no file (it only creates the module) and a checkout of it.
+#include "context/batch.h"
 #include "context/client_report.h"
 #include "context/scoped_fields.h"
 #include "context/settings_file.h"
@@ -44,7 +45,11 @@ std::string FolderName(std::string folder) {
 // module that existed already arrive read-only: the user has not checked them out. Either run failing
 // fails the open, with the client's messages shown.
 SCCRTN InitialImport(ProviderContext& context, const std::string& projectFolder) {
-    if (context.Import(kVendorTag, kReleaseTag, kImportComment, std::vector<std::string>{"*"}) != 0) {
+    const int imported =
+        context.Import(kVendorTag, kReleaseTag, kImportComment, std::vector<std::string>{"*"});
+    // The repository may hold a new module now: a listing read before in a batch is out of date.
+    ForgetBatchListings();
+    if (imported != 0) {
         context.workingDirectory = projectFolder;
         return ReportFailedRun(context, SCC_E_COULDNOTCREATEPROJECT);
     }

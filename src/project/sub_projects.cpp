@@ -4,6 +4,7 @@
 // IDE suggests or, where the repository already holds that name, the first free one of name_1,
 // name_2, ... The parent of a path is the path without its last part; a module at the top of the
 // repository is its own parent. Neither call prompts; the parent's path runs no client at all.
+#include "context/batch.h"
 #include "context/client_report.h"
 #include "context/scoped_fields.h"
 #include "cvs/quoting.h"
@@ -75,8 +76,9 @@ SCCRTN CreateSubProject(ProviderContext& context, LPCSTR parentPath, LPCSTR subN
     context.workingDirectory = idle;
     std::string listing;
     const ClientDialect& dialect = context.Dialect();
-    if (!context.RunListing(std::string(dialect.ModuleListingCommand()) + " " + QuoteArgument(parent),
-                            listing))
+    const std::string command = std::string(dialect.ModuleListingCommand()) + " " + QuoteArgument(parent);
+    if (!ListOncePerBatch(context.cvsExecutable + '\n' + context.cvsRoot + '\n' + command, listing,
+                          [&](std::string& text) { return context.RunListing(command, text); }))
         return ReportFailedRun(context, SCC_E_UNKNOWNPROJECT);
     std::set<std::string> taken;
     for (const std::string& entry : ModuleListOf(listing, dialect.ModuleListingHeaderLines()))
@@ -93,6 +95,8 @@ SCCRTN CreateSubProject(ProviderContext& context, LPCSTR parentPath, LPCSTR subN
     const int imported =
         context.Import(kVendorTag, kReleaseTag, kImportComment, std::vector<std::string>{"*"});
     platform::RemoveFolder(empty);
+    // The repository holds a new folder now: a listing read before is out of date.
+    ForgetBatchListings();
     if (imported != 0) return ReportFailedRun(context, SCC_E_COULDNOTCREATEPROJECT);
     CopyToIde(parent + "/" + chosen, subPath, SCC_PRJPATH_SIZE);
     CopyToIde(rootUsed, auxPath, SCC_PRJPATH_SIZE);

@@ -2,6 +2,7 @@
 // calls one function of its subsystem.
 #include "provider/exports.h"
 
+#include "context/batch.h"
 #include "context/client_report.h"
 #include "context/provider_context.h"
 #include "operations/info_windows.h"
@@ -52,9 +53,20 @@ template <typename Body> SCCRTN Operation(LPVOID pvContext, SCCRTN failureCode, 
 
 extern "C" {
 
-// The two exports that do nothing share this one function.
-SCCRTN CorvaneDoNothing(void) {
-    return SCC_OK;
+SCCRTN SccBeginBatch(void) {
+    try {
+        return corvane::BeginBatch();
+    } catch (...) {
+        return SCC_E_UNKNOWNERROR;
+    }
+}
+
+SCCRTN SccEndBatch(void) {
+    try {
+        return corvane::EndBatch();
+    } catch (...) {
+        return SCC_E_UNKNOWNERROR;
+    }
 }
 
 SCCRTN SccInitialize(LPVOID* ppvContext, HWND, LPCSTR, LPSTR lpSccName, LPLONG lpSccCaps, LPSTR, LPLONG,

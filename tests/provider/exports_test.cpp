@@ -71,7 +71,7 @@ TEST(Exports, VersionAndInitialiseWithoutSettingsFile) {
     EXPECT_EQ(SCC_OK, r.code);
     ASSERT_NE(nullptr, r.context);
     EXPECT_STREQ("Corvane", r.name);
-    EXPECT_EQ(0xDFFB96FFu, static_cast<std::uint32_t>(r.caps));
+    EXPECT_EQ(0xDFFF96FFu, static_cast<std::uint32_t>(r.caps));
     EXPECT_EQ(25000, r.commentLength);
     EXPECT_EQ(77, r.checkoutCommentLength); // left as the IDE gave it
     EXPECT_EQ(std::string(SCC_NAME_SIZE - 1, 'y'), r.aux);

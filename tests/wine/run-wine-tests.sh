@@ -212,7 +212,7 @@ echo -- uninit
 uninit
 EOF
 expect version 'SccGetVersion: 1.2 (0x00010002)'
-expect init 'SccInitialize: SCC_OK (0)' 'provider name: Corvane' 'capabilities: 0xDFFB96FF'
+expect init 'SccInitialize: SCC_OK (0)' 'provider name: Corvane' 'capabilities: 0xDFFF96FF'
 # The Windows client is recognised by its --version answer, as Debian's is on Linux.
 checks=$((checks + 1))
 step init | sed 's/^ *//' | grep -qx 'client: GNU CVS 1\.12\.13.*' || fail "scc-host's init does not name the Windows client as GNU CVS 1.12.13"
