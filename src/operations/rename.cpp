@@ -4,8 +4,8 @@
 // lies in folders the repository does not have yet, and both reach the repository in one commit run
 // whose message says where the file came from. The client checks both files up to date before it
 // commits either; a commit that fails leaves both names as they were: the new one is no longer
-// scheduled for adding and the old one no longer for removal. The provider never writes the user's
-// file under either name.
+// scheduled for adding and the old one no longer for removal. What is committed under the new name is
+// the revision the user had: changes not checked in stay local changes of the new name.
 #include "context/client_report.h"
 #include "cvs/quoting.h"
 #include "operations/fresh_copies.h"
@@ -15,6 +15,7 @@
 #include "workcopy/entries.h"
 #include "workcopy/relative_names.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,29 @@ void TakeBack(ProviderContext& context, const std::string& folder, const std::st
     }
 }
 
+// Adds the new name (the client refuses it when the repository already holds a file of that name,
+// "added independently by second party", and nothing has been scheduled yet), schedules the old one's
+// removal and commits both in one run.
+SCCRTN ScheduleAndCommit(ProviderContext& context, const std::string& folder, const std::string& oldName,
+                         const std::string& newName, const std::string& keyword) {
+    if (context.Add((keyword.empty() ? std::string() : " " + keyword) + FileList(newName), std::string()) !=
+        0)
+        return ReportFailedRun(context, SCC_E_OPNOTPERFORMED);
+    // The old file is no longer on disk, so the forced remove only schedules it.
+    if (context.Remove(FileList(oldName)) != 0) {
+        const SCCRTN code = ReportFailedRun(context);
+        TakeBack(context, folder, oldName, newName, true, false);
+        return code;
+    }
+    if (context.Commit("Renamed from " + oldName + " to " + newName, FileList(oldName) + FileList(newName)) !=
+        0) {
+        const SCCRTN code = ReportFailedRun(context);
+        TakeBack(context, folder, oldName, newName, true, true);
+        return code;
+    }
+    return SCC_OK;
+}
+
 } // namespace
 
 SCCRTN RenameFile(ProviderContext& context, LPCSTR oldPath, LPCSTR newPath) {
@@ -112,25 +136,39 @@ SCCRTN RenameFile(ProviderContext& context, LPCSTR oldPath, LPCSTR newPath) {
             return ReportFailedRun(context, SCC_E_OPNOTPERFORMED);
     }
 
-    // The new name first: the client refuses it when the repository already holds a file of that name
-    // ("added independently by second party"), and nothing has been scheduled yet.
-    const std::string keyword = KeywordOption(*record);
-    if (context.Add((keyword.empty() ? std::string() : " " + keyword) + FileList(newName), std::string()) !=
-        0)
-        return ReportFailedRun(context, SCC_E_OPNOTPERFORMED);
-    // The old file is no longer on disk, so the forced remove only schedules it.
-    if (context.Remove(FileList(oldName)) != 0) {
-        const SCCRTN code = ReportFailedRun(context);
-        TakeBack(context, folder, oldName, newName, true, false);
-        return code;
+    // A file with changes of the user's that are not checked in: the rename commits the revision the
+    // user has, not the changes. The user's file stands aside while the client commits a copy of that
+    // revision under the new name, and then comes back, still showing its changes.
+    const std::string newFile = folder + newName;
+    std::string aside;
+    if (DiffersFromRecord(newFile, *record)) {
+        aside = UnusedName(newFile, ".corvane-rename");
+        if (!platform::MoveFileTo(newFile, aside)) {
+            ReportError(context, std::string("Your changes to ") + newPath +
+                                     " could not be set aside; the repository was not changed");
+            return SCC_E_ACCESSFAILURE;
+        }
+        // -Q (a global option, before the command): the client would otherwise write its warning that the old file was lost into
+        // the copy.
+        std::uint32_t exitCode = 1;
+        context.workingDirectory = folder;
+        if (context.RunCvsToFile(" -Q update -p -r " + QuoteArgument(record->revision) + FileList(oldName),
+                                 exitCode, newFile) != kRunOk ||
+            exitCode != 0) {
+            const SCCRTN code = ReportFailedRun(context, SCC_E_OPNOTPERFORMED);
+            platform::DeleteFileAt(newFile);
+            platform::MoveFileTo(aside, newFile);
+            return code;
+        }
     }
-    const std::string message = "Renamed from " + oldName + " to " + newName;
-    if (context.Commit(message, FileList(oldName) + FileList(newName)) != 0) {
-        const SCCRTN code = ReportFailedRun(context);
-        TakeBack(context, folder, oldName, newName, true, true);
-        return code;
+    const SCCRTN result = ScheduleAndCommit(context, folder, oldName, newName, KeywordOption(*record));
+    if (!aside.empty()) {
+        platform::SetReadOnly(newFile, false);
+        platform::DeleteFileAt(newFile);
+        if (!platform::MoveFileTo(aside, newFile))
+            ReportError(context, std::string("Your changes to ") + newPath + " are kept as " + aside);
     }
-    return SCC_OK;
+    return result;
 }
 
 } // namespace corvane

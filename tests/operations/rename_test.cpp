@@ -51,6 +51,17 @@ TEST_P(RenameTest, RenameInAFolderAndMoveIntoANewTreeReachTheRepositoryAndAnothe
     EXPECT_NE(std::string::npos, ReadFile(Path("sub/new/deeper/CVS/Entries")).find("/moved.bin/1.1/"));
     EXPECT_NE(std::string::npos, ReadFile(Path("sub/new/deeper/CVS/Entries")).find("/-kb/"));
 
+    // A file with changes not checked in is renamed at the revision the user has; the changes stay
+    // the user's, under the new name.
+    ASSERT_EQ(SCC_OK, Checkout({Path("sub/keep.txt")}));
+    Edit("sub/keep.txt", "k\nmine\n");
+    EXPECT_EQ(SCC_OK, RenameAsIde("sub/keep.txt", "sub/kept.txt"))
+        << ::testing::PrintToString(textOut_.texts);
+    EXPECT_EQ("k\nmine\n", ReadFile(Path("sub/kept.txt")));
+    EXPECT_EQ("k\n", RepositoryText("sub/kept.txt"));
+    EXPECT_EQ(SCC_STATUS_CONTROLLED | SCC_STATUS_CHECKEDOUT | SCC_STATUS_OUTBYUSER | SCC_STATUS_MODIFIED,
+              Status(Path("sub/kept.txt")));
+
     // Committed: the old names are in the Attic with their history, the new ones at head.
     EXPECT_TRUE(Exists(repository_ + "/work/Attic/a.txt,v"));
     EXPECT_TRUE(Exists(repository_ + "/work/Attic/b.bin,v"));
@@ -65,6 +76,8 @@ TEST_P(RenameTest, RenameInAFolderAndMoveIntoANewTreeReachTheRepositoryAndAnothe
     EXPECT_EQ(binary, ReadFile(other + "/sub/new/deeper/moved.bin"));
     EXPECT_FALSE(Exists(other + "/a.txt"));
     EXPECT_FALSE(Exists(other + "/b.bin"));
+    EXPECT_EQ("k\n", ReadFile(other + "/sub/kept.txt"));
+    EXPECT_FALSE(Exists(other + "/sub/keep.txt"));
     EXPECT_NE(
         std::string::npos,
         Log(other + "/sub/new/deeper", "moved.bin").find("Renamed from b.bin to sub/new/deeper/moved.bin"));
