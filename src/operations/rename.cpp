@@ -68,20 +68,32 @@ void TakeBack(ProviderContext& context, const std::string& folder, const std::st
     }
 }
 
-// Adds the new name (the client refuses it when the repository already holds a file of that name,
-// "added independently by second party", and nothing has been scheduled yet), schedules the old one's
-// removal and commits both in one run.
-SCCRTN ScheduleAndCommit(ProviderContext& context, const std::string& folder, const std::string& oldName,
-                         const std::string& newName, const std::string& keyword) {
-    if (context.Add((keyword.empty() ? std::string() : " " + keyword) + FileList(newName), std::string()) !=
-        0)
-        return ReportFailedRun(context, SCC_E_OPNOTPERFORMED);
-    // The old file is no longer on disk, so the forced remove only schedules it.
+// Schedules the new name for adding, with the old one's keyword mode.
+int AddNewName(ProviderContext& context, const std::string& newName, const std::string& keyword) {
+    return context.Add((keyword.empty() ? std::string() : " " + keyword) + FileList(newName), std::string());
+}
+
+// Schedules the new name for adding and the old one for removal (the old file is no longer on disk, so
+// the forced remove only schedules it; a file never committed it drops from the schedule). A remove
+// that failed takes the add back.
+SCCRTN ScheduleRename(ProviderContext& context, const std::string& folder, const std::string& oldName,
+                      const std::string& newName, const std::string& keyword) {
+    if (AddNewName(context, newName, keyword) != 0) return ReportFailedRun(context, SCC_E_OPNOTPERFORMED);
     if (context.Remove(FileList(oldName)) != 0) {
         const SCCRTN code = ReportFailedRun(context);
         TakeBack(context, folder, oldName, newName, true, false);
         return code;
     }
+    return SCC_OK;
+}
+
+// Schedules the rename and commits both names in one run. The add comes first: the client refuses it
+// when the repository already holds a file of that name ("added independently by second party"), and
+// nothing has been scheduled yet.
+SCCRTN ScheduleAndCommit(ProviderContext& context, const std::string& folder, const std::string& oldName,
+                         const std::string& newName, const std::string& keyword) {
+    const SCCRTN scheduled = ScheduleRename(context, folder, oldName, newName, keyword);
+    if (scheduled != SCC_OK) return scheduled;
     if (context.Commit("Renamed from " + oldName + " to " + newName, FileList(oldName) + FileList(newName)) !=
         0) {
         const SCCRTN code = ReportFailedRun(context);
@@ -109,7 +121,7 @@ SCCRTN RenameFile(ProviderContext& context, LPCSTR oldPath, LPCSTR newPath) {
     }
     const EntriesMap entries = EntriesOfWorkingFolder(context);
     const EntryRecord* record = FindEntry(entries, oldName);
-    if (record == nullptr || MarksRemoval(record->revision) || record->revision == "0") {
+    if (record == nullptr || MarksRemoval(record->revision)) {
         ReportError(context, std::string(oldPath) + " is not under source control; it was not renamed");
         return SCC_E_FILENOTCONTROLLED;
     }
@@ -136,6 +148,11 @@ SCCRTN RenameFile(ProviderContext& context, LPCSTR oldPath, LPCSTR newPath) {
             return ReportFailedRun(context, SCC_E_OPNOTPERFORMED);
     }
 
+    // A file only scheduled for adding is not in the repository yet: the schedule moves to the new
+    // name, and nothing is committed.
+    if (record->revision == "0")
+        return ScheduleRename(context, folder, oldName, newName, KeywordOption(*record));
+
     // A file with changes of the user's that are not checked in: the rename commits the revision the
     // user has, not the changes. The user's file stands aside while the client commits a copy of that
     // revision under the new name, and then comes back, still showing its changes.
@@ -148,8 +165,8 @@ SCCRTN RenameFile(ProviderContext& context, LPCSTR oldPath, LPCSTR newPath) {
                                      " could not be set aside; the repository was not changed");
             return SCC_E_ACCESSFAILURE;
         }
-        // -Q (a global option, before the command): the client would otherwise write its warning that the old file was lost into
-        // the copy.
+        // -Q (a global option, before the command): the client would otherwise write its warning that the old
+        // file was lost into the copy.
         std::uint32_t exitCode = 1;
         context.workingDirectory = folder;
         if (context.RunCvsToFile(" -Q update -p -r " + QuoteArgument(record->revision) + FileList(oldName),

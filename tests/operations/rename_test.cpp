@@ -118,6 +118,15 @@ TEST_P(RenameTest, ATakenTargetIsRefusedAndAFailedCommitTakesTheScheduleBack) {
 TEST_F(RenameLocalTest, RefusalsRunNoClientAndChangeNothing) {
     MakeProject({{"a.txt", "one\n"}, {"b.txt", "two\n"}});
     WriteFile(Path("loose.txt"), "x\n");
+    // A file only scheduled for adding: its schedule moves to the new name, and nothing is committed.
+    WriteFile(Path("fresh.txt"), "new\n");
+    ASSERT_EQ(0, Cvs(workDir_, "add fresh.txt"));
+    Context().cvsExecutable = RealCvs();
+    EXPECT_EQ(SCC_OK, RenameAsIde("fresh.txt", "fresh2.txt")) << ::testing::PrintToString(textOut_.texts);
+    EXPECT_NE(std::string::npos, ReadFile(Path("CVS/Entries")).find("/fresh2.txt/0/"));
+    EXPECT_EQ(std::string::npos, ReadFile(Path("CVS/Entries")).find("/fresh.txt/"));
+    EXPECT_FALSE(Exists(repository_ + "/work/fresh2.txt,v"));
+    EXPECT_EQ("new\n", ReadFile(Path("fresh2.txt")));
     UseFakeClient();
     const std::string entries = ReadFile(Path("CVS/Entries"));
     struct Case {
