@@ -25,7 +25,13 @@ std::string CvsDriver::CheckoutTail(const std::string& revision, const std::stri
         tail += QuoteArgument(date);
         tail += " -f";
     }
-    tail += " -N ";
+    if (!checkoutFolder.empty()) {
+        tail += " -d ";
+        tail += QuoteArgument(checkoutFolder);
+        tail += ' ';
+    } else {
+        tail += " -N ";
+    }
     tail += QuoteArgument(projectName);
     return tail;
 }

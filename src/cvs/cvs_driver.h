@@ -203,6 +203,10 @@ class CvsDriver {
     std::uint32_t lastExitCode = 0;
     std::size_t lastRunOutputStart = 0;
     std::string projectName;
+    // Where set, the checkout writes the module into this folder of the working folder (its name only)
+    // instead of into the module's own path: a module deeper in the repository ("app/Sub") lands in
+    // the project folder the IDE named.
+    std::string checkoutFolder;
     std::string localProjectPath;
     std::string cvsExecutable;
     std::string cvsRoot;

@@ -5,6 +5,7 @@
 // IDE's text-out function and offers an update, which merges the repository's newer revisions into
 // the local files so that the user can check in again; the files were not checked in, and the call
 // says so: SCC_E_VERIFYMERGE after a clean merge, SCC_E_FIXMERGE when the update left conflicts.
+#include "context/batch.h"
 #include "context/client_report.h"
 #include "operations/operations.h"
 #include "platform/files.h"
@@ -92,10 +93,12 @@ SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* path
     // A cancelled check-in offers nothing more: the user asked for it to stop.
     if (failure == SCC_I_OPERATIONCANCELED) return failure;
 
-    if (platform::ui::MessageBox(hWnd, kUpdateQuestion, kQuestionCaption,
-                                 platform::ui::kMbOkCancel | platform::ui::kMbIconQuestion) !=
-        platform::ui::kIdOk)
-        return failure;
+    // In a batch the user is asked once, and the answer stands for the batch's other check-ins.
+    const int answer = AskOncePerBatch(kUpdateQuestion, [&] {
+        return platform::ui::MessageBox(hWnd, kUpdateQuestion, kQuestionCaption,
+                                        platform::ui::kMbOkCancel | platform::ui::kMbIconQuestion);
+    });
+    if (answer != platform::ui::kIdOk) return failure;
 
     // The update covers the files that were not checked in.
     context.output.Clear();

@@ -16,6 +16,8 @@ SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* path
                     LONG options);
 SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, LPCSTR comment,
                 LONG* fileOptions);
+// SccRename: the repository follows a rename or move the IDE has made on disk (src/operations/rename.cpp).
+SCCRTN RenameFile(ProviderContext& context, LPCSTR oldPath, LPCSTR newPath);
 SCCRTN DiffFile(ProviderContext& context, HWND hWnd, LPCSTR path, LONG options);
 
 } // namespace corvane

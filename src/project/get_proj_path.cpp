@@ -1,5 +1,6 @@
 // SccGetProjPath: fetches a project from the repository into a folder the user picks, or makes sure
 // that the repository has no module of a new local project's name yet.
+#include "context/batch.h"
 #include "context/client_report.h"
 #include "context/library.h"
 #include "context/scoped_fields.h"
@@ -47,7 +48,11 @@ SCCRTN FetchProject(ProviderContext& context, HWND hWnd, LPSTR projectName, LPST
 
     std::string listing;
     const ClientDialect& dialect = context.Dialect();
-    if (!context.RunListing(dialect.ModuleListingCommand(), listing)) return ReportFailedRun(context);
+    // In a batch the repository is listed once for all the projects the IDE asks about.
+    const std::string command = dialect.ModuleListingCommand();
+    if (!ListOncePerBatch(context.cvsExecutable + '\n' + context.cvsRoot + '\n' + command, listing,
+                          [&](std::string& text) { return context.RunListing(command, text); }))
+        return ReportFailedRun(context);
     const std::vector<std::string> modules = ModuleListOf(listing, dialect.ModuleListingHeaderLines());
 
     CDlgSelProj dialog(modules, hWnd);

@@ -1,5 +1,6 @@
 // SccOpenProject: binds the context to a module and its local folder, and turns a new folder into a
 // working copy by an import that brings no file (it only creates the module) and a checkout of it.
+#include "context/batch.h"
 #include "context/client_report.h"
 #include "context/scoped_fields.h"
 #include "context/settings_file.h"
@@ -29,12 +30,26 @@ std::string TextOf(LPCSTR text) {
     return text != nullptr ? std::string(text) : std::string();
 }
 
+// The last part of a folder path (which may end with the separator).
+std::string FolderName(std::string folder) {
+    while (!folder.empty() && platform::IsSeparator(folder.back()))
+        folder.pop_back();
+    std::size_t at = folder.size();
+    while (at > 0 && !platform::IsSeparator(folder[at - 1]))
+        --at;
+    return folder.substr(at);
+}
+
 // Creates the module with an import that sends no file, then checks it out from the project folder's
 // parent so that the client writes its administrative folder into the project folder. The files of a
 // module that existed already arrive read-only: the user has not checked them out. Either run failing
 // fails the open, with the client's messages shown.
 SCCRTN InitialImport(ProviderContext& context, const std::string& projectFolder) {
-    if (context.Import(kVendorTag, kReleaseTag, kImportComment, std::vector<std::string>{"*"}) != 0) {
+    const int imported =
+        context.Import(kVendorTag, kReleaseTag, kImportComment, std::vector<std::string>{"*"});
+    // The repository may hold a new module now: a listing read before in a batch is out of date.
+    ForgetBatchListings();
+    if (imported != 0) {
         context.workingDirectory = projectFolder;
         return ReportFailedRun(context, SCC_E_COULDNOTCREATEPROJECT);
     }
@@ -42,6 +57,11 @@ SCCRTN InitialImport(ProviderContext& context, const std::string& projectFolder)
     if (!parent.empty()) context.workingDirectory = parent;
     RestoreOnExit<bool> readOnly(context.writableCheckout, context.writableCheckout);
     context.writableCheckout = false;
+    // A sub-project's module lies deeper in the repository than the folder's parent: it is written
+    // into the project folder itself.
+    RestoreOnExit<std::string> into(context.checkoutFolder);
+    if (context.projectName.find('/') != std::string::npos)
+        context.checkoutFolder = FolderName(projectFolder);
     const int checkedOut = context.Checkout(std::string());
     context.workingDirectory = projectFolder;
     if (checkedOut != 0) return ReportFailedRun(context, SCC_E_COULDNOTCREATEPROJECT);

@@ -11,4 +11,10 @@ SCCRTN CloseProject(ProviderContext& context);
 SCCRTN GetProjPath(ProviderContext& context, HWND hWnd, LPSTR user, LPSTR projectName, LPSTR localPath,
                    LPSTR auxPath, BOOL allowChangePath, LPBOOL isNew);
 
+// Sub-projects (src/project/sub_projects.cpp): a module folder made inside the parent's module, and
+// the parent of a project path.
+SCCRTN CreateSubProject(ProviderContext& context, LPCSTR parentPath, LPCSTR subName, LPSTR auxPath,
+                        LPSTR subPath);
+SCCRTN GetParentProjectPath(ProviderContext& context, LPCSTR projectPath, LPSTR auxPath, LPSTR parentPath);
+
 } // namespace corvane

@@ -2,6 +2,7 @@
 // calls one function of its subsystem.
 #include "provider/exports.h"
 
+#include "context/batch.h"
 #include "context/client_report.h"
 #include "context/provider_context.h"
 #include "operations/info_windows.h"
@@ -61,9 +62,20 @@ template <typename Body> SCCRTN Operation(LPVOID pvContext, Call call, SCCRTN fa
 
 extern "C" {
 
-// The five exports that do nothing share this one function.
-SCCRTN CorvaneDoNothing(void) {
-    return SCC_OK;
+SCCRTN SccBeginBatch(void) {
+    try {
+        return corvane::BeginBatch();
+    } catch (...) {
+        return SCC_E_UNKNOWNERROR;
+    }
+}
+
+SCCRTN SccEndBatch(void) {
+    try {
+        return corvane::EndBatch();
+    } catch (...) {
+        return SCC_E_UNKNOWNERROR;
+    }
 }
 
 SCCRTN SccInitialize(LPVOID* ppvContext, HWND, LPCSTR, LPSTR lpSccName, LPLONG lpSccCaps, LPSTR, LPLONG,
@@ -174,6 +186,25 @@ SCCRTN SccRunScc(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames) 
                      [&](ProviderContext& c) { return corvane::RunScc(c, hWnd, nFiles, lpFileNames); });
 }
 
+SCCRTN SccCreateSubProject(LPVOID pContext, HWND, LPSTR, LPCSTR lpParentProjPath, LPCSTR lpSubProjName,
+                           LPSTR lpAuxProjPath, LPSTR lpSubProjPath) {
+    return Operation(pContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::CreateSubProject(c, lpParentProjPath, lpSubProjName, lpAuxProjPath, lpSubProjPath);
+    });
+}
+
+SCCRTN SccGetParentProjectPath(LPVOID pContext, HWND, LPSTR, LPCSTR lpProjPath, LPSTR lpAuxProjPath,
+                               LPSTR lpParentProjPath) {
+    return Guarded(pContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::GetParentProjectPath(c, lpProjPath, lpAuxProjPath, lpParentProjPath);
+    });
+}
+
+SCCRTN SccRename(LPVOID pvContext, HWND, LPCSTR lpFileName, LPCSTR lpNewName) {
+    return Operation(pvContext, SCC_E_NONSPECIFICERROR,
+                     [&](ProviderContext& c) { return corvane::RenameFile(c, lpFileName, lpNewName); });
+}
+
 SCCRTN SccAddFromScc(LPVOID, HWND hWnd, LPLONG, LPCSTR**) {
     try {
         platform::ui::MessageBox(hWnd, "Because of the property of CVS,you can't browse the repository",
@@ -190,7 +221,13 @@ SCCRTN SccGetCommandOptions(LPVOID, HWND, enum SCCCOMMAND iCommand, LPCMDOPTS* p
                                                                            : SCC_E_OPNOTSUPPORTED;
 }
 
-SCCRTN SccDirQueryInfo(LPVOID, LONG, LPCSTR*, LPLONG) {
+SCCRTN SccDirQueryInfo(LPVOID pvContext, LONG nDirs, LPCSTR* lpDirNames, LPLONG lpStatus) {
+    return Guarded(pvContext, SCC_E_NONSPECIFICERROR,
+                   [&](ProviderContext& c) { return corvane::DirQueryInfo(c, nDirs, lpDirNames, lpStatus); });
+}
+
+// The provider sends no events.
+SCCRTN SccGetEvents(LPVOID, LPSTR, LPLONG, LPLONG) {
     return SCC_E_OPNOTSUPPORTED;
 }
 SCCRTN SccSetOption(LPVOID pvContext, LONG nOption, LONG dwVal) {

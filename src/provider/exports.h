@@ -6,8 +6,6 @@
 #include "platform/export.h"
 
 extern "C" {
-// The one function behind the five do-nothing exports.
-SCCRTN CorvaneDoNothing(void);
 CORVANE_EXPORT SCCRTN SccAdd(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
                              LONG* pfOptions, LPCMDOPTS pvOptions);
 CORVANE_EXPORT SCCRTN SccAddFromScc(LPVOID pvContext, HWND hWnd, LPLONG lpnFiles, LPCSTR** lplpFileNames);

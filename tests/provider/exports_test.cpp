@@ -71,7 +71,7 @@ TEST(Exports, VersionAndInitialiseWithoutSettingsFile) {
     EXPECT_EQ(SCC_OK, r.code);
     ASSERT_NE(nullptr, r.context);
     EXPECT_STREQ("Corvane", r.name);
-    EXPECT_EQ(0xDFF096FDu, static_cast<std::uint32_t>(r.caps));
+    EXPECT_EQ(0xDFFF96FFu, static_cast<std::uint32_t>(r.caps));
     EXPECT_EQ(25000, r.commentLength);
     EXPECT_EQ(77, r.checkoutCommentLength); // left as the IDE gave it
     EXPECT_EQ(std::string(SCC_NAME_SIZE - 1, 'y'), r.aux);
@@ -127,22 +127,24 @@ TEST(Exports, TrivialExports) {
 
     EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)()>("SccBeginBatch")());
     EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)()>("SccEndBatch")());
-    EXPECT_EQ(SCC_OK,
+    // Rename needs an open project.
+    EXPECT_EQ(SCC_E_PROJNOTOPEN,
               provider.Get<SCCRTN (*)(LPVOID, HWND, LPCSTR, LPCSTR)>("SccRename")(ctx, nullptr, "/a", "/b"));
     // Properties and folder differences need an open project.
     EXPECT_EQ(SCC_E_PROJNOTOPEN,
               provider.Get<SCCRTN (*)(LPVOID, HWND, LPCSTR)>("SccProperties")(ctx, nullptr, "/a"));
+    // The parent of a project path is worked out without a client; a top module is its own parent.
     char user[SCC_USER_SIZE] = "u", aux[SCC_PRJPATH_SIZE] = "aux", out[SCC_PRJPATH_SIZE] = "keep";
-    EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)(LPVOID, HWND, LPSTR, LPCSTR, LPCSTR, LPSTR, LPSTR)>(
-                          "SccCreateSubProject")(ctx, nullptr, user, "p", "s", aux, out));
-    EXPECT_STREQ("keep", out);
-    EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)(LPVOID, HWND, LPSTR, LPCSTR, LPSTR, LPSTR)>(
-                          "SccGetParentProjectPath")(ctx, nullptr, user, "p", aux, out));
-    EXPECT_STREQ("keep", out);
+    auto parentPath =
+        provider.Get<SCCRTN (*)(LPVOID, HWND, LPSTR, LPCSTR, LPSTR, LPSTR)>("SccGetParentProjectPath");
+    EXPECT_EQ(SCC_OK, parentPath(ctx, nullptr, user, "p/s", aux, out));
+    EXPECT_STREQ("p", out);
+    EXPECT_EQ(SCC_OK, parentPath(ctx, nullptr, user, "p", aux, out));
+    EXPECT_STREQ("p", out);
     EXPECT_STREQ("aux", aux);
 
-    EXPECT_EQ(SCC_E_OPNOTSUPPORTED, provider.Get<SCCRTN (*)(LPVOID, LONG, LPCSTR*, LPLONG)>(
-                                        "SccDirQueryInfo")(ctx, 0, nullptr, nullptr));
+    EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)(LPVOID, LONG, LPCSTR*, LPLONG)>("SccDirQueryInfo")(
+                          ctx, 0, nullptr, nullptr));
     char fileName[SCC_MAX_PATH] = "";
     LONG status = 0, remaining = 0;
     EXPECT_EQ(SCC_E_OPNOTSUPPORTED, provider.Get<SCCRTN (*)(LPVOID, LPSTR, LPLONG, LPLONG)>("SccGetEvents")(

@@ -212,7 +212,7 @@ echo -- uninit
 uninit
 EOF
 expect version 'SccGetVersion: 1.2 (0x00010002)'
-expect init 'SccInitialize: SCC_OK (0)' 'provider name: Corvane' 'capabilities: 0xDFF096FD'
+expect init 'SccInitialize: SCC_OK (0)' 'provider name: Corvane' 'capabilities: 0xDFFF96FF'
 # The Windows client is recognised by its --version answer, as Debian's is on Linux.
 checks=$((checks + 1))
 step init | sed 's/^ *//' | grep -qx 'client: GNU CVS 1\.12\.13.*' || fail "scc-host's init does not name the Windows client as GNU CVS 1.12.13"
@@ -359,6 +359,15 @@ echo -- status removed
 status C:\work\lib\img.bin
 echo -- checkin removed
 checkin -m "image dropped" C:\work\lib\img.bin
+echo -- rename notes
+rename C:\work\lib\notes.txt C:\work\lib\doc\txt\notes.txt
+echo -- status renamed
+status C:\work\lib\doc\txt\notes.txt C:\work\lib\notes.txt
+echo -- rename uncontrolled
+rename C:\work\lib\sub\local.txt C:\work\lib\sub\local2.txt
+rename C:\work\lib\sub\local2.txt C:\work\lib\sub\local.txt
+echo -- folder status
+dirstatus C:\work\lib C:\work\lib\doc C:\work\lib\sub C:\work\nowhere
 echo -- edit for conflict
 checkout C:\work\lib\a.c
 write C:\work\lib\a.c line 1\nline 2\nline 3\nline 4\nline 5 changed here\n
@@ -389,10 +398,21 @@ expect_not "diff changed" 'text-out (type 1):'
 expect remove 'SccRemove: SCC_OK (0)'
 expect "status removed" '0x0001 CONTROLLED  C:\work\lib\img.bin'
 expect "checkin removed" 'SccCheckin: SCC_OK (0)'
+expect "rename notes" 'SccRename: SCC_OK (0)'
+expect "status renamed" '0x0001 CONTROLLED  C:\work\lib\doc\txt\notes.txt' '0x0000 NOTCONTROLLED  C:\work\lib\notes.txt'
+expect "rename uncontrolled" 'SccRename: SCC_E_FILENOTCONTROLLED (-11)'
+expect "folder status" 'SccDirQueryInfo: SCC_OK (0)' 'C:\work\lib: 0x1' 'C:\work\lib\doc: 0x1' 'C:\work\lib\sub: 0x1' \
+  'C:\work\nowhere: 0x0'
 expect close 'SccCloseProject: SCC_OK (0)'
-expect_head lib/notes.txt 1.2
+# The rename reached the repository in one commit: the old name in the Attic with its history, the
+# new one at its first revision with a log that names the old one.
+expect_head lib/Attic/notes.txt 1.3
+expect_head lib/doc/txt/notes.txt 1.1
 checks=$((checks + 1))
-grep -qF 'notes: a second line, path a\b kept' "$repo/lib/notes.txt,v" 2>/dev/null ||
+grep -qF 'Renamed from notes.txt to doc\txt\notes.txt' "$repo/lib/doc/txt/notes.txt,v" 2>/dev/null ||
+  fail "the new name's log does not say where it came from"
+checks=$((checks + 1))
+grep -qF 'notes: a second line, path a\b kept' "$repo/lib/Attic/notes.txt,v" 2>/dev/null ||
   fail "the check-in comment did not reach lib/notes.txt,v unchanged"
 expect_file "$repo/lib/Attic/img.bin,v"
 expect_no_file "$lib/img.bin"

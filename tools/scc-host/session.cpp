@@ -33,6 +33,7 @@ using PropertiesFn = SCCRTN (*)(LPVOID, HWND, LPCSTR);
 using RunSccFn = SCCRTN (*)(LPVOID, HWND, LONG, LPCSTR*);
 using GetProjPathFn = SCCRTN (*)(LPVOID, HWND, LPSTR, LPSTR, LPSTR, LPSTR, BOOL, LPBOOL);
 using AddFromSccFn = SCCRTN (*)(LPVOID, HWND, LPLONG, LPCSTR**);
+using RenameFn = SCCRTN (*)(LPVOID, HWND, LPCSTR, LPCSTR);
 
 // Headless UI hooks of the provider library, present in builds without a screen.
 using PushAnswerFn = void (*)(int);
@@ -339,6 +340,38 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
         PrintStatuses(files, statuses);
         return true;
     });
+
+    Define("dirstatus", "dirstatus <folder>...  - SccDirQueryInfo",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() < 2 || !EnsureInitialized()) return false;
+               const std::vector<std::string> folders(args.begin() + 1, args.end());
+               std::vector<LPCSTR> names = Pointers(folders);
+               std::vector<LONG> statuses(folders.size(), -1);
+               PrintCode("SccDirQueryInfo",
+                         library_.Get<QueryFn>("SccDirQueryInfo")(context_, static_cast<LONG>(folders.size()),
+                                                                  names.data(), statuses.data()));
+               for (std::size_t i = 0; i < folders.size(); ++i)
+                   out_ << "  " << folders[i] << ": 0x" << std::hex << statuses[i] << std::dec << "\n";
+               return true;
+           });
+
+    Define(
+        "rename",
+        "rename <file> <new name>  - moves the local file as an IDE does (its folders made), then SccRename",
+        [this](const std::vector<std::string>& args) {
+            if (args.size() != 3 || !EnsureInitialized()) return false;
+            std::error_code error;
+            const std::filesystem::path target(args[2]);
+            if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+            std::filesystem::rename(args[1], target, error);
+            if (error) out_ << "local rename failed: " << error.message() << '\n';
+            const std::size_t shown = ShownCount();
+            const SCCRTN code =
+                library_.Get<RenameFn>("SccRename")(context_, nullptr, args[1].c_str(), args[2].c_str());
+            PrintUi(shown);
+            PrintCode("SccRename", code);
+            return true;
+        });
 
     Define("populate", "populate [dir] <path>...  - SccPopulateList (dir: the paths are folders)",
            [this](const std::vector<std::string>& args) {
