@@ -186,9 +186,9 @@ SCCRTN SccRunScc(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames) 
                      [&](ProviderContext& c) { return corvane::RunScc(c, hWnd, nFiles, lpFileNames); });
 }
 
-SCCRTN SccCreateSubProject(LPVOID pContext, HWND, LPSTR, LPCSTR lpParentProjPath, LPCSTR lpSubProjName,
+SCCRTN SccCreateSubProject(LPVOID pContext, HWND hWnd, LPSTR, LPCSTR lpParentProjPath, LPCSTR lpSubProjName,
                            LPSTR lpAuxProjPath, LPSTR lpSubProjPath) {
-    return Operation(pContext, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+    return Operation(pContext, {hWnd, "Create sub-project"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         return corvane::CreateSubProject(c, lpParentProjPath, lpSubProjName, lpAuxProjPath, lpSubProjPath);
     });
 }
@@ -200,8 +200,8 @@ SCCRTN SccGetParentProjectPath(LPVOID pContext, HWND, LPSTR, LPCSTR lpProjPath, 
     });
 }
 
-SCCRTN SccRename(LPVOID pvContext, HWND, LPCSTR lpFileName, LPCSTR lpNewName) {
-    return Operation(pvContext, SCC_E_NONSPECIFICERROR,
+SCCRTN SccRename(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName, LPCSTR lpNewName) {
+    return Operation(pvContext, {hWnd, "Rename"}, SCC_E_NONSPECIFICERROR,
                      [&](ProviderContext& c) { return corvane::RenameFile(c, lpFileName, lpNewName); });
 }
 
