@@ -145,8 +145,11 @@ const ClientDialect& CvsDriver::Dialect() {
 }
 
 void CvsDriver::HideAdminFolders() {
-    if (Dialect().HidesAdminFolders() || workingDirectory.empty()) return;
-    std::string folder = workingDirectory;
+    HideAdminFoldersBelow(workingDirectory);
+}
+
+void CvsDriver::HideAdminFoldersBelow(std::string folder) {
+    if (folder.empty() || Dialect().HidesAdminFolders()) return;
     while (folder.size() > 1 && platform::IsSeparator(folder.back()))
         folder.pop_back();
     HideBelow(folder, 0);

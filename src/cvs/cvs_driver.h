@@ -114,6 +114,8 @@ class CvsDriver {
 
     // Marks every CVS folder below workingDirectory hidden, unless the client does so itself.
     void HideAdminFolders();
+    // The same below `folder`, and only there.
+    void HideAdminFoldersBelow(std::string folder);
 
     // The builders: 1 when the run failed, otherwise the client's exit code.
     int Commit(const std::string& comment, const std::string& files);

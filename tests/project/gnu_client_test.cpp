@@ -99,7 +99,7 @@ TEST_F(GnuClientTest, AVisibleCvsFolderOpensWhenItsRootIsTheRepository) {
 // The same repository in other spellings of its root, on every root kind with GNU CVS, whose CVS folders
 // are visible: the open takes the working copy as its own (and hides its CVS folder). Another path on
 // the same server or folder is still another repository.
-class GnuRootSpellingTest : public OnEveryRoot<IdeTest> {};
+class GnuOnEveryRootTest : public OnEveryRoot<IdeTest> {};
 
 // Other spellings of `root` that name the same repository, and one that names another.
 std::vector<std::string> SameRepository(const std::string& root) {
@@ -117,7 +117,7 @@ std::vector<std::string> SameRepository(const std::string& root) {
     return spellings;
 }
 
-TEST_P(GnuRootSpellingTest, AWorkingCopyOfTheRepositoryInAnotherSpellingOpens) {
+TEST_P(GnuOnEveryRootTest, AWorkingCopyOfTheRepositoryInAnotherSpellingOpens) {
     const std::string source = scratch_.Sub("import");
     WriteFile(source + "/a.txt", "a\n");
     ASSERT_EQ(0, Cvs(source, "import -m start Lib vendor start"));
@@ -135,6 +135,22 @@ TEST_P(GnuRootSpellingTest, AWorkingCopyOfTheRepositoryInAnotherSpellingOpens) {
     EXPECT_FALSE(IsHiddenFolder(foreign + "/CVS"));
 }
 
+// A new project is checked out from its parent folder: the CVS folders of the project are hidden, and
+// those of another working copy beside it are not touched.
+TEST_P(GnuOnEveryRootTest, TheOpenHidesOnlyTheProjectsOwnCvsFolders) {
+    const std::string source = scratch_.Sub("import");
+    WriteFile(source + "/a.txt", "a\n");
+    WriteFile(source + "/sub/b.txt", "b\n");
+    ASSERT_EQ(0, Cvs(source, "import -m start Lib vendor start"));
+    fs::create_directories(workDir_);
+    ASSERT_EQ(0, Cvs(workDir_, "checkout -d beside Lib"));
+    fs::create_directories(workDir_ + "/App");
+    ASSERT_EQ(SCC_OK, Open("App", workDir_ + "/App", SCC_OP_CREATEIFNEW));
+    EXPECT_TRUE(IsHiddenFolder(workDir_ + "/App/CVS"));
+    EXPECT_FALSE(IsHiddenFolder(workDir_ + "/beside/CVS"));
+    EXPECT_FALSE(IsHiddenFolder(workDir_ + "/beside/sub/CVS"));
+}
+
 // GNU CVS on every root kind (the stand-in hides its CVS folders itself).
 std::vector<Setup> GnuSetups() {
     std::vector<Setup> setups;
@@ -143,7 +159,7 @@ std::vector<Setup> GnuSetups() {
     return setups;
 }
 
-INSTANTIATE_TEST_SUITE_P(Roots, GnuRootSpellingTest, ::testing::ValuesIn(GnuSetups()), RootParamName);
+INSTANTIATE_TEST_SUITE_P(Roots, GnuOnEveryRootTest, ::testing::ValuesIn(GnuSetups()), RootParamName);
 
 TEST_F(GnuClientTest, SelectAProjectListsTheModulesWithRls) {
     for (const char* module : {"beta", "Alpha"}) {
