@@ -322,6 +322,9 @@ lib=$drive/work/lib
 checks=$((checks + 1))
 [ -f "$lib/sub/c.h" ] || { fail "the Windows client's checkout of lib wrote no files; its output:"; sed 's/^/    /' "$work/checkout-lib.out"; }
 printf 'not controlled\n' >"$lib/sub/local.txt"
+# A copy of that working copy whose CVS\Root files name the same repository in another spelling.
+cp -a "$lib" "$drive/work/lib-respelled"
+find "$drive/work/lib-respelled" -path '*/CVS/Root' -exec sh -c 'printf "%s\r\n" "$1" >"$2"' _ ':local:c:\REPOSITORY\' {} \;
 
 session workcopy <<'EOF'
 echo -- open
@@ -364,6 +367,9 @@ checkout C:\work\lib\a.c
 write C:\work\lib\a.c line 1\nline 2\nline 3\nline 4\nline 5 changed here\n
 echo -- close
 close
+echo -- open respelled
+open lib C:\work\lib-respelled
+close
 EOF
 expect open 'SccOpenProject: SCC_OK (0)'
 expect status 'SccQueryInfo: SCC_OK (0)' '0x0001 CONTROLLED  C:\work\lib\a.c' \
@@ -390,6 +396,7 @@ expect remove 'SccRemove: SCC_OK (0)'
 expect "status removed" '0x0001 CONTROLLED  C:\work\lib\img.bin'
 expect "checkin removed" 'SccCheckin: SCC_OK (0)'
 expect close 'SccCloseProject: SCC_OK (0)'
+expect "open respelled" 'SccOpenProject: SCC_OK (0)'
 expect_head lib/notes.txt 1.2
 checks=$((checks + 1))
 grep -qF 'notes: a second line, path a\b kept' "$repo/lib/notes.txt,v" 2>/dev/null ||
@@ -421,6 +428,8 @@ echo -- get folder
 get dir C:\work\lib\sub
 echo -- remove uncontrolled
 remove C:\work\lib\sub\local.txt
+echo -- checkout uncontrolled
+checkout C:\work\lib\sub\local.txt
 echo -- history uncontrolled
 history C:\work\lib\sub\local.txt
 echo -- projpath taken
@@ -452,6 +461,7 @@ expect "get folder" 'SccGet: SCC_OK (0)'
 # A failed run is never answered with SCC_OK, and the client's words reach the IDE as error lines.
 expect "remove uncontrolled" 'SccRemove: SCC_E_FILENOTCONTROLLED (-11)' 'text-out (type 3):'
 expect_file "$lib/sub/local.txt"
+expect "checkout uncontrolled" 'SccCheckout: SCC_E_FILENOTCONTROLLED (-11)' 'text-out (type 3):'
 expect "history uncontrolled" 'SccHistory: SCC_E_FILENOTCONTROLLED (-11)' 'text-out (type 3):'
 expect_not "history uncontrolled" 'text-out holds a line break'
 checks=$((checks + 1))
