@@ -11,7 +11,14 @@ cd "$root"
 seconds=${1:-5}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(entries entry_time profile listings quoting relative_names)
+# Without names, every target that tests/fuzz/CMakeLists.txt builds runs: the list lives there only.
+if [ ${#targets[@]} -eq 0 ]; then
+  read -r -a targets < <(sed -n 's/^set(CORVANE_FUZZ_TARGETS \(.*\))$/\1/p' tests/fuzz/CMakeLists.txt)
+  if [ ${#targets[@]} -eq 0 ]; then
+    echo "fuzz.sh: no CORVANE_FUZZ_TARGETS list in tests/fuzz/CMakeLists.txt" >&2
+    exit 1
+  fi
+fi
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is missing (scripts/setup.sh installs it)" >&2

@@ -1,6 +1,7 @@
 // The command builders: the tails of every client command a CvsDriver issues itself.
 #include "cvs/cvs_driver.h"
 #include "cvs/quoting.h"
+#include "platform/paths.h"
 
 namespace corvane {
 
@@ -81,10 +82,19 @@ int CvsDriver::Commit(const std::string& comment, const std::string& files) {
 }
 
 // Checkout, update and add may make CVS folders; a client that leaves them visible has them hidden
-// here, whether or not its run succeeded.
+// here, whether or not its run succeeded. A checkout runs in the folder that receives the module (the
+// project's parent, a fetch's destination): only the module's own folder is walked, never the folders
+// beside it.
 int CvsDriver::Checkout(const std::string& revision, const std::string& date) {
     const int result = RunBuilt(CheckoutTail(revision, date));
-    HideAdminFolders();
+    if (!workingDirectory.empty() && !projectName.empty()) {
+        std::string top = projectName;
+        const std::size_t cut = top.find_first_of("/\\");
+        if (cut != std::string::npos) top.resize(cut);
+        std::string folder = workingDirectory;
+        if (!platform::IsSeparator(folder.back())) folder += platform::kSeparator;
+        if (!top.empty() && top != "." && top != "..") HideAdminFoldersBelow(folder + top);
+    }
     return result;
 }
 

@@ -47,29 +47,48 @@ bool HasAnsweringLine(const std::string& text) {
     return false;
 }
 
-// Runs `program --version` in `folder` and reads its whole answer; empty when it cannot run.
-std::string AskVersion(const std::string& program, const std::string& folder) {
+// Whether `text` holds GNU CVS's banner as a whole line: nothing after it changes the answer.
+bool HasGnuBannerLine(const std::string& text) {
+    const std::size_t at = text.find(kGnuVersionBanner);
+    return at != std::string::npos && text.find('\n', at) != std::string::npos;
+}
+
+// Runs `program --version` in `folder` and reads its answer: false when it cannot be started there.
+// The answer is read to its end, since a client may print a warning line before its banner; a client
+// that goes on running after its banner, or that stops printing for kProbeSilenceMs after it said
+// something (kProbeWaitMs before it said anything), is ended rather than waited for, and so is one
+// that prints a flood.
+constexpr unsigned kProbePollMs = 250;
+constexpr unsigned kProbeSilenceMs = 2000;
+constexpr unsigned kProbeWaitMs = 10000;
+
+bool AskVersion(const std::string& program, const std::string& folder, std::string& text) {
+    text.clear();
     std::unique_ptr<platform::ChildProcess> child;
     const std::string line = QuoteArgument(program) + " --version";
     if (platform::ChildProcess::Start(program, line, folder, 1024, child) !=
         platform::ChildProcess::StartError::None)
-        return std::string();
-    // The first line with text in it is the answer; a client that goes on printing or running after
-    // it (or that prints a flood without one) is ended rather than waited for.
-    std::string text;
+        return false;
     char chunk[1024];
+    unsigned silentMs = 0;
     for (;;) {
-        const long got = child->Read(chunk, sizeof chunk);
+        const long got = child->ReadWithin(chunk, sizeof chunk, kProbePollMs);
         if (got < 0) {
             std::uint32_t code = 0;
             child->Wait(code);
-            return text;
+            return true;
         }
+        if (got == 0) {
+            silentMs += kProbePollMs;
+            if (silentMs >= (HasAnsweringLine(text) ? kProbeSilenceMs : kProbeWaitMs)) break;
+            continue;
+        }
+        silentMs = 0;
         text.append(chunk, static_cast<std::size_t>(got));
-        if (HasAnsweringLine(text) || text.size() >= 64 * 1024) break;
+        if (HasGnuBannerLine(text) || text.size() >= 64 * 1024) break;
     }
     child->Abandon();
-    return text;
+    return true;
 }
 
 // Hides every CVS folder below `folder`. Only folders are looked at: the walk reads each folder's
@@ -108,13 +127,17 @@ const ClientDialect& CvsDriver::Dialect() {
         }
     }
     // Asked outside the lock: another context may ask at the same time and learns the same.
-    // A client that RunCvs would not start is not asked either.
-    dialect_ = key.empty() || !CanNameClient(cvsExecutable)
-                   ? ClientDialect()
-                   : ClassifyVersionBanner(AskVersion(cvsExecutable, workingDirectory));
+    // A client that RunCvs would not start is not asked either. The answer does not depend on the
+    // folder: where the working folder cannot be entered, the client is asked in this process's own.
+    // A probe that could not start at all is not learned, so that a later call asks again.
+    std::string answer;
+    const bool asked = !key.empty() && CanNameClient(cvsExecutable) &&
+                       (AskVersion(cvsExecutable, workingDirectory, answer) ||
+                        (!workingDirectory.empty() && AskVersion(cvsExecutable, std::string(), answer)));
+    dialect_ = asked ? ClassifyVersionBanner(answer) : ClientDialect();
     dialectKey_ = key;
-    dialectKnown_ = !key.empty();
-    if (!key.empty()) {
+    dialectKnown_ = asked;
+    if (asked) {
         platform::ScopedLock hold(cache.lock);
         cache.dialects[key] = dialect_;
     }
@@ -122,8 +145,11 @@ const ClientDialect& CvsDriver::Dialect() {
 }
 
 void CvsDriver::HideAdminFolders() {
-    if (Dialect().HidesAdminFolders() || workingDirectory.empty()) return;
-    std::string folder = workingDirectory;
+    HideAdminFoldersBelow(workingDirectory);
+}
+
+void CvsDriver::HideAdminFoldersBelow(std::string folder) {
+    if (folder.empty() || Dialect().HidesAdminFolders()) return;
     while (folder.size() > 1 && platform::IsSeparator(folder.back()))
         folder.pop_back();
     HideBelow(folder, 0);

@@ -114,11 +114,14 @@ class CvsDriver {
 
     // The dialect of the client at cvsExecutable, learned from its answer to --version the first time
     // it is asked for (once per program and last-write time in the process); a client that cannot be
-    // asked is taken for the client the provider is written for.
+    // asked is taken for the client the provider is written for, for this call only: it is asked again
+    // the next time.
     const ClientDialect& Dialect();
 
     // Marks every CVS folder below workingDirectory hidden, unless the client does so itself.
     void HideAdminFolders();
+    // The same below `folder`, and only there.
+    void HideAdminFoldersBelow(std::string folder);
 
     // The builders: 1 when the run failed, otherwise the client's exit code.
     int Commit(const std::string& comment, const std::string& files);

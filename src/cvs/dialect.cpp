@@ -6,7 +6,7 @@ namespace {
 
 // GNU CVS names itself "Concurrent Versions System (CVS) 1.12.13-MirDebian-28 (client/server)";
 // CVSNT writes "(CVSNT)" in the same place.
-constexpr const char* kGnuBanner = "Concurrent Versions System (CVS) ";
+constexpr const char* kGnuBanner = kGnuVersionBanner;
 
 std::string FirstLine(const std::string& text) {
     std::size_t start = text.find_first_not_of("\r\n");

@@ -44,7 +44,11 @@ struct ClientDialect {
     std::string banner;
 };
 
-// The dialect of a client from its answer to --version.
+// The words before GNU CVS's version number in its answer to --version.
+constexpr const char* kGnuVersionBanner = "Concurrent Versions System (CVS) ";
+
+// The dialect of a client from its answer to --version (the whole answer: its banner may come after
+// a warning line).
 ClientDialect ClassifyVersionBanner(const std::string& text);
 
 } // namespace corvane

@@ -14,6 +14,7 @@
 #include "workcopy/relative_names.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -39,6 +40,30 @@ bool LeftConflicts(const std::string& output) {
         start = end + 1;
     }
     return false;
+}
+
+// A file saved without a change is no change to the client: its commit commits nothing and leaves the
+// file's record with the time it had, so the file would read as modified for ever (and the next Get
+// would set it aside as the user's edits). An update of such files fetches nothing, since they are the
+// revision they name, and has the client record their time; each keeps its read-only state.
+void RecordUnchangedFiles(ProviderContext& context, const std::vector<std::string>& names, LPSTR* paths,
+                          const std::vector<bool>& committed) {
+    const EntriesMap entries = EntriesOfWorkingFolder(context);
+    std::vector<std::string> unchanged;
+    std::vector<std::pair<std::string, bool>> states;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!committed[i]) continue;
+        const EntryRecord* record = FindEntry(entries, names[i]);
+        if (record == nullptr || MarksRemoval(record->revision)) continue;
+        platform::FileState state;
+        if (!platform::QueryFileState(paths[i], state) || !DiffersFromRecord(state, *record)) continue;
+        unchanged.push_back(names[i]);
+        states.emplace_back(paths[i], state.readOnly);
+    }
+    if (unchanged.empty()) return;
+    context.UpdateBatches(unchanged, [](const FileBatch&) {});
+    for (const auto& [path, readOnly] : states)
+        platform::SetReadOnly(path, readOnly);
 }
 
 } // namespace
@@ -83,6 +108,7 @@ SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* path
         if (context.Commit(message, std::string()) != 0) commitFailed(FileBatch());
     } else {
         context.CommitBatches(message, names, commitFailed);
+        if (failure != SCC_I_OPERATIONCANCELED) RecordUnchangedFiles(context, names, paths, committed);
     }
     if ((options & SCC_KEEP_CHECKEDOUT) == 0) {
         for (std::size_t i = 0; i < names.size(); ++i) {

@@ -7,7 +7,7 @@
 // updated in place, so that the client merges the repository's changes into it. The undo discards
 // local edits, which is its purpose, but the replaced copy is kept beside the file as the client keeps
 // one (".#name.revision"). A file the Entries do not list is never moved: the client says what it
-// makes of it.
+// makes of it, and a file that it leaves unlisted is not under control, which the call answers.
 #include "context/client_report.h"
 #include "context/scoped_fields.h"
 #include "operations/fresh_copies.h"
@@ -37,14 +37,16 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
     const EntriesMap entries = EntriesOfWorkingFolder(context);
 
     std::vector<std::string> listed;
+    std::vector<std::size_t> unlisted; // the files the Entries do not list
     FreshCopies copies(context);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string path = paths[i];
         // One look at the file for everything below.
         platform::FileState state;
         platform::QueryFileState(path, state);
-        if (writable && IsWritableFile(state)) continue;
         const EntryRecord* record = FindEntry(entries, names[i]);
+        if (writable && IsWritableFile(state) && record != nullptr) continue;
+        if (record == nullptr) unlisted.push_back(i);
         if (record != nullptr) {
             const bool changed = DiffersFromRecord(state, *record);
             if (writable && changed) {
@@ -74,14 +76,22 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
     // A file the client did not write afresh (or not whole) is put back as it was, and the call reports
     // the failure.
     EntriesMap after;
-    if (result != 0) after = EntriesOfWorkingFolder(context);
+    if (result != 0 || !unlisted.empty()) after = EntriesOfWorkingFolder(context);
     const bool allFresh = copies.Settle(result != 0 ? &after : nullptr);
+    // A file the client did not take under control either (it only says to add it, and ends well) is
+    // not checked out or undone: the call says so.
+    bool allControlled = true;
+    for (std::size_t i : unlisted) {
+        if (FindEntry(after, names[i]) != nullptr) continue;
+        ReportError(context, std::string(paths[i]) + " is not under source control; add it first");
+        allControlled = false;
+    }
     if (failure != SCC_OK) return failure;
     if (!allFresh) {
         ReportError(context, "The CVS client did not fetch every file; the local copies stay as they were");
         return SCC_E_NONSPECIFICERROR;
     }
-    return SCC_OK;
+    return allControlled ? SCC_OK : SCC_E_FILENOTCONTROLLED;
 }
 
 } // namespace

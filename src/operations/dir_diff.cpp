@@ -31,6 +31,14 @@ bool InProject(const std::string& projectFolder, const std::string& folder) {
     return CutRelativeName(projectFolder, folder.substr(0, folder.size() - 1).c_str(), relative);
 }
 
+// Whether a dry run that ended with exit code 1 did so because a file's conflicts are unresolved (the
+// client then names it with "C" and ends with 1): that is the answer the window shows, not a failure.
+// A run that says it was aborted failed, whatever else it printed.
+bool EndedOnConflicts(const std::string& text, const std::vector<UpdateLine>& lines) {
+    if (text.find(" aborted]") != std::string::npos) return false;
+    return std::any_of(lines.begin(), lines.end(), [](const UpdateLine& line) { return line.letter == 'C'; });
+}
+
 bool IsFolder(const std::string& path) {
     const std::uint32_t attributes = platform::GetAttributes(path);
     return attributes != platform::kInvalidAttributes && (attributes & platform::kAttrDirectory) != 0;
@@ -105,12 +113,16 @@ SCCRTN ShowFolderDifferences(ProviderContext& context, HWND hWnd, LPCSTR path, L
     }
 
     std::string text;
+    std::uint32_t exitCode = 1;
+    int run = kRunOk;
     {
         RestoreOnExit<std::string> restore(context.workingDirectory);
         context.workingDirectory = folder;
-        if (!context.RunListing(" -n update", text)) return ReportFailedRun(context);
+        run = context.RunCvsWhole(" -n update", exitCode, text);
     }
     std::vector<UpdateLine> lines = ParseUpdateLines(text);
+    if (run != kRunOk || (exitCode != 0 && !(exitCode == 1 && EndedOnConflicts(text, lines))))
+        return ReportFailedRun(context);
     for (UpdateLine& line : lines) {
         std::replace(line.path.begin(), line.path.end(), '/', platform::kSeparator);
         if (line.letter == '?' && IsFolder(folder + line.path)) line.path += platform::kSeparator;

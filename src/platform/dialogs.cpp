@@ -419,14 +419,21 @@ void Dialog::ClearItems(int id) {
 int Dialog::AddItem(int id, const std::string& text) {
     Control& c = ControlAt(id);
     std::size_t at = c.items.size();
-    if (c.sorted) {
-        at = 0;
-        while (at < c.items.size() && CompareNoCase(c.items[at], text) <= 0)
-            ++at;
-    }
+    // A sorted list's place is found by halving, after the items that compare equal: a listing that
+    // comes sorted already (the client's module list) costs a few comparisons an item, not a scan.
+    if (c.sorted)
+        at = static_cast<std::size_t>(std::upper_bound(c.items.begin(), c.items.end(), text,
+                                                       [](const std::string& value, const std::string& item) {
+                                                           return CompareNoCase(value, item) < 0;
+                                                       }) -
+                                      c.items.begin());
     c.items.insert(c.items.begin() + static_cast<std::ptrdiff_t>(at), text);
     if (c.selection >= static_cast<int>(at)) ++c.selection;
     return static_cast<int>(at);
+}
+
+int CompareListItems(const std::string& a, const std::string& b) {
+    return CompareNoCase(a, b);
 }
 
 void Dialog::SetListViewStyle(int id, unsigned style) {

@@ -84,6 +84,10 @@
 
 namespace platform::ui {
 
+// The order of a sorted list box's items: negative, 0 or positive as `a` comes before, with or after
+// `b`, ASCII letter case ignored, byte-wise otherwise.
+int CompareListItems(const std::string& a, const std::string& b);
+
 // Button id of the sheet's Apply button (the Windows value).
 constexpr int kIdApply = 0x3021;
 
@@ -112,9 +116,9 @@ constexpr unsigned kLvFullRowSelect = 0x20;
 // How a control follows the edges of a resizable dialog (a template with a sizing border): the Win32
 // backend keeps each control's distances to the edges it follows as the user drags the border, and
 // does not let the dialog shrink below the size it opened with.
-constexpr unsigned kGrowWidth = 0x01;   // the right edge follows the dialog's right edge
-constexpr unsigned kGrowHeight = 0x02;  // the bottom edge follows the dialog's bottom edge
-constexpr unsigned kFollowRight = 0x04; // moves with the right edge, keeping its width
+constexpr unsigned kGrowWidth = 0x01;    // the right edge follows the dialog's right edge
+constexpr unsigned kGrowHeight = 0x02;   // the bottom edge follows the dialog's bottom edge
+constexpr unsigned kFollowRight = 0x04;  // moves with the right edge, keeping its width
 constexpr unsigned kFollowBottom = 0x08; // moves with the bottom edge, keeping its height
 
 struct Column {

@@ -49,11 +49,17 @@ struct Request {
 
 using Responder = std::function<int(Request&)>;
 
-// The headless interface of this process. Not used by the Windows build's real dialogs. One queue and
-// one history for the whole process, and a host reads the history's texts in place
-// (CorvaneHostShown), so it has no lock: a test or host answers the dialogs of one thread at a time.
+// The headless interface of the calling thread. Not used by the Windows build's real dialogs. Each
+// thread has its own queue and record, so that contexts on several threads (the provider is reentrant)
+// never share one: a test or host answers and reads the requests of the thread it calls from. The
+// record keeps the latest kKeptRequests requests (and drops older ones sooner while their texts hold
+// more than kKeptTextBytes), numbered from the first request since the last Reset: what a host reads
+// of a call, and a test of its calls, is kept; a long session does not grow it for ever.
 class Headless {
   public:
+    static constexpr std::size_t kKeptRequests = 100;
+    static constexpr std::size_t kKeptTextBytes = 4u << 20;
+
     static Headless& Instance();
 
     // Queues the answer of the next request: a button id, or a responder that decides.
@@ -63,13 +69,23 @@ class Headless {
     // an OK button only is answered OK and anything else 0 (as a box that could not be shown).
     int Answer(Request& request);
 
+    // The requests kept, oldest first; the first of them has the number Dropped().
     const std::vector<Request>& History() const { return history_; }
+    std::size_t Dropped() const { return dropped_; }
+    // The number of requests since the last Reset, kept or not.
+    std::size_t Count() const { return dropped_ + history_.size(); }
+    // Request number `index` since the last Reset, or null when there is none or it is no longer kept.
+    const Request* Shown(std::size_t index) const;
     std::size_t Pending() const { return queue_.size(); }
     void Reset();
 
   private:
+    void Trim();
+
     std::vector<Responder> queue_;
     std::vector<Request> history_;
+    std::size_t dropped_ = 0;
+    std::size_t textBytes_ = 0;
 };
 
 } // namespace platform::ui

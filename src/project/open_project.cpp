@@ -5,12 +5,15 @@
 #include "context/scoped_fields.h"
 #include "context/settings_file.h"
 #include "msscci/ide_buffers.h"
+#include "platform/file_compare.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "project/project.h"
 #include "project/temp_folders.h"
+#include "workcopy/entries.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +84,72 @@ std::string RootOfWorkingCopy(const std::string& projectFolder) {
     return root;
 }
 
+// What a root names, as the client reads it: "[:method[;options]:][[user][:password]@]host[:[port]]/path"
+// for a server, "[:local:]path" (or ":fork:") for a folder of this machine. A root without a method
+// that names a host ("user@host:/path") is reached through the remote shell, as by ":ext:".
+struct NamedRoot {
+    bool parsed = false;
+    std::string method; // "local" for a folder of this machine
+    std::string user;
+    std::string host; // lower-cased
+    std::string port; // pserver's 2401 when none is given
+    std::string path; // without trailing separators
+};
+
+std::string WithoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && platform::IsSeparator(path.back()))
+        path.pop_back();
+    return path;
+}
+
+NamedRoot ReadRoot(const std::string& root) {
+    NamedRoot named;
+    std::string rest = root;
+    if (!rest.empty() && rest[0] == ':') {
+        const std::size_t end = rest.find(':', 1);
+        if (end == std::string::npos) return named;
+        named.method = LowerAscii(rest.substr(1, std::min(rest.find(';', 1), end) - 1));
+        rest = rest.substr(end + 1);
+    } else {
+        // A drive path ("C:\repository") is a folder; any other colon before the path names a host.
+        const bool drivePath = rest.size() >= 3 && rest[1] == ':' && platform::IsSeparator(rest[2]);
+        const std::size_t colon = rest.find(':');
+        const bool hostForm = !drivePath && colon != std::string::npos && colon < rest.find('/');
+        named.method = hostForm ? "ext" : "local";
+    }
+    if (named.method == "fork") named.method = "local";
+    if (named.method == "local") {
+        named.path = WithoutTrailingSeparators(rest);
+        named.parsed = !named.path.empty();
+        return named;
+    }
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string::npos) return named;
+    const std::string address = rest.substr(0, slash);
+    named.path = WithoutTrailingSeparators(rest.substr(slash));
+    const std::size_t at = address.rfind('@');
+    if (at != std::string::npos) named.user = address.substr(0, std::min(address.find(':'), at));
+    const std::string hostPort = at == std::string::npos ? address : address.substr(at + 1);
+    const std::size_t colon = hostPort.find(':');
+    named.host = LowerAscii(hostPort.substr(0, colon));
+    if (colon != std::string::npos) named.port = hostPort.substr(colon + 1);
+    if (named.port.empty() && named.method == "pserver") named.port = "2401";
+    named.parsed = !named.host.empty();
+    return named;
+}
+
+// Whether two roots name the same repository the same way, however each is spelled (with or without
+// ":local:", a trailing separator, the default port, a password, the host's letter case).
+bool SameRoot(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    const NamedRoot x = ReadRoot(a), y = ReadRoot(b);
+    if (!x.parsed || !y.parsed || x.method != y.method) return false;
+    if (x.method == "local")
+        return x.path.size() == y.path.size() &&
+               platform::SamePathPrefix(x.path.c_str(), y.path.c_str(), x.path.size());
+    return x.user == y.user && x.host == y.host && x.port == y.port && x.path == y.path;
+}
+
 } // namespace
 
 SCCRTN OpenProject(ProviderContext& context, HWND hWnd, LPSTR, LPCSTR projectName, LPCSTR localPath,
@@ -115,7 +184,7 @@ SCCRTN OpenProject(ProviderContext& context, HWND hWnd, LPSTR, LPCSTR projectNam
         // A client that leaves its CVS folders visible: the folder is a working copy of ours when its
         // root is the configured one, and is hidden from now on like the others.
         if ((attributes & platform::kAttrDirectory) != 0 && !context.Dialect().HidesAdminFolders() &&
-            RootOfWorkingCopy(projectFolder) == context.cvsRoot && !context.cvsRoot.empty()) {
+            !context.cvsRoot.empty() && SameRoot(RootOfWorkingCopy(projectFolder), context.cvsRoot)) {
             context.HideAdminFolders();
             return SCC_OK;
         }

@@ -4,6 +4,8 @@
 #include "platform/ui.h"
 #include "resources/resource.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -47,7 +49,13 @@ void CDlgSelProj::DoDataExchange(platform::ui::DataExchange& dx) {
 
 bool CDlgSelProj::OnInitDialog() {
     Dialog::OnInitDialog();
-    for (const std::string& name : moduleList)
+    // Put in order once (as the sorted list box orders them, letter case ignored), so that each name
+    // goes in at the list's end whatever order the listing had.
+    std::vector<std::string> names = moduleList;
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return platform::ui::CompareListItems(a, b) < 0;
+    });
+    for (const std::string& name : names)
         AddItem(IDC_SELPROJ_LIST, name);
     return true;
 }

@@ -1,6 +1,7 @@
 // Populate list: when the IDE's names are folders, each folder in the IDE's list is replaced by the
 // files its Entries files list (recursively), every one reported as controlled. A list of files is left
 // as it is. Nothing on disk is changed: local files are never deleted here.
+#include "context/client_report.h"
 #include "context/scoped_fields.h"
 #include "platform/paths.h"
 #include "workcopy/workcopy.h"
@@ -10,6 +11,9 @@
 namespace corvane {
 
 namespace {
+
+// How much of a name too long for the IDE the warning shows.
+constexpr std::size_t kShownNameStart = 60;
 
 // The callback takes a writable text: hand it our own copy, never the IDE's input string.
 bool Report(POPLISTFUNC populate, LPVOID callerData, BOOL add, std::string& path) {
@@ -44,6 +48,16 @@ SCCRTN PopulateList(ProviderContext& context, LONG /*command*/, LONG count, LPCS
         for (const auto& entry : entries) {
             path.assign(folder);
             path.append(entry.second.path);
+            // The IDE keeps the paths it is given in buffers of SCC_MAX_PATH characters: a longer one
+            // (an Entries line the IDE could not have written) is left out, and the IDE is told.
+            if (path.size() >= static_cast<std::size_t>(SCC_MAX_PATH)) {
+                TextOutLines(context,
+                             "A file of " + folder + " is left out of the list: its path of " +
+                                 std::to_string(path.size()) + " characters is longer than the IDE holds (" +
+                                 path.substr(folder.size(), kShownNameStart) + "...)",
+                             SCC_MSG_WARNING);
+                continue;
+            }
             if (!Report(populate, callerData, 1, path)) return SCC_E_NONSPECIFICERROR;
         }
     }

@@ -93,4 +93,47 @@ TEST(DialectProbe, TakesTheFirstLineAndEndsAClientThatGoesOnRunning) {
     EXPECT_FALSE(HasChildProcess()) << "the client was left running";
 }
 
+// GNU CVS that prints a warning line before its banner (a home folder it cannot read, a setting it
+// does not know) is GNU CVS.
+TEST(DialectProbe, ReadsTheWholeAnswerPastAWarningLine) {
+    TempFolder temp("corvane-probe");
+    const std::string client = temp.Sub("warning-cvs");
+    ASSERT_TRUE(WriteWholeFile(client,
+                               "#!/bin/sh\necho 'cvs: warning: cannot read ~/.cvsrc' >&2\n"
+                               "echo\necho 'Concurrent Versions System (CVS) 1.12.13 (client/server)'\n"));
+    ASSERT_EQ(0, chmod(client.c_str(), 0755));
+    corvane::CvsDriver driver(client);
+    driver.workingDirectory = temp.path();
+    EXPECT_TRUE(driver.Dialect().IsGnu());
+    EXPECT_EQ("1.12.13", driver.Dialect().version);
+}
+
+// A probe that cannot start is not learned: a working folder that cannot be entered still finds the
+// client's dialect, and a client that cannot be started yet is asked again by the next context once
+// it can be.
+TEST(DialectProbe, AProbeThatCannotStartIsNotLearned) {
+    TempFolder temp("corvane-probe");
+    const std::string client = temp.Sub("gnu-cvs");
+    ASSERT_TRUE(WriteWholeFile(
+        client, "#!/bin/sh\necho 'Concurrent Versions System (CVS) 1.12.13 (client/server)'\n"));
+    ASSERT_EQ(0, chmod(client.c_str(), 0755));
+    corvane::CvsDriver lost(client);
+    lost.workingDirectory = temp.Sub("gone") + "/";
+    EXPECT_TRUE(lost.Dialect().IsGnu());
+
+    const std::string later = temp.Sub("later-cvs");
+    ASSERT_TRUE(WriteWholeFile(
+        later, "#!/bin/sh\necho 'Concurrent Versions System (CVS) 1.11.23 (client/server)'\n"));
+    ASSERT_EQ(0, chmod(later.c_str(), 0644)); // not yet a program
+    corvane::CvsDriver first(later);
+    first.workingDirectory = temp.path();
+    EXPECT_FALSE(first.Dialect().IsGnu());
+    ASSERT_EQ(0, chmod(later.c_str(), 0755)); // the same file (time and size), now a program
+    EXPECT_TRUE(first.Dialect().IsGnu()) << "the same context asks again";
+    corvane::CvsDriver second(later);
+    second.workingDirectory = temp.path();
+    EXPECT_TRUE(second.Dialect().IsGnu());
+    EXPECT_EQ("1.11.23", second.Dialect().version);
+}
+
 } // namespace

@@ -8,7 +8,8 @@
 // file lines; every key is its record's path lower-cased, with no empty, "." or ".." component; the
 // status query's reader holds the map's keys and no others, each with the map's time; the status
 // query calls every record controlled and every path outside the folder not controlled; the
-// populate list reports the folder's removal and then every record under the folder, in key order.
+// populate list reports the folder's removal and then every record under the folder whose path the IDE
+// can hold, in key order.
 #include "context/provider_context.h"
 #include "fuzz_support.h"
 #include "platform/paths.h"
@@ -158,10 +159,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LPCSTR folder = root.c_str();
     FUZZ_CHECK(corvane::PopulateList(context, SCC_COMMAND_GET, 1, &folder, Collect, &reported, nullptr,
                                      SCC_PL_DIR) == SCC_OK);
-    FUZZ_CHECK(reported.calls.size() == map.size() + 1);
+    // Paths the IDE cannot hold (SCC_MAX_PATH characters and more) are left out.
+    std::size_t held = 0;
+    for (const auto& entry : map)
+        if ((root + entry.second.path).size() < static_cast<std::size_t>(SCC_MAX_PATH)) ++held;
+    FUZZ_CHECK(reported.calls.size() == held + 1);
     FUZZ_CHECK(reported.calls[0].first == 0 && reported.calls[0].second == root);
     std::size_t i = 1;
     for (const auto& entry : map) {
+        if ((root + entry.second.path).size() >= static_cast<std::size_t>(SCC_MAX_PATH)) continue;
         FUZZ_CHECK(reported.calls[i].first != 0);
         FUZZ_CHECK(reported.calls[i].second == root + entry.second.path);
         ++i;

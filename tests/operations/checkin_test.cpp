@@ -66,6 +66,43 @@ TEST_P(CheckinTest, KeepCheckedOutLeavesTheFileWritable) {
     EXPECT_NE(std::string::npos, Log("a.txt").find("kept out"));
 }
 
+// A file saved without a change (a new last-write time, the same text) is no change to the client; once
+// checked in it reads as unmodified, kept checked out or not, beside a file that was changed, and the
+// next Get sets nothing aside.
+TEST_P(CheckinTest, AFileSavedWithoutAChangeReadsAsUnmodifiedAfterTheCheckIn) {
+    MakeProject({{"a.txt", "one\n"}, {"b.txt", "two\n"}, {"k.txt", "kept\n"}});
+    const std::string a = Path("a.txt"), b = Path("b.txt"), k = Path("k.txt");
+    ASSERT_EQ(SCC_OK, Checkout({a, b, k}));
+    Edit("a.txt", "one\n"); // saved as it was
+    Edit("b.txt", "two\nmore\n");
+    Edit("k.txt", "kept\n");
+    ASSERT_EQ(0x1803, Status(a));
+    ASSERT_EQ(0x1803, Status(k));
+
+    EXPECT_EQ(SCC_OK, Checkin({a, b}, "saved"));
+    EXPECT_EQ(SCC_STATUS_CONTROLLED, Status(a));
+    EXPECT_EQ(SCC_STATUS_CONTROLLED, Status(b));
+    EXPECT_TRUE(IsReadOnly(a));
+    EXPECT_EQ(SCC_OK, Checkin({k}, "kept", SCC_KEEP_CHECKEDOUT));
+    EXPECT_FALSE(IsReadOnly(k));
+    EXPECT_EQ(0x1003, Status(k));
+    EXPECT_EQ("one\n", ReadFile(a));
+    EXPECT_EQ("kept\n", ReadFile(k));
+    EXPECT_EQ(std::string::npos, Log("a.txt").find("revision 1.2"));
+    EXPECT_NE(std::string::npos, Log("b.txt").find("revision 1.2"));
+
+    textOut_ = TextOutLog();
+    const std::vector<std::string> toGet = {a};
+    std::vector<LPCSTR> names = Names(toGet);
+    EXPECT_EQ(SCC_OK, SccGet(context_, Owner(), 1, names.data(), 0, nullptr))
+        << ::testing::PrintToString(textOut_.texts);
+    std::string kept;
+    Shell("ls -a " + ShellQuote(workDir_), &kept);
+    EXPECT_EQ(std::string::npos, kept.find(".#a.txt")) << kept;
+    for (std::size_t i = 0; i < textOut_.texts.size(); ++i)
+        EXPECT_EQ(SCC_MSG_INFO, textOut_.types[i]) << textOut_.texts[i];
+}
+
 // The comment reaches the client as one argument with its own text; only an empty or missing one is
 // replaced.
 struct CommentCase {

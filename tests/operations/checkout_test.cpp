@@ -66,6 +66,40 @@ TEST_P(CheckoutTest, CheckOutOfAMissingFileFetchesIt) {
     EXPECT_FALSE(IsReadOnly(a));
 }
 
+// A file the repository has no record of, writable or read-only, named alone or beside a controlled
+// file: check-out and undo answer that it is not under control, say why, and leave it as it was; the
+// controlled file beside it is checked out and undone all the same.
+TEST_P(CheckoutTest, CheckOutAndUndoOfAFileNotUnderControlSayWhy) {
+    MakeProject({{"a.txt", "one\n"}});
+    const std::string a = Path("a.txt"), loose = Path("loose.txt"), locked = Path("locked.txt");
+    WriteFile(loose, "mine\n");
+    WriteFile(locked, "mine too\n");
+    chmod(locked.c_str(), 0444);
+    const auto saidWhy = [this](const std::string& path) {
+        for (std::size_t i = 0; i < textOut_.texts.size(); ++i)
+            if (textOut_.types[i] == SCC_MSG_ERROR &&
+                textOut_.texts[i] == path + " is not under source control; add it first")
+                return true;
+        return false;
+    };
+    for (bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "undo" : "check-out");
+        for (const std::vector<std::string>& files :
+             {std::vector<std::string>{loose}, std::vector<std::string>{a, loose, locked}}) {
+            textOut_ = TextOutLog();
+            EXPECT_EQ(SCC_E_FILENOTCONTROLLED, undo ? Uncheckout(files) : Checkout(files))
+                << ::testing::PrintToString(textOut_.texts);
+            EXPECT_TRUE(saidWhy(loose)) << ::testing::PrintToString(textOut_.texts);
+            EXPECT_EQ(files.size() > 1, saidWhy(locked)) << ::testing::PrintToString(textOut_.texts);
+            EXPECT_EQ("mine\n", ReadFile(loose));
+            EXPECT_FALSE(IsReadOnly(loose));
+            EXPECT_EQ("mine too\n", ReadFile(locked));
+            EXPECT_EQ(SCC_STATUS_NOTCONTROLLED, Status(loose));
+        }
+        EXPECT_EQ(undo ? SCC_STATUS_CONTROLLED : 0x1003, Status(a));
+    }
+}
+
 // The runner's read-only flag is forced for the one update and given back whatever it was.
 struct FlagCase {
     bool undo;

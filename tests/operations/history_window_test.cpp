@@ -223,6 +223,30 @@ TEST_P(HistoryWindowTest, AnAddedFileHasNoHistoryAndTheWindowSaysSo) {
         << shown.firstMessage;
 }
 
+// More names than one command line holds: as many log runs as they need, every file's log in the one
+// window.
+TEST_P(HistoryWindowTest, NamesTooManyForOneCommandLineTakeSeveralRunsAndOneWindow) {
+    const std::vector<std::string> relative = {"a.txt", "sub/b.txt", "c.txt", "sub/d.txt", "e.txt"};
+    std::map<std::string, std::string> files;
+    for (const std::string& name : relative)
+        files[name] = name + "\n";
+    MakeProject(files);
+    Context().argumentCost = 0;
+    Context().commandLineLimit = Context().CommandLine(" log").size() + 1 + 20; // two names a run
+    ASSERT_GE(Context().CutIntoBatches(" log", relative).size(), 3u);
+    std::vector<std::string> paths;
+    for (const std::string& name : relative)
+        paths.push_back(Path(name));
+    WindowShown shown;
+    ReadEveryField(shown);
+    EXPECT_EQ(SCC_OK, History(paths)) << ::testing::PrintToString(textOut_.texts);
+    EXPECT_EQ(relative, shown.files);
+    ASSERT_EQ(relative.size(), shown.pages.size());
+    for (const FileShown& page : shown.pages)
+        EXPECT_EQ(1u, page.revisions.count("1.1"));
+    EXPECT_TRUE(textOut_.texts.empty()) << ::testing::PrintToString(textOut_.texts);
+}
+
 INSTANTIATE_TEST_SUITE_P(Roots, HistoryWindowTest, EveryRoot(), RootParamName);
 
 class HistoryWindowLocalTest : public HistoryWindowFixture {};
@@ -246,6 +270,26 @@ TEST_F(HistoryWindowLocalTest, ClosingAnswersNothingOfItsOwn) {
     EXPECT_EQ(SCC_E_FILENOTCONTROLLED, History({Path("loose.txt")}));
     EXPECT_FALSE(shown.opened);
     headless.Reset();
+}
+
+// A log longer than the most that is read (a client that goes on printing): the window shows the files
+// of the part that was read, and a warning line says that it was cut.
+TEST_F(HistoryWindowLocalTest, ALogOverTheLimitIsShownAsFarAsItWasReadAndSaysSo) {
+    MakeProject({{"a.txt", "one\n"}});
+    UseFakeClient();
+    fake_.Set("FAKE_CVS_OUTPUT", "\nRCS file: /repo/work/a.txt,v\nWorking file: a.txt\nhead: 1.1\n"
+                                 "description:\n----------------------------\nrevision 1.1\n"
+                                 "date: 2026/12/24 10:00:00;  author: dev;  state: Exp;\n");
+    fake_.Set("FAKE_CVS_PRINT_BYTES", std::to_string(corvane::kListingLimit + (1u << 20)));
+    WindowShown shown;
+    ReadEveryField(shown);
+    EXPECT_EQ(SCC_OK, History({Path("a.txt")}));
+    EXPECT_TRUE(shown.opened);
+    EXPECT_EQ(std::vector<std::string>{"a.txt"}, shown.files);
+    ASSERT_EQ(1u, textOut_.texts.size());
+    EXPECT_EQ(SCC_MSG_WARNING, textOut_.types[0]);
+    EXPECT_EQ("The log is longer than 16 MiB; the History window shows the part that was read.",
+              textOut_.texts[0]);
 }
 
 } // namespace

@@ -255,6 +255,28 @@ TEST_P(DirDiffTest, RefusesAFolderOutsideTheProjectMissingOrNotUnderControl) {
     EXPECT_TRUE(SaidError("newdir/ is not under version control."));
 }
 
+// After an update whose merge left conflicts, the client's dry run names the file with "C" and ends
+// with 1: the window shows the conflict and the answer is that files differ, with no error line.
+TEST_P(DirDiffTest, ShowsTheConflictsAMergeLeft) {
+    Edit("c.cpp", "mine\n");
+    CommitAsOther("c.cpp", "theirs\n");
+    Edit("main.cpp", "int main() { return 1; }\n");
+    Cvs(workDir_, "update c.cpp"); // merges, with conflicts (the client ends with 1 or 0 by root kind)
+    const std::string merged = ReadFile(Path("c.cpp"));
+    ASSERT_NE(std::string::npos, merged.find("<<<<<<<")) << merged;
+
+    for (LONG quick : {SCC_DIFF_QD_CONTENTS, SCC_DIFF_QD_TIME})
+        EXPECT_EQ(SCC_I_FILEDIFFERS, DirDiff(workDir_, quick)) << quick;
+    OnDirDiff();
+    const std::size_t shown = Shown();
+    EXPECT_EQ(SCC_I_FILEDIFFERS, DirDiff(workDir_));
+    EXPECT_EQ(shown + 1, Shown());
+    EXPECT_EQ(rows_, (Rows{{"C  Conflict", "c.cpp"}, {"M  Modified", "main.cpp"}}));
+    for (std::size_t i = 0; i < textOut_.texts.size(); ++i)
+        EXPECT_NE(SCC_MSG_ERROR, textOut_.types[i]) << textOut_.texts[i];
+    EXPECT_EQ(merged, ReadFile(Path("c.cpp")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Roots, DirDiffTest, EveryRoot(), RootParamName);
 
 // A run the client fails (its repository is gone): the client's words as error lines and an error code,

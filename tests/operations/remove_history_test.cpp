@@ -165,6 +165,37 @@ TEST_F(HistoryLocalTest, TheLogNamesRelativePathsAndIgnoresCommandOptions) {
     EXPECT_EQ("the log\n", out.substr(out.size() - 8));
 }
 
+// Names too many for one command line: each log run names as many as fit within the limit, every name
+// once, in the IDE's order.
+TEST_F(HistoryLocalTest, NamesTooManyForOneCommandLineAreSplitOverRunsWithinTheLimit) {
+    MakeProject({{"a.txt", "one\n"}});
+    UseFakeClient();
+    fake_.Set("FAKE_CVS_OUTPUT", "the log\n");
+    Context().argumentCost = 0;
+    Context().commandLineLimit = Context().CommandLine(" log").size() + 1 + 40;
+    std::vector<std::string> paths, expected;
+    for (int i = 0; i < 12; ++i) {
+        expected.push_back("dir/file" + std::to_string(i) + ".txt");
+        paths.push_back(Path(expected.back()));
+    }
+    EXPECT_EQ(SCC_OK, History(paths));
+    std::vector<std::string> named;
+    const std::vector<RecordedRun> runs = Runs();
+    EXPECT_GE(runs.size(), 4u);
+    for (const RecordedRun& run : runs) {
+        const std::vector<std::string> command = CommandOf(run);
+        ASSERT_FALSE(command.empty());
+        EXPECT_EQ("log", command[0]);
+        std::size_t length = Context().CommandLine(" log").size();
+        for (std::size_t i = 1; i < command.size(); ++i) {
+            named.push_back(command[i]);
+            length += command[i].size() + 1;
+        }
+        EXPECT_LE(length, Context().commandLineLimit);
+    }
+    EXPECT_EQ(expected, named);
+}
+
 TEST_F(HistoryLocalTest, TheExitCodeAloneDecides) {
     MakeProject({{"a.txt", "one\n"}});
     UseFakeClient();

@@ -1,7 +1,7 @@
 // The headless user interface: answers from a queue, responders, the history, and the C functions
 // that a host uses to script it through the loaded library.
-#include "platform/ui.h"
 #include "msscci/msscci.h"
+#include "platform/ui.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +133,34 @@ TEST_F(UiTest, HostFunctionsScriptAndReadTheQueue) {
     EXPECT_EQ(CorvaneHostShown(0, nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(CorvaneHostShown(1, &text, &caption, &type, &answer), 0);
     EXPECT_EQ(CorvaneHostShown(-1, &text, &caption, &type, &answer), 0);
+    CorvaneHostReset();
+    EXPECT_EQ(CorvaneHostShownCount(), 0);
+}
+
+TEST_F(UiTest, TheRecordKeepsTheLatestRequestsOfALongSessionOnly) {
+    // 2,000 windows of 12 KB each, as a long session of History and Differences calls shows them.
+    const std::string big(12 * 1024, 'x');
+    for (int i = 0; i < 2000; ++i) {
+        ui::Request window;
+        window.kind = ui::Request::Kind::Dialog;
+        window.text = big + std::to_string(i);
+        headless().Answer(window);
+    }
+    EXPECT_EQ(headless().Count(), 2000u);
+    EXPECT_EQ(CorvaneHostShownCount(), 2000);
+    EXPECT_LE(headless().History().size(), ui::Headless::kKeptRequests);
+    std::size_t bytes = 0;
+    for (const ui::Request& request : headless().History())
+        bytes += request.text.size();
+    EXPECT_LE(bytes, ui::Headless::kKeptTextBytes);
+    // The latest are there under their numbers; the first ones are gone.
+    const char* text = nullptr;
+    ASSERT_EQ(CorvaneHostShown(1999, &text, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(big + "1999", text);
+    ASSERT_EQ(CorvaneHostShown(1900, &text, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(big + "1900", text);
+    EXPECT_EQ(CorvaneHostShown(0, &text, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(headless().Shown(0), nullptr);
     CorvaneHostReset();
     EXPECT_EQ(CorvaneHostShownCount(), 0);
 }

@@ -96,6 +96,71 @@ TEST_F(GnuClientTest, AVisibleCvsFolderOpensWhenItsRootIsTheRepository) {
     EXPECT_FALSE(IsHiddenFolder(foreign + "/CVS"));
 }
 
+// The same repository in other spellings of its root, on every root kind with GNU CVS, whose CVS folders
+// are visible: the open takes the working copy as its own (and hides its CVS folder). Another path on
+// the same server or folder is still another repository.
+class GnuOnEveryRootTest : public OnEveryRoot<IdeTest> {};
+
+// Other spellings of `root` that name the same repository, and one that names another.
+std::vector<std::string> SameRepository(const std::string& root) {
+    std::vector<std::string> spellings = {root + "/"};
+    if (root[0] != ':') {
+        spellings.push_back(":local:" + root);
+        spellings.push_back(":fork:" + root + "//");
+    } else if (root.compare(0, 5, ":ext:") == 0) {
+        spellings.push_back(root.substr(5)); // user@host:/path, reached through the remote shell
+        spellings.push_back(":EXT:" + root.substr(5));
+    } else {
+        const std::size_t at = root.find('@');
+        spellings.push_back(root.substr(0, at) + ":secret" + root.substr(at)); // with a password
+    }
+    return spellings;
+}
+
+TEST_P(GnuOnEveryRootTest, AWorkingCopyOfTheRepositoryInAnotherSpellingOpens) {
+    const std::string source = scratch_.Sub("import");
+    WriteFile(source + "/a.txt", "a\n");
+    ASSERT_EQ(0, Cvs(source, "import -m start Lib vendor start"));
+    int n = 0;
+    for (const std::string& spelling : SameRepository(root_)) {
+        const std::string mine = OtherCheckout("Lib", "mine" + std::to_string(++n));
+        WriteFile(mine + "/CVS/Root", spelling + "\n");
+        ASSERT_FALSE(IsHiddenFolder(mine + "/CVS"));
+        EXPECT_EQ(SCC_OK, Open("Lib", mine, 0)) << spelling;
+        EXPECT_TRUE(IsHiddenFolder(mine + "/CVS")) << spelling;
+    }
+    const std::string foreign = OtherCheckout("Lib", "foreign");
+    WriteFile(foreign + "/CVS/Root", root_ + "-other\n");
+    EXPECT_EQ(SCC_E_INITIALIZEFAILED, Open("Lib", foreign, 0));
+    EXPECT_FALSE(IsHiddenFolder(foreign + "/CVS"));
+}
+
+// A new project is checked out from its parent folder: the CVS folders of the project are hidden, and
+// those of another working copy beside it are not touched.
+TEST_P(GnuOnEveryRootTest, TheOpenHidesOnlyTheProjectsOwnCvsFolders) {
+    const std::string source = scratch_.Sub("import");
+    WriteFile(source + "/a.txt", "a\n");
+    WriteFile(source + "/sub/b.txt", "b\n");
+    ASSERT_EQ(0, Cvs(source, "import -m start Lib vendor start"));
+    fs::create_directories(workDir_);
+    ASSERT_EQ(0, Cvs(workDir_, "checkout -d beside Lib"));
+    fs::create_directories(workDir_ + "/App");
+    ASSERT_EQ(SCC_OK, Open("App", workDir_ + "/App", SCC_OP_CREATEIFNEW));
+    EXPECT_TRUE(IsHiddenFolder(workDir_ + "/App/CVS"));
+    EXPECT_FALSE(IsHiddenFolder(workDir_ + "/beside/CVS"));
+    EXPECT_FALSE(IsHiddenFolder(workDir_ + "/beside/sub/CVS"));
+}
+
+// GNU CVS on every root kind (the stand-in hides its CVS folders itself).
+std::vector<Setup> GnuSetups() {
+    std::vector<Setup> setups;
+    for (const Setup& setup : AllSetups())
+        if (setup.client == TestClient::Gnu) setups.push_back(setup);
+    return setups;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, GnuOnEveryRootTest, ::testing::ValuesIn(GnuSetups()), RootParamName);
+
 TEST_F(GnuClientTest, SelectAProjectListsTheModulesWithRls) {
     for (const char* module : {"beta", "Alpha"}) {
         const std::string source = scratch_.Sub(std::string("import-") + module);

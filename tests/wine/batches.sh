@@ -7,7 +7,7 @@
 # commit); CORVANE_WINE_BATCH_FOLDERS=100 makes it the 10,000 files of the native batch tests.
 #
 #   session big-add:      add of the new files in new folders
-#   session big-checkin:  check-out, 20 edits, check-in
+#   session big-checkin:  check-out, 20 edits, check-in, the history of all (the log split into runs)
 #   then another user commits 20 other files, and the 20 are edited again
 #   session big-rest:     undo, Get, remove
 # (three sessions, so that none comes near the two minutes a Wine program is given).
@@ -84,10 +84,13 @@ checkout$all_files
 $(writes edited "${edited[@]}")
 echo -- checkin all
 checkin -m one_comment$all_files
+echo -- history all
+history$all_files
 close
 SESSION
 expect "checkout all" 'SccCheckout: SCC_OK (0)'
 expect "checkin all" 'SccCheckin: SCC_OK (0)'
+expect "history all" 'SccHistory: SCC_OK (0)'
 checks=$((checks + 1))
 count=$(find "$big" -name '*.cpp' -perm /222 | wc -l)
 [ "$count" -eq 0 ] || fail "$count files are writable after the check-in of all $big_total"

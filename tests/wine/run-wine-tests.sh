@@ -322,6 +322,9 @@ lib=$drive/work/lib
 checks=$((checks + 1))
 [ -f "$lib/sub/c.h" ] || { fail "the Windows client's checkout of lib wrote no files; its output:"; sed 's/^/    /' "$work/checkout-lib.out"; }
 printf 'not controlled\n' >"$lib/sub/local.txt"
+# A copy of that working copy whose CVS\Root files name the same repository in another spelling.
+cp -a "$lib" "$drive/work/lib-respelled"
+find "$drive/work/lib-respelled" -path '*/CVS/Root' -exec sh -c 'printf "%s\r\n" "$1" >"$2"' _ ':local:c:\REPOSITORY\' {} \;
 
 session workcopy <<'EOF'
 echo -- open
@@ -373,6 +376,9 @@ checkout C:\work\lib\a.c
 write C:\work\lib\a.c line 1\nline 2\nline 3\nline 4\nline 5 changed here\n
 echo -- close
 close
+echo -- open respelled
+open lib C:\work\lib-respelled
+close
 EOF
 expect open 'SccOpenProject: SCC_OK (0)'
 expect status 'SccQueryInfo: SCC_OK (0)' '0x0001 CONTROLLED  C:\work\lib\a.c' \
@@ -404,6 +410,7 @@ expect "rename uncontrolled" 'SccRename: SCC_E_FILENOTCONTROLLED (-11)'
 expect "folder status" 'SccDirQueryInfo: SCC_OK (0)' 'C:\work\lib: 0x1' 'C:\work\lib\doc: 0x1' 'C:\work\lib\sub: 0x1' \
   'C:\work\nowhere: 0x0'
 expect close 'SccCloseProject: SCC_OK (0)'
+expect "open respelled" 'SccOpenProject: SCC_OK (0)'
 # The rename reached the repository in one commit: the old name in the Attic with its history, the
 # new one at its first revision with a log that names the old one.
 expect_head lib/Attic/notes.txt 1.3
@@ -441,6 +448,8 @@ echo -- get folder
 get dir C:\work\lib\sub
 echo -- remove uncontrolled
 remove C:\work\lib\sub\local.txt
+echo -- checkout uncontrolled
+checkout C:\work\lib\sub\local.txt
 echo -- history uncontrolled
 history C:\work\lib\sub\local.txt
 echo -- projpath taken
@@ -472,6 +481,7 @@ expect "get folder" 'SccGet: SCC_OK (0)'
 # A failed run is never answered with SCC_OK, and the client's words reach the IDE as error lines.
 expect "remove uncontrolled" 'SccRemove: SCC_E_FILENOTCONTROLLED (-11)' 'text-out (type 3):'
 expect_file "$lib/sub/local.txt"
+expect "checkout uncontrolled" 'SccCheckout: SCC_E_FILENOTCONTROLLED (-11)' 'text-out (type 3):'
 expect "history uncontrolled" 'SccHistory: SCC_E_FILENOTCONTROLLED (-11)' 'text-out (type 3):'
 expect_not "history uncontrolled" 'text-out holds a line break'
 checks=$((checks + 1))
@@ -626,19 +636,19 @@ chmod u+w "$cancel_wc/a.c"
 printf 'line 1\r\nmy edit, waiting for a lock\r\n' >"$cancel_wc/a.c"
 touch -d '+1 hour' "$cancel_wc/a.c"
 cp "$cancel_wc/a.c" "$work/cancel-a.c"
-cp "$cancel_wc/notes.txt" "$work/cancel-notes.txt"
+cp "$cancel_wc/sub/c.h" "$work/cancel-c.h"
 mkdir "$repo/lib/#cvs.lock"
 SCC_HOST_NO_CONSOLE=1 SCC_HOST_TIMES=1 wine_timeout=100 session cancelled <<'EOF'
 open lib C:\work\cancel
 cancelmode on
 cancel 2000
 echo -- get cancelled
-get C:\work\cancel\a.c C:\work\cancel\notes.txt
+get C:\work\cancel\a.c C:\work\cancel\sub\c.h
 echo -- checkin cancelled
 checkin -m "waits for the lock" C:\work\cancel\a.c
 cancel off
 echo -- status after
-status C:\work\cancel\a.c C:\work\cancel\notes.txt
+status C:\work\cancel\a.c C:\work\cancel\sub\c.h
 close
 EOF
 for call in get checkin; do
@@ -664,9 +674,9 @@ for call in get checkin; do
   fi
 done
 expect "status after" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\cancel\a.c' \
-  '0x0001 CONTROLLED  C:\work\cancel\notes.txt'
+  '0x0001 CONTROLLED  C:\work\cancel\sub\c.h'
 checks=$((checks + 1))
-{ cmp -s "$work/cancel-a.c" "$cancel_wc/a.c" && cmp -s "$work/cancel-notes.txt" "$cancel_wc/notes.txt"; } ||
+{ cmp -s "$work/cancel-a.c" "$cancel_wc/a.c" && cmp -s "$work/cancel-c.h" "$cancel_wc/sub/c.h"; } ||
   fail "the files are not as the user left them after the cancels"
 checks=$((checks + 1))
 has_write_bits "$cancel_wc/a.c" || fail "a.c is read-only after a cancelled check-in"
@@ -680,7 +690,7 @@ cancelmode on
 echo -- checkin after
 checkin -m "after the lock went" C:\work\cancel\a.c
 echo -- get after
-get C:\work\cancel\notes.txt
+get C:\work\cancel\sub\c.h
 close
 EOF
 expect "checkin after" 'SccCheckin: SCC_OK (0)'

@@ -1,7 +1,7 @@
 // Populate list: folders in the IDE's list are replaced by the files their Entries list; the callback
 // protocol, stopping, and that nothing on disk changes.
-#include "provider/exports.h"
 #include "context/provider_context.h"
+#include "provider/exports.h"
 #include "workcopy_support.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +83,39 @@ TEST_F(PopulateList, FolderIsReplacedByItsFilesInKeyOrder) {
                                  {true, 1, project_ + "/Main.cpp"},
                                  {true, 1, project_ + "/Sub/Util.h"}}),
               recorder_.calls);
+}
+
+// An Entries line whose name is longer than the IDE's path buffers (here 100 KB) never reaches the
+// callback; the files around it do, and a warning line says what was left out.
+TEST_F(PopulateList, ANameLongerThanTheIdeHoldsIsLeftOutWithAWarning) {
+    const std::string longName(100 * 1024, 'n');
+    const std::string longest(SCC_MAX_PATH - 1 - project_.size() - 1, 'k'); // the longest path it holds
+    WriteEntries(project_, FileLine("Main.cpp") + FileLine(longName) + FileLine(longest) + "D/Sub////\n");
+    std::vector<std::string> lines;
+    std::vector<LONG> kinds;
+    static std::vector<std::string>* seenLines;
+    static std::vector<LONG>* seenKinds;
+    seenLines = &lines;
+    seenKinds = &kinds;
+    context_.textOutCallback = [](LPSTR text, LONG kind) -> LONG {
+        seenLines->push_back(text);
+        seenKinds->push_back(kind);
+        return SCC_MSG_RTN_OK;
+    };
+    EXPECT_EQ(SCC_OK, Populate({project_}));
+    EXPECT_EQ((std::vector<Call>{{false, 1, project_},
+                                 {true, 1, project_ + "/" + longest},
+                                 {true, 1, project_ + "/Main.cpp"},
+                                 {true, 1, project_ + "/Sub/Util.h"}}),
+              recorder_.calls);
+    for (const Call& call : recorder_.calls)
+        EXPECT_LT(call.path.size(), static_cast<std::size_t>(SCC_MAX_PATH));
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(SCC_MSG_WARNING, kinds[0]);
+    EXPECT_EQ("A file of " + project_ + "/ is left out of the list: its path of " +
+                  std::to_string(project_.size() + 1 + longName.size()) +
+                  " characters is longer than the IDE holds (" + longName.substr(0, 60) + "...)",
+              lines[0]);
 }
 
 TEST_F(PopulateList, FilesAreLeftAlone) {

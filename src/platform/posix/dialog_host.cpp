@@ -41,11 +41,12 @@ const char* CorvaneHostScriptError() {
 // browser) and its dialog template id (0 for a property sheet and for the others). 1, or 0 when there
 // is no such request. Either out-pointer may be null.
 int CorvaneHostShownKind(int index, int* kind, int* templateId) {
-    const auto& history = platform::ui::Headless::Instance().History();
-    if (index < 0 || static_cast<std::size_t>(index) >= history.size()) return 0;
-    const platform::ui::Request& request = history[static_cast<std::size_t>(index)];
-    if (kind != nullptr) *kind = static_cast<int>(request.kind);
-    if (templateId != nullptr) *templateId = request.templateId;
+    if (index < 0) return 0;
+    const platform::ui::Request* request =
+        platform::ui::Headless::Instance().Shown(static_cast<std::size_t>(index));
+    if (request == nullptr) return 0;
+    if (kind != nullptr) *kind = static_cast<int>(request->kind);
+    if (templateId != nullptr) *templateId = request->templateId;
     return 1;
 }
 
