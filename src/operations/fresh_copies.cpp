@@ -30,6 +30,40 @@ EntriesMap EntriesOfFoldersOf(ProviderContext& context, const std::vector<std::s
     return entries;
 }
 
+std::string CommonControlledFolder(ProviderContext& context, const std::vector<std::string>& relative,
+                                   std::vector<std::string>& inside) {
+    std::size_t common = std::string::npos; // length of the common folder part, separator included
+    for (const std::string& name : relative) {
+        std::size_t cut = name.size();
+        while (cut > 0 && !platform::IsSeparator(name[cut - 1]))
+            --cut;
+        if (common == std::string::npos) {
+            common = cut;
+            continue;
+        }
+        std::size_t same = 0;
+        const std::string& first = relative.front();
+        while (same < common && same < cut && first[same] == name[same])
+            ++same;
+        while (same > 0 && !platform::IsSeparator(first[same - 1]))
+            --same;
+        common = same;
+    }
+    if (common == std::string::npos) common = 0;
+    const std::string home = WithTrailingSeparator(context.workingDirectory);
+    if (common > 0) {
+        const std::string admin = home + relative.front().substr(0, common) + "CVS";
+        const std::uint32_t attributes = platform::GetAttributes(admin);
+        if (attributes == platform::kInvalidAttributes || (attributes & platform::kAttrDirectory) == 0 ||
+            platform::IsLink(admin))
+            common = 0;
+    }
+    inside.clear();
+    for (const std::string& name : relative)
+        inside.push_back(name.substr(common));
+    return common > 0 ? relative.front().substr(0, common) : std::string();
+}
+
 bool IsTaken(const std::string& path) {
     return platform::PathTaken(path);
 }

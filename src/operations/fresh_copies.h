@@ -62,6 +62,13 @@ class FreshCopies {
 // call on a few files of a large working copy needs, without reading every folder's records.
 EntriesMap EntriesOfFoldersOf(ProviderContext& context, const std::vector<std::string>& relative);
 
+// The deepest folder (relative to the context's working folder, ending with its separator; empty for
+// the working folder itself) that holds every file of `relative` and is under control: an update of the
+// files run there reads and afterwards looks at that folder alone. `inside` receives the names relative
+// to it.
+std::string CommonControlledFolder(ProviderContext& context, const std::vector<std::string>& relative,
+                                   std::vector<std::string>& inside);
+
 // Whether anything stands at `path`; a link counts as itself, wherever it points (or if it points
 // nowhere).
 bool IsTaken(const std::string& path);

@@ -119,7 +119,13 @@ SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
         // line needs; the call reports the first failure, and every run's files are settled below.
         RestoreOnExit<bool> readOnly(context.writableCheckout, context.writableCheckout);
         context.writableCheckout = false;
-        result = context.UpdateBatches(listed, [&](const FileBatch&) {
+        // Run in the deepest folder that holds every file, so that the client and the provider look at
+        // that folder alone.
+        RestoreOnExit<std::string> folder(context.workingDirectory);
+        std::vector<std::string> inside;
+        context.workingDirectory = WithTrailingSeparator(context.workingDirectory) +
+                                   CommonControlledFolder(context, listed, inside);
+        result = context.UpdateBatches(inside, [&](const FileBatch&) {
             const SCCRTN code = ReportFailedRun(context);
             if (failure == SCC_OK) failure = code;
         });
