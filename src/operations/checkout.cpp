@@ -83,19 +83,7 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
     // As many runs as the command line needs; the call reports the first failure, and every run's
     // files are settled below by what the client wrote.
     SCCRTN failure = SCC_OK;
-    int result = 0;
-    {
-        // Run in the deepest folder that holds every file, so that the client and the provider look at
-        // that folder alone.
-        RestoreOnExit<std::string> folder(context.workingDirectory);
-        std::vector<std::string> inside;
-        context.workingDirectory = WithTrailingSeparator(context.workingDirectory) +
-                                   CommonControlledFolder(context, listed, inside);
-        result = context.UpdateBatches(inside, [&](const FileBatch&) {
-            const SCCRTN code = ReportFailedRun(context);
-            if (failure == SCC_OK) failure = code;
-        });
-    }
+    const int result = UpdateFilesInTheirFolder(context, listed, failure);
     // A file the client did not write afresh (or not whole) is put back as it was, and the call reports
     // the failure.
     EntriesMap after;

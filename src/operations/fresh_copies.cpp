@@ -1,9 +1,9 @@
 #include "operations/fresh_copies.h"
 
 #include "context/client_report.h"
+#include "context/scoped_fields.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "context/scoped_fields.h"
 #include "workcopy/entries.h"
 #include "workcopy/relative_names.h"
 
@@ -30,6 +30,11 @@ EntriesMap EntriesOfFoldersOf(ProviderContext& context, const std::vector<std::s
     return entries;
 }
 
+namespace {
+
+// The deepest folder (relative to the context's working folder, ending with its separator; empty for
+// the working folder itself) that holds every file of `relative` and is under control; `inside`
+// receives the names relative to it.
 std::string CommonControlledFolder(ProviderContext& context, const std::vector<std::string>& relative,
                                    std::vector<std::string>& inside) {
     std::size_t common = std::string::npos; // length of the common folder part, separator included
@@ -62,6 +67,19 @@ std::string CommonControlledFolder(ProviderContext& context, const std::vector<s
     for (const std::string& name : relative)
         inside.push_back(name.substr(common));
     return common > 0 ? relative.front().substr(0, common) : std::string();
+}
+
+} // namespace
+
+int UpdateFilesInTheirFolder(ProviderContext& context, const std::vector<std::string>& relative, SCCRTN& failure) {
+    RestoreOnExit<std::string> folder(context.workingDirectory);
+    std::vector<std::string> inside;
+    context.workingDirectory =
+        WithTrailingSeparator(context.workingDirectory) + CommonControlledFolder(context, relative, inside);
+    return context.UpdateBatches(inside, [&](const FileBatch&) {
+        const SCCRTN code = ReportFailedRun(context);
+        if (failure == SCC_OK) failure = code;
+    });
 }
 
 bool IsTaken(const std::string& path) {

@@ -62,12 +62,11 @@ class FreshCopies {
 // call on a few files of a large working copy needs, without reading every folder's records.
 EntriesMap EntriesOfFoldersOf(ProviderContext& context, const std::vector<std::string>& relative);
 
-// The deepest folder (relative to the context's working folder, ending with its separator; empty for
-// the working folder itself) that holds every file of `relative` and is under control: an update of the
-// files run there reads and afterwards looks at that folder alone. `inside` receives the names relative
-// to it.
-std::string CommonControlledFolder(ProviderContext& context, const std::vector<std::string>& relative,
-                                   std::vector<std::string>& inside);
+// Updates the files `relative` (names relative to the context's working folder) in as many runs as
+// the command line needs, run in the deepest folder under control that holds every one of them, so
+// that the client and the provider look at that folder alone. The first failed run's code lands in
+// `failure` (reported as it happens); answers the first failed run's result, 0 when all succeeded.
+int UpdateFilesInTheirFolder(ProviderContext& context, const std::vector<std::string>& relative, SCCRTN& failure);
 
 // Whether anything stands at `path`; a link counts as itself, wherever it points (or if it points
 // nowhere).

@@ -119,16 +119,7 @@ SCCRTN GetFileList(ProviderContext& context, LONG count, LPCSTR* paths) {
         // line needs; the call reports the first failure, and every run's files are settled below.
         RestoreOnExit<bool> readOnly(context.writableCheckout, context.writableCheckout);
         context.writableCheckout = false;
-        // Run in the deepest folder that holds every file, so that the client and the provider look at
-        // that folder alone.
-        RestoreOnExit<std::string> folder(context.workingDirectory);
-        std::vector<std::string> inside;
-        context.workingDirectory = WithTrailingSeparator(context.workingDirectory) +
-                                   CommonControlledFolder(context, listed, inside);
-        result = context.UpdateBatches(inside, [&](const FileBatch&) {
-            const SCCRTN code = ReportFailedRun(context);
-            if (failure == SCC_OK) failure = code;
-        });
+        result = UpdateFilesInTheirFolder(context, listed, failure);
     }
     const bool allFresh = Finish(context, plan, result, &listed);
     if (failure != SCC_OK) return failure;
