@@ -3,17 +3,17 @@
 // files (goal: each call at most 1.2x its peer).
 //
 // Usage: batch_bench [temp-folder] [folders] [rounds]
-// The temp folder (default: a new one under /tmp) gets two twins, a/ and b/, each a repository (made
-// by `cvs init`, its module's RCS files written straight onto disk, every file at revision 1.2) and a
-// working copy at revision 1.1 (written straight onto disk too). The provider works in a/, the peer in
-// b/. The client is Debian's cvs (/usr/bin/cvs, or CVS_CLIENT), run by the provider through a
-// two-line shell script that records each command line (its folder and arguments) and then execs the
-// client. The peer is those same command lines, as many runs as the provider made, written into a
-// shell script with a/ turned into b/ and run by `sh`, the client's output to /dev/null. Where the
-// provider moves files aside before it runs the client (Get, Check Out and Undo do, so that the client
-// writes each file afresh instead of merging), the peer's script first deletes the twin's files with
-// `rm`, as a shell user fetching fresh copies does, so that both clients write the same files; the
-// provider's moving aside and the peer's deleting are each part of its time.
+// The temp folder (default: a new one under /tmp) gets three twins, a/, b/ and c/, each a repository
+// (made by `cvs init`, its module's RCS files written straight onto disk, every file at revision 1.2)
+// and a working copy at revision 1.1 (written straight onto disk too). The provider works in a/, the
+// peers in b/ and c/. The client is Debian's cvs (/usr/bin/cvs, or CVS_CLIENT), run by the provider
+// through a two-line shell script that records each command line (its folder and arguments) and then
+// execs the client. The peers are those same command lines, as many runs as the provider made, written
+// into a shell script with a/ turned into b/ (or c/) and run by `sh`, the client's output to /dev/null.
+// The first peer deletes the twin's files with `rm` first where the provider once moved every file
+// aside (Get, Check Out and Undo), as a shell user fetching fresh copies does; the second peer, on c/,
+// is the client's own `cvs -q update` of the same files with nothing deleted, which is what a user of
+// the client really has.
 //
 // A run of the client that wrote files waits until the clock has passed the second in which it wrote
 // the last one, so a run's time depends on where in a second it starts (up to a second more or less
@@ -49,31 +49,6 @@ namespace {
 
 constexpr int kPerFolder = 50;
 
-// The command lines recorded since the log was emptied, each as its folder and its arguments; the
-// client's --version probe is left out.
-std::vector<std::vector<std::string>> ReadLog(const std::string& log) {
-    std::ifstream in(log, std::ios::binary);
-    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i] == '\0') {
-            fields.push_back(all.substr(start, i - start));
-            start = i + 1;
-        }
-    std::vector<std::vector<std::string>> runs;
-    for (std::size_t i = 0; i + 1 < fields.size();) {
-        const std::size_t count = static_cast<std::size_t>(std::atol(fields[i + 1].c_str()));
-        std::vector<std::string> run{fields[i]};
-        for (std::size_t k = 0; k < count && i + 2 + k < fields.size(); ++k)
-            run.push_back(fields[i + 2 + k]);
-        i += 2 + count;
-        if (run.size() == 2 && run[1] == "--version") continue;
-        runs.push_back(run);
-    }
-    return runs;
-}
-
 // Sleeps until just after the wall clock (the one the client's wait reads) turns its next second.
 void StartOfASecond() {
     timespec now{};
@@ -86,12 +61,6 @@ void StartOfASecond() {
     nanosleep(&wait, nullptr);
 }
 
-std::string Twin(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -101,20 +70,12 @@ int main(int argc, char** argv) {
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     const char* client = std::getenv("CVS_CLIENT");
     const std::string cvs = client != nullptr ? client : "/usr/bin/cvs";
-    const std::string a = dir + "/a/", b = dir + "/b/";
+    const std::string a = dir + "/a/", b = dir + "/b/", c = dir + "/c/";
 
     const auto prepareStart = Clock::now();
-    for (const std::string& twin : {a, b}) {
-        fs::remove_all(twin);
-        fs::create_directories(twin);
-        Run(cvs + " -d " + Quote(twin + "repository") + " init");
-        WriteModule(twin + "work", twin + "repository", folders, kPerFolder, true);
-    }
+    WriteTwins(cvs, {a, b, c}, folders, kPerFolder, true);
     const std::string log = dir + "/commands.log";
-    const std::string shim = dir + "/cvs-recorded.sh";
-    Write(shim, "#!/bin/sh\nprintf '%s\\0' \"$PWD\" \"$#\" \"$@\" >> " + Quote(log) + "\nexec " + Quote(cvs) +
-                    " \"$@\"\n");
-    ::chmod(shim.c_str(), 0755);
+    const std::string shim = WriteRecordingClient(dir, cvs, log);
     const double prepared = Milliseconds(prepareStart);
 
     corvane::UseLibraryFolder(dir + "/provider/");
@@ -134,6 +95,7 @@ int main(int argc, char** argv) {
     };
     const std::vector<std::string> files = pathsIn(a, "File"), twinFiles = pathsIn(b, "File");
     const std::vector<std::string> added = pathsIn(a, "New"), twinAdded = pathsIn(b, "New");
+    const std::vector<std::string> updateFiles = pathsIn(c, "File"), updateAdded = pathsIn(c, "New");
     auto names = [](const std::vector<std::string>& paths) {
         std::vector<LPCSTR> list;
         for (const std::string& p : paths)
@@ -181,6 +143,7 @@ int main(int argc, char** argv) {
          [&] {
              edit(files);
              edit(twinFiles);
+             edit(updateFiles);
          },
          [&] { return SccCheckin(context, nullptr, n, checkinNames.data(), "checked in", 0, nullptr); },
          false});
@@ -189,6 +152,7 @@ int main(int argc, char** argv) {
          [&] {
              create(added);
              create(twinAdded);
+             create(updateAdded);
          },
          [&] { return SccAdd(context, nullptr, n, addedNames.data(), "added", textTypes.data(), nullptr); },
          false});
@@ -198,11 +162,11 @@ int main(int argc, char** argv) {
 
     std::printf("%zu files in %d folders, client %s (twins written in %.0f ms, in %s)\n", files.size(),
                 folders, cvs.c_str(), prepared, dir.c_str());
-    std::printf("%-10s %12s %12s %7s %5s  %s\n", "operation", "provider ms", "peer ms", "ratio", "runs",
-                "(goal: ratio at most 1.20)");
+    std::printf("%-10s %12s %12s %7s %12s %7s %5s  %s\n", "operation", "provider ms", "peer ms", "ratio",
+                "update ms", "ratio", "runs", "(goal: ratio at most 1.20)");
     std::fflush(stdout);
     std::vector<std::string> order;
-    std::map<std::string, std::vector<double>> ratios;
+    std::map<std::string, std::vector<double>> ratios, updateRatios;
     for (const Operation& op : operations) {
         if (op.before) op.before();
         Write(log, "");
@@ -211,7 +175,7 @@ int main(int argc, char** argv) {
         const SCCRTN answer = op.call();
         const double provider = Milliseconds(start);
 
-        const std::vector<std::vector<std::string>> runs = ReadLog(log);
+        const std::vector<std::vector<std::string>> runs = ReadRecordedRuns(log);
         std::string script = "status=0\n";
         if (op.peerDeletes) {
             std::string list;
@@ -220,32 +184,36 @@ int main(int argc, char** argv) {
             Write(dir + "/peer-files", list);
             script += "xargs -0 rm -f -- < " + Quote(dir + "/peer-files") + " || status=1\n";
         }
-        for (const std::vector<std::string>& run : runs) {
-            script += "cd " + Quote(Twin(run[0], a, b)) + " && " + Quote(cvs);
-            for (std::size_t k = 1; k < run.size(); ++k)
-                script += " " + Quote(Twin(run[k], a, b));
-            script += " >/dev/null 2>&1 || status=1\n";
-        }
-        script += "exit $status\n";
+        script += ReplayScript(runs, cvs, a, b) + "exit $status\n";
         const std::string scriptPath = dir + "/peer.sh";
         Write(scriptPath, script);
         StartOfASecond();
         start = Clock::now();
         const int peerStatus = std::system(("sh " + Quote(scriptPath)).c_str());
         const double peer = Milliseconds(start);
-        std::printf("%-10s %12.0f %12.0f %7.2f %5zu  (provider %s, peer %s)\n", op.label, provider, peer,
-                    provider / peer, runs.size(),
+        // The peer a user of the client has: the same runs as they are, `cvs -q update` of the files
+        // where the provider updates, on the third twin, which deletes nothing first.
+        Write(scriptPath, "status=0\n" + ReplayScript(runs, cvs, a, c) + "exit $status\n");
+        StartOfASecond();
+        start = Clock::now();
+        const int updateStatus = std::system(("sh " + Quote(scriptPath)).c_str());
+        const double update = Milliseconds(start);
+        std::printf("%-10s %12.0f %12.0f %7.2f %12.0f %7.2f %5zu  (provider %s, peers %s)\n", op.label, provider,
+                    peer, provider / peer, update, provider / update, runs.size(),
                     answer == SCC_OK ? "SCC_OK" : std::to_string(answer).c_str(),
-                    peerStatus == 0 ? "exit 0" : "FAILED");
+                    peerStatus == 0 && updateStatus == 0 ? "exit 0" : "FAILED");
         std::fflush(stdout);
         if (ratios.find(op.label) == ratios.end()) order.push_back(op.label);
         ratios[op.label].push_back(provider / peer);
+        updateRatios[op.label].push_back(provider / update);
     }
-    std::printf("median ratio of each operation (goal: at most 1.20):\n");
+    std::printf("median ratio of each operation, to the peer and to the client's update (goal: at most 1.20):\n");
     for (const std::string& label : order) {
-        std::vector<double> r = ratios[label];
-        std::printf("  %-10s %5.2f  over %zu calls (%.2f .. %.2f)\n", label.c_str(), Median(r), r.size(),
-                    *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end()));
+        std::vector<double> r = ratios[label], u = updateRatios[label];
+        std::printf("  %-10s %5.2f  over %zu calls (%.2f .. %.2f); to the update %5.2f (%.2f .. %.2f)\n",
+                    label.c_str(), Median(r), r.size(), *std::min_element(r.begin(), r.end()),
+                    *std::max_element(r.begin(), r.end()), Median(u), *std::min_element(u.begin(), u.end()),
+                    *std::max_element(u.begin(), u.end()));
     }
     SccUninitialize(context);
     return 0;

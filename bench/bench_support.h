@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,76 @@ inline double Median(std::vector<double> values) {
 
 inline double Milliseconds(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Twin set-ups of the benchmarks that replay the provider's command lines: for each folder in
+// `twins` (each ending with '/'), a repository made by `cvs init` and a module written into it and
+// into its working copy `work` by WriteModule.
+inline void WriteTwins(const std::string& cvs, const std::vector<std::string>& twins, int folders, int perFolder,
+                       bool second) {
+    for (const std::string& twin : twins) {
+        fs::remove_all(twin);
+        fs::create_directories(twin);
+        Run(cvs + " -d " + Quote(twin + "repository") + " init");
+        WriteModule(twin + "work", twin + "repository", folders, perFolder, second);
+    }
+}
+
+// A two-line shell script in `dir` that records each command line it is run with (its folder, the
+// count of its arguments and the arguments, each ended by a zero byte) into `log` and then execs
+// `cvs`; answers its path.
+inline std::string WriteRecordingClient(const std::string& dir, const std::string& cvs, const std::string& log) {
+    const std::string shim = dir + "/cvs-recorded.sh";
+    Write(shim, "#!/bin/sh\nprintf '%s\\0' \"$PWD\" \"$#\" \"$@\" >> " + Quote(log) + "\nexec " + Quote(cvs) +
+                    " \"$@\"\n");
+    ::chmod(shim.c_str(), 0755);
+    return shim;
+}
+
+// The command lines the recording client wrote into `log`, each as its folder and its arguments; the
+// client's --version probe is left out.
+inline std::vector<std::vector<std::string>> ReadRecordedRuns(const std::string& log) {
+    std::ifstream in(log, std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i] == '\0') {
+            fields.push_back(all.substr(start, i - start));
+            start = i + 1;
+        }
+    std::vector<std::vector<std::string>> runs;
+    for (std::size_t i = 0; i + 1 < fields.size();) {
+        const std::size_t count = static_cast<std::size_t>(std::atol(fields[i + 1].c_str()));
+        std::vector<std::string> run{fields[i]};
+        for (std::size_t k = 0; k < count && i + 2 + k < fields.size(); ++k)
+            run.push_back(fields[i + 2 + k]);
+        i += 2 + count;
+        if (run.size() == 2 && run[1] == "--version") continue;
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+// `text` with every `from` turned into `to`: a path of one twin as the other's.
+inline std::string Twin(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The recorded runs as lines of a shell script that replays them on the twin `to` of `from`, with
+// `cvs`, its output to /dev/null; a run that fails sets `status` to 1.
+inline std::string ReplayScript(const std::vector<std::vector<std::string>>& runs, const std::string& cvs,
+                                const std::string& from, const std::string& to) {
+    std::string script;
+    for (const std::vector<std::string>& run : runs) {
+        script += "cd " + Quote(Twin(run[0], from, to)) + " && " + Quote(cvs);
+        for (std::size_t k = 1; k < run.size(); ++k)
+            script += " " + Quote(Twin(run[k], from, to));
+        script += " >/dev/null 2>&1 || status=1\n";
+    }
+    return script;
 }
 
 // A field of /proc/self/status in KiB ("VmRSS", "VmHWM"), or -1.

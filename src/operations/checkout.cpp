@@ -1,13 +1,18 @@
 // Check-out and undo check-out. A controlled file counts as checked out while it is writable, so both
-// have the client fetch the named files again with an update: writable for a check-out, read-only for
-// an undo. Both bring the files to the repository's current version.
+// have the client update the named files: writable for a check-out, read-only for an undo. Both bring
+// the files to the repository's current version.
 //
-// Nothing of the user's is thrown away. A check-out leaves a file that is already writable alone (it is
+// Nothing of the user's is thrown away, and nothing is rewritten that need not be. A file the working
+// copy's records show unmodified since its base revision is left to the client's update as it is
+// (brought up to date when the repository has a newer revision, not touched otherwise), and only its
+// read-only attribute is changed. A check-out leaves a file that is already writable alone (it is
 // already checked out), and a read-only file that holds changes of its own is made writable and
 // updated in place, so that the client merges the repository's changes into it. The undo discards
-// local edits, which is its purpose, but the replaced copy is kept beside the file as the client keeps
-// one (".#name.revision"). A file the Entries do not list is never moved: the client says what it
-// makes of it, and a file that it leaves unlisted is not under control, which the call answers.
+// local edits, which is its purpose: a modified file is moved aside for the client to write afresh, and
+// the replaced copy is kept beside it (".#name.revision.kept"). A file added and never committed has no
+// repository copy: it stays as it is, still added, and the call says so. A file the Entries do not list
+// is never moved: the client says what it makes of it, and a file that it leaves unlisted is not under
+// control, which the call answers.
 #include "context/client_report.h"
 #include "context/scoped_fields.h"
 #include "operations/fresh_copies.h"
@@ -34,10 +39,12 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
     if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
     if (names.empty()) return SCC_OK;
 
-    const EntriesMap entries = EntriesOfWorkingFolder(context);
+    const EntriesMap entries = EntriesOfFoldersOf(context, names);
 
     std::vector<std::string> listed;
+    std::vector<std::string> unmodified; // left to the client; their attribute is set after the run
     std::vector<std::size_t> unlisted; // the files the Entries do not list
+    bool addedStays = false;
     FreshCopies copies(context);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string path = paths[i];
@@ -48,10 +55,18 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
         if (writable && IsWritableFile(state) && record != nullptr) continue;
         if (record == nullptr) unlisted.push_back(i);
         if (record != nullptr) {
+            if (!writable && IsAddedNotCommitted(*record)) {
+                TellAddedStays(context, path);
+                addedStays = true;
+                continue;
+            }
             const bool changed = DiffersFromRecord(state, *record);
             if (writable && changed) {
                 // Its changes stay: writable now, and the client merges into it.
                 platform::SetReadOnly(path, false);
+            } else if (state.exists && !changed) {
+                unmodified.push_back(path);
+                copies.LeaveToClient(path, names[i]);
             } else if (!copies.SetAside(path, names[i], changed ? record->revision : std::string())) {
                 ReportError(context,
                             "The local copy of " + path + " could not be moved aside; nothing was fetched");
@@ -60,8 +75,10 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
         }
         listed.push_back(names[i]);
     }
+    // An undo cannot take back an add that was never committed.
+    const SCCRTN answer = addedStays ? SCC_E_NONSPECIFICERROR : SCC_OK;
     // Every named file already checked out: an update without names would cover the whole folder.
-    if (listed.empty()) return SCC_OK;
+    if (listed.empty()) return answer;
 
     // writableCheckout is forced for this one run.
     RestoreOnExit<bool> forced(context.writableCheckout);
@@ -69,14 +86,11 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
     // As many runs as the command line needs; the call reports the first failure, and every run's
     // files are settled below by what the client wrote.
     SCCRTN failure = SCC_OK;
-    const int result = context.UpdateBatches(listed, [&](const FileBatch&) {
-        const SCCRTN code = ReportFailedRun(context);
-        if (failure == SCC_OK) failure = code;
-    });
+    const int result = UpdateFilesInTheirFolder(context, listed, failure);
     // A file the client did not write afresh (or not whole) is put back as it was, and the call reports
     // the failure.
     EntriesMap after;
-    if (result != 0 || !unlisted.empty()) after = EntriesOfWorkingFolder(context);
+    if (result != 0 || !unlisted.empty()) after = EntriesOfFoldersOf(context, listed);
     const bool allFresh = copies.Settle(result != 0 ? &after : nullptr);
     // A file the client did not take under control either (it only says to add it, and ends well) is
     // not checked out or undone: the call says so.
@@ -86,12 +100,18 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
         ReportError(context, std::string(paths[i]) + " is not under source control; add it first");
         allControlled = false;
     }
+    // An unmodified file the client left as it was gets the attribute the call gives: read-only after
+    // an undo whatever the run did (it holds nothing of the user's), writable after a check-out that
+    // succeeded.
+    if (!writable || result == 0)
+        for (const std::string& path : unmodified)
+            if (platform::IsPlainFile(path)) platform::SetReadOnly(path, !writable);
     if (failure != SCC_OK) return failure;
     if (!allFresh) {
         ReportError(context, "The CVS client did not fetch every file; the local copies stay as they were");
         return SCC_E_NONSPECIFICERROR;
     }
-    return allControlled ? SCC_OK : SCC_E_FILENOTCONTROLLED;
+    return allControlled ? answer : SCC_E_FILENOTCONTROLLED;
 }
 
 } // namespace

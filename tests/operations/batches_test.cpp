@@ -91,7 +91,7 @@ TEST_F(BatchesTest, EveryOperationTakesSeveralRunsAndEveryFileEndsInItsState) {
         EXPECT_EQ(name + " edited\n", ReadFile(Path(name))) << name;
         EXPECT_TRUE(IsReadOnly(Path(name))) << name;
     }
-    EXPECT_EQ("thrown away\n", ReadFile(Path("d1/.#f2.txt.1.2")));
+    EXPECT_EQ("thrown away\n", ReadFile(Path("d1/.#f2.txt.1.2.kept")));
 
     // Get: another user's revision of a file in the last run arrives.
     CommitAsOther(added[1], "theirs\n");

@@ -122,8 +122,8 @@ TEST_P(CheckoutFlagTest, UpdateNamesTheRelativePathsWithTheForcedFlag) {
     UseFakeClient();
     Context().writableCheckout = GetParam().before;
     const std::vector<std::string> paths = {Path("a.txt"), Path("sub dir/b c.txt")};
-    // The fake client writes nothing back, so the call reports a failure.
-    EXPECT_EQ(SCC_E_NONSPECIFICERROR, GetParam().undo ? Uncheckout(paths) : Checkout(paths));
+    // Unmodified files are left to the client's update as they are; the fake client writes nothing.
+    EXPECT_EQ(SCC_OK, GetParam().undo ? Uncheckout(paths) : Checkout(paths));
     EXPECT_EQ(GetParam().before, Context().writableCheckout);
 
     const std::vector<RecordedRun> runs = Runs();
@@ -134,10 +134,11 @@ TEST_P(CheckoutFlagTest, UpdateNamesTheRelativePathsWithTheForcedFlag) {
     const bool readOnlyOption =
         std::find(runs[0].args.begin(), runs[0].args.end(), "-r") != runs[0].args.end();
     EXPECT_EQ(GetParam().undo, readOnlyOption);
-    // What the client did not write again is put back as it was.
+    // Nothing was moved aside or rewritten; only the attribute says what the call did.
     EXPECT_EQ("one\n", ReadFile(paths[0]));
     EXPECT_EQ("two\n", ReadFile(paths[1]));
-    EXPECT_TRUE(IsReadOnly(paths[0]));
+    EXPECT_EQ(GetParam().undo, IsReadOnly(paths[0]));
+    EXPECT_EQ(GetParam().undo, IsReadOnly(paths[1]));
     EXPECT_FALSE(Exists(paths[0] + ".corvane-get"));
 }
 

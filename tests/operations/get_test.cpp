@@ -9,9 +9,12 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using corvanetest::Exists;
@@ -66,6 +69,11 @@ class GetFixture : public corvanetest::IdeTest {
             SccGet(context_, nullptr, static_cast<LONG>(names.size()), names.data(), options, nullptr);
         EXPECT_EQ(before, CountOpenDescriptors()) << "descriptors left open by SccGet";
         return result;
+    }
+
+    // A last-write time well away from the one the Entries hold: the file counts as edited.
+    static void MarkEdited(const std::string& path) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() + std::chrono::hours(1));
     }
 
     // Another user changes `file` (relative) to `text` and commits it.
@@ -124,22 +132,22 @@ TEST_P(GetTest, FilesChangedByAnotherUserReplaceTheLocalCopiesWithoutMerging) {
     EXPECT_EQ("b2\n", ReadFile(home_ + "/sub/b.h"));
     EXPECT_TRUE(IsReadOnly(home_ + "/sub/b.h"));
     // The replaced copy with the user's edit is kept where the client keeps one, and the IDE is told.
-    EXPECT_EQ("a1\nlocal edit\n", ReadFile(home_ + "/.#a.cpp.1.1"));
-    EXPECT_FALSE(Exists(home_ + "/.#b.h.1.1"));
-    EXPECT_FALSE(Exists(home_ + "/sub/.#b.h.1.1")) << "an unchanged copy is not kept";
+    EXPECT_EQ("a1\nlocal edit\n", ReadFile(home_ + "/.#a.cpp.1.1.kept"));
+    EXPECT_FALSE(Exists(home_ + "/.#b.h.1.1.kept"));
+    EXPECT_FALSE(Exists(home_ + "/sub/.#b.h.1.1.kept")) << "an unchanged copy is not kept";
     ASSERT_FALSE(textOut_.texts.empty());
-    EXPECT_NE(std::string::npos, textOut_.texts.back().find(".#a.cpp.1.1")) << textOut_.texts.back();
+    EXPECT_NE(std::string::npos, textOut_.texts.back().find(".#a.cpp.1.1.kept")) << textOut_.texts.back();
     EXPECT_EQ("c1\n", ReadFile(home_ + "/sub/deep/c.txt"));
     EXPECT_EQ(home_ + "/", Context().workingDirectory);
 }
 
-TEST_F(GetLocalTest, FileGetDeletesTheNamedFilesAndRunsOneUpdateWithTheirRelativeNames) {
+TEST_F(GetLocalTest, FileGetRunsOneUpdateWithTheRelativeNamesAndMovesNoUnmodifiedFile) {
     WriteFile(home_ + "/my file.txt", "spaced\n");
     fs::permissions(home_ + "/a.cpp", fs::perms::owner_read);
     const std::string record = ReopenWithRecordingFakeClient();
 
-    // The fake client writes nothing back, so the Get reports a failure.
-    EXPECT_EQ(SCC_E_NONSPECIFICERROR,
+    // The fake client writes nothing back: the file it does not know stays as it was, not controlled.
+    EXPECT_EQ(SCC_E_FILENOTCONTROLLED,
               Get({home_ + "/a.cpp", home_ + "/sub/b.h", home_ + "/my file.txt"}, SCC_GET_RECURSIVE));
 
     const std::vector<RecordedRun> runs = ReadRecordedRuns(record);
@@ -149,13 +157,77 @@ TEST_F(GetLocalTest, FileGetDeletesTheNamedFilesAndRunsOneUpdateWithTheirRelativ
         corvanetest::FakeCvs(), "-z", "9", "-r", "-q", "-d", repository_, "update", "-d", "a.cpp", "sub/b.h",
         "my file.txt"};
     EXPECT_EQ(expected, runs[0].args);
-    // What the client did not write afresh is put back as it was, read-only or not.
+    // The unmodified files were left to the client as they were, read-only or not.
     EXPECT_EQ("a1\n", ReadFile(home_ + "/a.cpp"));
     EXPECT_TRUE(IsReadOnly(home_ + "/a.cpp"));
     EXPECT_EQ("b1\n", ReadFile(home_ + "/sub/b.h"));
     EXPECT_EQ("spaced\n", ReadFile(home_ + "/my file.txt"));
     EXPECT_FALSE(Exists(home_ + "/a.cpp.corvane-get"));
     EXPECT_TRUE(Exists(home_ + "/sub/deep/c.txt"));
+}
+
+// A Get of files that are current changes nothing on disk: no file's contents, times or attributes.
+TEST_P(GetTest, GetOfCurrentFilesAndFoldersWritesNothing) {
+    fs::permissions(home_ + "/sub/b.h", fs::perms::owner_read);
+    const std::vector<std::string> files = {home_ + "/a.cpp", home_ + "/sub/b.h", home_ + "/sub/deep/c.txt"};
+    struct Seen {
+        std::string bytes;
+        struct stat st;
+    };
+    auto look = [&] {
+        std::vector<Seen> seen(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            seen[i].bytes = ReadFile(files[i]);
+            EXPECT_EQ(0, stat(files[i].c_str(), &seen[i].st));
+        }
+        return seen;
+    };
+    const std::vector<Seen> before = look();
+
+    EXPECT_EQ(SCC_OK, Get(files, 0));
+    EXPECT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
+
+    const std::vector<Seen> after = look();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        EXPECT_EQ(before[i].bytes, after[i].bytes);
+        EXPECT_EQ(before[i].st.st_mode, after[i].st.st_mode);
+        EXPECT_EQ(before[i].st.st_ino, after[i].st.st_ino) << "the file was replaced";
+        EXPECT_EQ(before[i].st.st_mtim.tv_sec, after[i].st.st_mtim.tv_sec);
+        EXPECT_EQ(before[i].st.st_mtim.tv_nsec, after[i].st.st_mtim.tv_nsec);
+        EXPECT_EQ(before[i].st.st_ctim.tv_nsec, after[i].st.st_ctim.tv_nsec) << "its attributes were written";
+    }
+}
+
+// A file added and never committed (its commit was refused, say) has no repository copy: Get and
+// Undo leave it as it is, still added, and say so.
+TEST_P(GetTest, AnAddedFileNeverCommittedKeepsItsAddThroughGetAndUndo) {
+    WriteFile(home_ + "/new.txt", "mine, added\n");
+    ASSERT_EQ(0, Cvs(home_, "add new.txt"));
+    auto expectStillAdded = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ("mine, added\n", ReadFile(home_ + "/new.txt"));
+        EXPECT_NE(std::string::npos, ReadFile(home_ + "/CVS/Entries").find("/new.txt/0/"));
+        bool said = false;
+        for (std::size_t i = 0; i < textOut_.texts.size(); ++i)
+            said = said || (textOut_.texts[i].find("new.txt is added but has never been committed") !=
+                                std::string::npos &&
+                            textOut_.types[i] == SCC_MSG_WARNING);
+        EXPECT_TRUE(said) << ::testing::PrintToString(textOut_.texts);
+        textOut_.texts.clear();
+        textOut_.types.clear();
+    };
+
+    OtherCommits("a.cpp", "a2\n");
+    EXPECT_EQ(SCC_OK, Get({home_ + "/new.txt", home_ + "/a.cpp"}, 0));
+    EXPECT_EQ("a2\n", ReadFile(home_ + "/a.cpp")) << "the other file of the call was brought";
+    expectStillAdded("Get");
+
+    const std::vector<std::string> undone = {home_ + "/new.txt"};
+    std::vector<LPCSTR> names = Names(undone);
+    // The undo cannot take the add back without dropping it: it answers that it did not undo.
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, SccUncheckout(context_, nullptr, 1, names.data(), 0, nullptr));
+    expectStillAdded("Undo");
 }
 
 // --- folders ------------------------------------------------------------------------------------
@@ -172,10 +244,35 @@ void PrintTo(const FolderForm& form, std::ostream* out) {
 
 class GetSubfolder : public corvanetest::OnEveryRootWith<GetFixture, FolderForm> {};
 
-TEST_P(GetSubfolder, IsReplacedByItsFreshCopyKeepingWhatIsNotUnderControl) {
+// The copy an undo keeps is never one the client writes: a later merge of the same file by the client
+// writes its own ".#a.cpp.1.1" beside it, and a name the user has is never taken.
+TEST_P(GetTest, AKeptCopyOutlivesTheClientsOwnMergeCopy) {
+    WriteFile(home_ + "/.#a.cpp.1.1.kept", "a file of the user's\n");
+    WriteFile(home_ + "/a.cpp", "a1\nfirst edits\n");
+    MarkEdited(home_ + "/a.cpp");
+    const std::vector<std::string> undone = {home_ + "/a.cpp"};
+    std::vector<LPCSTR> names = Names(undone);
+    ASSERT_EQ(SCC_OK, SccUncheckout(context_, nullptr, 1, names.data(), 0, nullptr))
+        << ::testing::PrintToString(textOut_.texts);
+    EXPECT_EQ("a1\n", ReadFile(home_ + "/a.cpp"));
+    EXPECT_EQ("a1\nfirst edits\n", ReadFile(home_ + "/.#a.cpp.1.1.kept.2"));
+    EXPECT_EQ("a file of the user's\n", ReadFile(home_ + "/.#a.cpp.1.1.kept"));
+
+    // New edits, another user's revision, and the client merges them, keeping its own copy.
+    OtherCommits("a.cpp", "a1 theirs\n");
+    fs::permissions(home_ + "/a.cpp", fs::perms::owner_all);
+    WriteFile(home_ + "/a.cpp", "a1\nsecond edits\n");
+    MarkEdited(home_ + "/a.cpp");
+    ASSERT_EQ(0, Cvs(home_, "update a.cpp"));
+    EXPECT_EQ("a1\nsecond edits\n", ReadFile(home_ + "/.#a.cpp.1.1"));
+    EXPECT_EQ("a1\nfirst edits\n", ReadFile(home_ + "/.#a.cpp.1.1.kept.2"));
+}
+
+TEST_P(GetSubfolder, IsUpdatedInPlaceKeepingWhatIsNotUnderControl) {
     WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
     WriteFile(home_ + "/sub/deep/untracked-deep.txt", "not under control either\n");
     WriteFile(home_ + "/sub/b.h", "b1\nlocal edit\n");
+    MarkEdited(home_ + "/sub/b.h");
     WriteFile(home_ + "/a.cpp", "a1\nlocal edit outside the folder\n");
     OtherCommits("sub/deep/c.txt", "c2\n");
     OtherAdds("sub/deep/new.txt", "new\n");
@@ -195,9 +292,10 @@ TEST_P(GetSubfolder, IsReplacedByItsFreshCopyKeepingWhatIsNotUnderControl) {
     EXPECT_EQ("App/sub\n", ReadFile(home_ + "/sub/CVS/Repository"));
     // Only the folder asked for is replaced.
     EXPECT_EQ("a1\nlocal edit outside the folder\n", ReadFile(home_ + "/a.cpp"));
-    // The fresh checkout stays until an open, a close or an add clears it.
-    EXPECT_TRUE(fs::is_directory(home_ + "/corvane.tmp/App"));
-    EXPECT_FALSE(Exists(home_ + "/corvane.tmp/App/sub"));
+    // The folder was updated in place: nothing of a fresh checkout is left behind.
+    EXPECT_FALSE(Exists(home_ + "/corvane.tmp"));
+    // The replaced copy with the user's edit is kept beside the file.
+    EXPECT_EQ("b1\nlocal edit\n", ReadFile(home_ + "/sub/.#b.h.1.1.kept"));
     EXPECT_EQ(home_ + "/", Context().workingDirectory);
     EXPECT_TRUE(Context().writableCheckout);
 }
@@ -213,8 +311,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, GetSubfolder,
 
 class GetWorkingFolder : public corvanetest::OnEveryRootWith<GetFixture, FolderForm> {};
 
-TEST_P(GetWorkingFolder, IsCheckedOutAgainInPlaceAndLaterNamesAreIgnored) {
+TEST_P(GetWorkingFolder, IsUpdatedInPlaceAndLaterNamesAreIgnored) {
     OtherCommits("a.cpp", "a2\n");
+    fs::permissions(home_ + "/a.cpp", fs::perms::owner_read);
     WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
 
     EXPECT_EQ(SCC_OK, Get({home_ + Case().suffix, home_ + "/sub"}, Case().options));
@@ -223,9 +322,9 @@ TEST_P(GetWorkingFolder, IsCheckedOutAgainInPlaceAndLaterNamesAreIgnored) {
     // Written read-only, and so is everything fetched after it.
     EXPECT_TRUE(IsReadOnly(home_ + "/a.cpp"));
     EXPECT_FALSE(Context().writableCheckout);
-    // sub was not replaced: the second name was not looked at.
+    // The working folder covers sub: the second name was not looked at.
     EXPECT_EQ("not under control\n", ReadFile(home_ + "/sub/untracked.txt"));
-    EXPECT_TRUE(fs::is_directory(home_ + "/corvane.tmp"));
+    EXPECT_FALSE(Exists(home_ + "/corvane.tmp"));
     EXPECT_FALSE(Exists(workDir_ + "/CVS")); // the parent did not become a working copy
     EXPECT_EQ(home_ + "/", Context().workingDirectory);
 
@@ -242,26 +341,73 @@ INSTANTIATE_TEST_SUITE_P(
                                          FolderForm{"Trailing", "/", SCC_GET_ALL | SCC_GET_RECURSIVE})),
     corvanetest::RootAndCaseName<FolderForm>([](const FolderForm& form) { return std::string(form.name); }));
 
-TEST_P(GetTest, LeftoverGetFolderRefusesTheNextFolderGetAndTouchesNothing) {
+TEST_P(GetTest, ASecondFolderGetWorksLikeTheFirst) {
+    OtherCommits("sub/b.h", "b2\n");
     ASSERT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
+    EXPECT_EQ("b2\n", ReadFile(home_ + "/sub/b.h"));
     WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
     WriteFile(home_ + "/a.cpp", "a1\nlocal edit\n");
-    OtherCommits("sub/b.h", "b2\n");
+    OtherCommits("sub/b.h", "b3\n");
 
-    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Get({home_ + "/sub"}, SCC_GET_ALL));
-    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Get({home_}, SCC_GET_ALL));
+    EXPECT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
 
+    EXPECT_EQ("b3\n", ReadFile(home_ + "/sub/b.h"));
     EXPECT_EQ("not under control\n", ReadFile(home_ + "/sub/untracked.txt"));
-    EXPECT_EQ("b1\n", ReadFile(home_ + "/sub/b.h"));
     EXPECT_EQ("a1\nlocal edit\n", ReadFile(home_ + "/a.cpp"));
+    EXPECT_FALSE(Exists(home_ + "/corvane.tmp"));
     EXPECT_EQ(home_ + "/", Context().workingDirectory);
     EXPECT_TRUE(Context().writableCheckout);
+}
 
-    // A close clears the get folder, and the next open lets folder Gets run again.
-    ASSERT_EQ(SCC_OK, Close());
-    ASSERT_EQ(SCC_OK, Open("App", home_, 0));
-    EXPECT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL));
-    EXPECT_EQ("b2\n", ReadFile(home_ + "/sub/b.h"));
+// A folder of the user's, not under control, where the repository now has a file of that name: the
+// folder stays with everything in it, and the call says it is in the way; with changes of the user's
+// in the asked folder, nothing of it changes.
+TEST_P(GetTest, AFolderInTheWayIsReportedAndKept) {
+    WriteFile(home_ + "/sub/docs/design.txt", "my design\n");
+    OtherAdds("sub/docs", "a file of theirs\n");
+    WriteFile(home_ + "/sub/b.h", "b1\nlocal edit\n");
+    MarkEdited(home_ + "/sub/b.h");
+    auto said = [&] {
+        for (const std::string& text : textOut_.texts)
+            if (text.find("move away `sub/docs'; it is in the way") != std::string::npos) return true;
+        return false;
+    };
+
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Get({home_ + "/sub"}, SCC_GET_ALL));
+    EXPECT_EQ("my design\n", ReadFile(home_ + "/sub/docs/design.txt"));
+    EXPECT_EQ("b1\nlocal edit\n", ReadFile(home_ + "/sub/b.h"));
+    EXPECT_TRUE(said()) << ::testing::PrintToString(textOut_.texts);
+
+    // Without changes of the user's the client runs, and stops at the folder or passes it by.
+    fs::remove(home_ + "/sub/b.h");
+    textOut_.texts.clear();
+    textOut_.types.clear();
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Get({home_ + "/sub"}, SCC_GET_ALL));
+    EXPECT_EQ("my design\n", ReadFile(home_ + "/sub/docs/design.txt"));
+    EXPECT_TRUE(said()) << ::testing::PrintToString(textOut_.texts);
+}
+
+// A working copy on a branch stays on it: each folder keeps its sticky tag, its pending add and its
+// pending removal, and gets the branch's revisions, not the trunk's.
+TEST_P(GetTest, AFolderGetKeepsTheBranchAndThePendingAddsAndRemovals) {
+    ASSERT_EQ(0, Cvs(other_, "tag -b br"));
+    ASSERT_EQ(0, corvanetest::Shell("cd " + ShellQuote(home_) + " && " + corvanetest::Wrapper() + " -q -d " +
+                                    ShellQuote(root_) + " update -r br"));
+    OtherCommits("sub/b.h", "b2 on the trunk\n");
+    WriteFile(home_ + "/sub/added.txt", "added on the branch\n");
+    ASSERT_EQ(0, Cvs(home_ + "/sub", "add added.txt"));
+    fs::remove(home_ + "/sub/deep/c.txt");
+    ASSERT_EQ(0, Cvs(home_ + "/sub/deep", "remove c.txt"));
+
+    EXPECT_EQ(SCC_OK, Get({home_ + "/sub"}, SCC_GET_ALL)) << ::testing::PrintToString(textOut_.texts);
+
+    EXPECT_EQ("b1\n", ReadFile(home_ + "/sub/b.h")) << "the trunk's revision was written";
+    EXPECT_EQ("Tbr\n", ReadFile(home_ + "/sub/CVS/Tag"));
+    EXPECT_EQ("Tbr\n", ReadFile(home_ + "/sub/deep/CVS/Tag"));
+    EXPECT_NE(std::string::npos, ReadFile(home_ + "/sub/CVS/Entries").find("/added.txt/0/"));
+    EXPECT_EQ("added on the branch\n", ReadFile(home_ + "/sub/added.txt"));
+    EXPECT_NE(std::string::npos, ReadFile(home_ + "/sub/deep/CVS/Entries").find("/c.txt/-1.1/"));
+    EXPECT_FALSE(Exists(home_ + "/sub/deep/c.txt"));
 }
 
 TEST_P(GetTest, FolderGetMovesBackUnversionedFoldersAndLinksAsTheyWere) {
@@ -296,45 +442,6 @@ TEST_P(GetTest, FolderGetMovesBackUnversionedFoldersAndLinksAsTheyWere) {
     EXPECT_EQ(std::string::npos, ReadFile(log).find("stale"));
     EXPECT_TRUE(IsHiddenFolder(home_ + "/sub/CVS"));
     EXPECT_FALSE(Exists(home_ + "/sub.corvane-old"));
-}
-
-// A folder Get whose fresh copy cannot be moved into place: the client used here checks the module out
-// and then makes the fresh copy of sub immutable, so that even root cannot move it.
-TEST_F(GetLocalTest, FolderWhoseFreshCopyCannotMoveInIsPutBackAsItWas) {
-    const std::string probe = scratch_.Sub("probe");
-    fs::create_directories(probe);
-    if (corvanetest::Shell("chattr +i " + ShellQuote(probe) + " 2>/dev/null") != 0)
-        GTEST_SKIP() << "the file system here keeps no immutable flag";
-    corvanetest::Shell("chattr -i " + ShellQuote(probe));
-
-    const std::string client = scratch_.Sub("cvs-then-freeze");
-    WriteFile(client, "#!/bin/sh\n" + ShellQuote(corvanetest::Wrapper()) +
-                          " \"$@\"\ncode=$?\n"
-                          "[ -d App/sub ] && chattr +i App/sub\nexit $code\n");
-    fs::permissions(client, fs::perms::owner_all);
-    const std::string frozen = home_ + "/corvane.tmp/App/sub";
-    struct Thaw {
-        std::string path;
-        ~Thaw() { corvanetest::Shell("chattr -i " + ShellQuote(path) + " 2>/dev/null"); }
-    } thaw{frozen};
-
-    WriteSettings(client, repository_);
-    Initialize();
-    ASSERT_EQ(SCC_OK, Open("App", home_, 0));
-    WriteFile(home_ + "/sub/untracked.txt", "not under control\n");
-    WriteFile(home_ + "/sub/b.h", "b1\nlocal edit\n");
-    OtherCommits("sub/b.h", "b2\n");
-
-    // The call says that the folder was not replaced.
-    EXPECT_EQ(SCC_E_NONSPECIFICERROR, Get({home_ + "/sub"}, SCC_GET_ALL));
-
-    ASSERT_TRUE(fs::is_directory(frozen)) << "the fresh copy was not fetched";
-    EXPECT_EQ("not under control\n", ReadFile(home_ + "/sub/untracked.txt"));
-    EXPECT_EQ("b1\nlocal edit\n", ReadFile(home_ + "/sub/b.h"));
-    EXPECT_EQ("c1\n", ReadFile(home_ + "/sub/deep/c.txt"));
-    EXPECT_TRUE(IsHiddenFolder(home_ + "/sub/CVS"));
-    EXPECT_FALSE(Exists(home_ + "/sub.corvane-old"));
-    EXPECT_EQ(home_ + "/", Context().workingDirectory);
 }
 
 TEST_P(GetTest, FolderWithoutFreshCopyStaysInPlace) {

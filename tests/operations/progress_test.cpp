@@ -40,6 +40,11 @@ TEST_F(ProgressTest, AGetOfManyFilesShowsAnUpdatedLineForEachAndTheDataRunsShowN
         files[name] = "text of " + std::string(name) + "\n";
     }
     MakeProject(files);
+    // Another user changes every file, so that the Get brings each of them.
+    const std::string other = OtherCheckout(module_, "others");
+    for (const std::string& name : names)
+        WriteFile(other + "/" + name, "their text of " + name + "\n");
+    ASSERT_EQ(0, Cvs(other, "commit -m theirs"));
     std::vector<std::string> paths;
     for (const std::string& name : names)
         paths.push_back(Path(name));
@@ -50,7 +55,7 @@ TEST_F(ProgressTest, AGetOfManyFilesShowsAnUpdatedLineForEachAndTheDataRunsShowN
     for (const std::string& name : names)
         EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), "U " + name)) << name;
     EXPECT_EQ(textOut_.texts.size(), shown.size()) << "a Get that succeeds shows no error or warning";
-    // The files the provider moved aside so that the client writes them afresh are not "lost".
+    // No file of the Get is one the client reports "lost".
     for (const std::string& line : shown)
         EXPECT_EQ(std::string::npos, line.find("was lost")) << line;
 

@@ -52,7 +52,7 @@ TEST_P(RemoveTest, AFileWithChangesIsCopiedAsideBeforeTheRemove) {
     Edit("a.txt", "one\nmine\n");
     EXPECT_EQ(SCC_OK, Remove({Path("a.txt")}));
     EXPECT_FALSE(Exists(Path("a.txt")));
-    EXPECT_EQ("one\nmine\n", ReadFile(Path(".#a.txt.1.1.1.1")));
+    EXPECT_EQ("one\nmine\n", ReadFile(Path(".#a.txt.1.1.1.1.kept")));
 }
 
 TEST_F(RemoveLocalTest, AnEmptyListRemovesNothing) {

@@ -85,17 +85,17 @@ TEST_P(WorkKeptTest, UndoKeepsTheReplacedCopyWhereTheClientKeepsOneAndSaysWhere)
     EXPECT_EQ(SCC_OK, Uncheckout({a, b}));
     EXPECT_EQ("one\n", ReadFile(a));
     EXPECT_TRUE(IsReadOnly(a));
-    EXPECT_EQ("one mine\n", ReadFile(Path(".#a.txt.1.1.1.1")));
-    EXPECT_FALSE(Exists(Path("sub/.#b.txt.1.1.1.1"))) << "an unchanged copy is not kept";
-    EXPECT_TRUE(SaidSomething(".#a.txt.1.1.1.1"));
+    EXPECT_EQ("one mine\n", ReadFile(Path(".#a.txt.1.1.1.1.kept")));
+    EXPECT_FALSE(Exists(Path("sub/.#b.txt.1.1.1.1.kept"))) << "an unchanged copy is not kept";
+    EXPECT_TRUE(SaidSomething(".#a.txt.1.1.1.1.kept"));
     EXPECT_EQ(SCC_MSG_WARNING, textOut_.types.back());
 
     // A second undo of new changes does not take the first kept copy's name.
     ASSERT_EQ(SCC_OK, Checkout({a}));
     Edit("a.txt", "one again\n");
     EXPECT_EQ(SCC_OK, Uncheckout({a}));
-    EXPECT_EQ("one mine\n", ReadFile(Path(".#a.txt.1.1.1.1")));
-    EXPECT_EQ("one again\n", ReadFile(Path(".#a.txt.1.1.1.1.2")));
+    EXPECT_EQ("one mine\n", ReadFile(Path(".#a.txt.1.1.1.1.kept")));
+    EXPECT_EQ("one again\n", ReadFile(Path(".#a.txt.1.1.1.1.kept.2")));
 }
 
 TEST_P(WorkKeptTest, ASetAsideNameNeverTakesAUsersFile) {
@@ -141,12 +141,12 @@ TEST_P(WorkKeptTest, AFolderGetKeepsAReplacedFileWithChangesAndAFileCheckedOutSt
 
     EXPECT_EQ(SCC_OK, Get({Path("src")}, SCC_GET_ALL));
     EXPECT_EQ("one theirs\n", ReadFile(Path("src/a.txt")));
-    EXPECT_EQ("one mine\n", ReadFile(Path("src/.#a.txt.1.1.1.1")));
+    EXPECT_EQ("one mine\n", ReadFile(Path("src/.#a.txt.1.1.1.1.kept")));
     // Both were writable, checked out by the user (an edit makes a file writable); they stay so.
     EXPECT_FALSE(IsReadOnly(Path("src/a.txt")));
     EXPECT_FALSE(IsReadOnly(Path("src/b.txt")));
     EXPECT_TRUE(IsReadOnly(Path("src/c.txt")));
-    EXPECT_TRUE(SaidSomething(".#a.txt.1.1.1.1"));
+    EXPECT_TRUE(SaidSomething(".#a.txt.1.1.1.1.kept"));
 }
 
 TEST_P(WorkKeptTest, AttributeChangesNeverFollowALinkOutOfTheProject) {

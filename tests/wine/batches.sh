@@ -131,7 +131,7 @@ expect "status theirs" "0x0001 CONTROLLED $first_theirs"
 expect "remove all" 'SccRemove: SCC_OK (0)'
 checks=$((checks + 1))
 for n in "${edited[@]}"; do
-  [ "$(cat "$(dirname "$big/$n")/.#$(basename "$n").1.2" 2>/dev/null)" = 'thrown away' ] ||
+  [ "$(cat "$(dirname "$big/$n")/.#$(basename "$n").1.2.kept" 2>/dev/null)" = 'thrown away' ] ||
     { fail "the undo kept no copy of the edit of $n"; break; }
 done
 checks=$((checks + 1))

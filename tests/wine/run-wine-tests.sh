@@ -474,9 +474,9 @@ expect "status after conflict" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER 
 expect get 'SccGet: SCC_OK (0)' 'text-out (type 2):' 'text-out (type 1):' '| U a.c'
 expect_not get 'text-out holds a line break'
 expect "status after get" '0x1003 CONTROLLED|CHECKEDOUT|OUTBYUSER  C:\work\lib\a.c'
-expect_file "$lib/.#a.c.1.1.1.1"
+expect_file "$lib/.#a.c.1.1.1.1.kept"
 checks=$((checks + 1))
-grep -q 'line 5 changed here' "$lib/.#a.c.1.1.1.1" 2>/dev/null || fail "the kept copy of a.c lacks the user's edit"
+grep -q 'line 5 changed here' "$lib/.#a.c.1.1.1.1.kept" 2>/dev/null || fail "the kept copy of a.c lacks the user's edit"
 expect "get folder" 'SccGet: SCC_OK (0)'
 # A failed run is never answered with SCC_OK, and the client's words reach the IDE as error lines.
 expect "remove uncontrolled" 'SccRemove: SCC_E_FILENOTCONTROLLED (-11)' 'text-out (type 3):'
