@@ -72,6 +72,9 @@ work=$(mktemp -d /tmp/corvane-dialogs-XXXXXX)
 session_pid=
 cleanup() {
   if [ -n "$session_pid" ]; then kill "$session_pid" 2>/dev/null || true; fi
+  # The standard user's block makes files immutable; they must be removable again.
+  chattr -i "$work/prefix/drive_c/Program Files/Corvane" "$work/prefix/drive_c/Program Files/Corvane/config.ini" \
+    "$work/prefix/drive_c/users/"*/AppData/Roaming/Corvane/config.ini 2>/dev/null || true
   WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
   if [ "${CORVANE_WINE_KEEP:-0}" = 1 ]; then echo "== kept: $work"; else rm -rf "$work"; fi
 }
@@ -857,6 +860,87 @@ if session_ran; then
   checks=$((checks + 1))
   cmp -s "$config" "$work/config-before-cancel.ini" || fail "Cancel of the options sheet changed config.ini"
 fi
+
+# ---------------------------------------------------------------------------------------------------
+# A standard user: the DLL's folder and its config.ini are not the user's to write, as an install for
+# every user of the machine leaves them to a user without administrator rights. Tests run as root, who
+# may write any file whatever its mode bits, so the folder and the file are made immutable instead.
+# The options sheet's changes go to the user's own file in the application-data folder, a new session
+# (a new process) shows them over the machine's defaults, the idle folder is the user's temporary one,
+# and a write that reaches no file is shown on the page and answered with an error.
+user_config=$drive/users/$(id -un)/AppData/Roaming/Corvane/config.ini
+user_temp=$drive/users/$(id -un)/Temp/Corvane
+rm -f "$user_config"
+rm -rf "$install/temp" "$user_temp"
+cp "$config" "$work/config-before-user.ini"
+if ! chattr +i "$config" "$install" 2>/dev/null; then
+  echo "== SKIPPED: the standard user's settings (chattr +i is not allowed here, so no folder is unwritable for root)"
+else
+  session_start options-user <<'EOF'
+echo -- options
+options
+echo -- close
+close
+EOF
+  show "$sheet" "the options sheet of a standard user" 60
+  click "$sheet" 4055
+  keys End shift+Home BackSpace
+  typed 3
+  click "$sheet" 12320 '=File Type'
+  click "$sheet" 4031
+  show "$rule" "the Files type dialog from Add"
+  click "$rule" 4041
+  typed usr
+  click "$rule" 1
+  closed "$rule" "the Files type dialog"
+  click "$sheet" 1
+  closed "$sheet" "the options sheet of a standard user"
+  session_finish
+  if session_ran; then
+    expect options 'SccRunScc: SCC_OK (0)'
+    checks=$((checks + 1))
+    cmp -s "$config" "$work/config-before-user.ini" || fail "the options sheet of a standard user changed the machine's config.ini"
+    checks=$((checks + 1))
+    { tr -d '\r' <"$user_config" | grep -qixF 'Compressionlevel=3' && tr -d '\r' <"$user_config" | grep -qixF 'usr=TEXT'; } 2>/dev/null ||
+      fail "the user's own config.ini lacks the changes; it holds:$(echo; tr -d '\r' <"$user_config" 2>&1 | sed 's/^/    | /')"
+    checks=$((checks + 1))
+    [ -d "$user_temp" ] && [ ! -e "$install/temp" ] || fail "the idle folder is not the user's Temp\\Corvane"
+  fi
+
+  # A new process: the changes shown over the machine's defaults. Then the user's own file cannot be
+  # written either: OK shows the failure, the sheet stays open, and Cancel answers an error.
+  chattr +i "$user_config" 2>/dev/null || fail "the user's own config.ini is missing"
+  session_start options-user-again <<'EOF'
+echo -- options
+options
+EOF
+  show "$sheet" "the options sheet of a standard user, again" 60
+  holds "$sheet" 'control 4055 Edit "3"' 'control 4058 Edit "C:\newrepo"'
+  click "$sheet" 12320 '=File Type'
+  has_rules "$sheet" 'usr TEXT' 'xyz BINARY'
+  click "$sheet" 12320 '=General'
+  click "$sheet" 4055
+  keys End shift+Home BackSpace
+  typed 4
+  click "$sheet" 1
+  failed_write='starts=The settings could not be saved: '
+  show "$failed_write" "the message of a failed write"
+  holds "$failed_write" "control 65535 Static \"The settings could not be saved: C:\\users\\$(id -un)\\AppData\\Roaming\\Corvane\\config.ini cannot be written. Your changes are not kept.\""
+  shot 22-settings-not-saved "$failed_write"
+  keys Return
+  closed "$failed_write" "the message of a failed write"
+  still_shown "$sheet" "the options sheet"
+  click "$sheet" 2
+  closed "$sheet" "the options sheet"
+  session_finish
+  if session_ran; then
+    expect options 'SccRunScc: SCC_E_NONSPECIFICERROR (-15)'
+    checks=$((checks + 1))
+    tr -d '\r' <"$user_config" | grep -qixF 'Compressionlevel=3' || fail "the failed write changed the user's config.ini"
+  fi
+  chattr -i "$config" "$install" "$user_config" 2>/dev/null || true
+fi
+rm -f "$user_config"
 
 # ---------------------------------------------------------------------------------------------------
 # Differences: a file edited here against its base and against another user's later revision, a
