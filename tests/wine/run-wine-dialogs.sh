@@ -1134,6 +1134,82 @@ if session_ran; then
 fi
 
 # ---------------------------------------------------------------------------------------------------
+# The setup program's pages, worked by the mouse and the keyboard, installing over the DLL of this run:
+# welcome, licence, components (a box unticked and ticked again with the keyboard), the default
+# provider (unticked with the mouse), the client (the one config.ini names already offered; the browser
+# opened and left, a wrong path refused, the client typed), progress and finish.
+setup_exe=${CORVANE_SETUP:-$root/build-installer/corvane-setup.exe}
+if [ ! -f "$setup_exe" ]; then
+  echo "== SKIPPED: the setup's pages ($setup_exe is not built)"
+else
+  cp "$setup_exe" "$drive/corvane-setup.exe"
+  version=$(sed -n 's/^project(Corvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+  session_name=setup
+  broken=
+  timeout -k 5 240 wine 'C:\corvane-setup.exe' >"$work/setup.out" 2>&1 </dev/null &
+  session_pid=$!
+  echo "== session setup"
+  # The setup's window, whatever page its caption names: the one with the frame its pages go into.
+  setup_window=control=1018
+  show "$setup_window" "the setup's welcome page" 60
+  holds "$setup_window" 'control 1 Button "&Next >" default' "control 1201 Static \"Welcome to Corvane $version Setup\""
+  shot 50-setup-welcome "$setup_window"
+  click "$setup_window" 1
+  show 'starts=MIT License' "the licence page"
+  shot 51-setup-licence "$setup_window"
+  click "$setup_window" 1
+  show 'control=1032' "the components page"
+  shot 52-setup-components "$setup_window"
+  dump_of "$setup_window" >"$screens/52-setup-components-dump.txt"
+  # The list has the focus, on the first box: Space unticks it and ticks it again.
+  holds "$setup_window" '  selected "Corvane for 32-bit IDEs"' 'focus 1032'
+  keys space
+  keys space
+  click "$setup_window" 1
+  show 'text=Make Corvane the default source-control provider' "the default provider page"
+  holds "$setup_window" 'control 1201 Button "Make Corvane the default source-control provider" checked'
+  click "$setup_window" 1201
+  holds "$setup_window" 'control 1201 Button "Make Corvane the default source-control provider" unchecked'
+  shot 53-setup-default-provider "$setup_window"
+  click "$setup_window" 1
+  show 'starts=Corvane runs the CVS command-line client' "the client page"
+  # The client config.ini names already is the one offered.
+  holds "$setup_window" "control 1201 Edit \"$win_install\\cvs.exe\""
+  shot 54-setup-client "$setup_window"
+  dump_of "$setup_window" >"$screens/54-setup-client-dump.txt"
+  click "$setup_window" 1202
+  show 'title=Open' "the file browser of the client page"
+  shot 55-setup-client-browse 'title=Open'
+  keys Escape
+  closed 'title=Open' "the file browser of the client page"
+  click "$setup_window" 1201
+  keys End shift+Home BackSpace
+  typed 'C:\nowhere\cvs.exe'
+  click "$setup_window" 1
+  show 'starts=There is no program at C:\nowhere\cvs.exe' "the message of a client that is not there"
+  keys Return
+  closed 'starts=There is no program at C:\nowhere\cvs.exe' "the message of a client that is not there"
+  click "$setup_window" 1201
+  keys End shift+Home BackSpace
+  typed "$win_install\\cvs.exe"
+  click "$setup_window" 1
+  show 'starts=Start your IDE and pick Corvane' "the finish page" 60
+  shot 56-setup-finish "$setup_window"
+  click "$setup_window" 1
+  closed "$setup_window" "the setup"
+  # The setup prints nothing to wait for: it has ended when its process has.
+  for _ in $(seq 300); do kill -0 "$session_pid" 2>/dev/null || break; sleep 0.1; done
+  kill "$session_pid" 2>/dev/null || true
+  wait "$session_pid" 2>/dev/null || true
+  session_pid=
+  if [ -z "$broken" ]; then
+    checks=$((checks + 2))
+    tr -d '\r' <"$config" | grep -qixF "CVSCMD=$win_install\\cvs.exe" || fail "the client chosen on the setup's page is not in config.ini"
+    [ -f "$install/uninstall.exe" ] && [ -f "$install/LICENSE.txt" ] || fail "the setup did not install its files"
+  fi
+fi
+
+# ---------------------------------------------------------------------------------------------------
 shots=$(find "$screens" -name '[0-9][0-9]-*.png' | wc -l)
 echo "== $shots screenshots in $screens"
 echo "== $checks checks, $failures failed, $(($(date +%s) - started)) s"
