@@ -235,10 +235,12 @@ const WriteCase kWriteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileWrite, ::testing::ValuesIn(kWriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Many keys written in one pass give the text that writing them one at a time gives.
-TEST_P(ProfileWrite, ManyKeysInOnePassAsOneAtATime) {
+// Many keys written in one pass give the text that writing them one at a time gives: the cases of
+// ProfileWrite that write a value.
+class ProfileWriteMany : public ProfileWrite {};
+
+TEST_P(ProfileWriteMany, AsOneAtATime) {
     const WriteCase& c = GetParam();
-    if (c.key == nullptr || c.value == nullptr) GTEST_SKIP() << "a removal, not a write of values";
     Put(c.before);
     EXPECT_TRUE(platform::WriteProfileStrings(c.section, {{c.key, c.value}}, file_));
     EXPECT_EQ(Text(), c.after);
@@ -254,6 +256,16 @@ TEST_P(ProfileWrite, ManyKeysInOnePassAsOneAtATime) {
     EXPECT_TRUE(platform::WriteProfileStrings(c.section, entries, file_));
     EXPECT_EQ(Text(), ReadWholeFile(oracle));
 }
+
+std::vector<WriteCase> ValueWrites() {
+    std::vector<WriteCase> cases;
+    for (const WriteCase& c : kWriteCases)
+        if (c.key != nullptr && c.value != nullptr) cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteMany, ::testing::ValuesIn(ValueWrites()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileTest, OnePassWriteMakesAnEmptySectionAndRefusesAWholeListWithOneBadName) {
     Put("[A]\nx=1\n");
