@@ -30,9 +30,9 @@ void UseLibraryFolder(const std::string& folder) {
 }
 
 void UseUserFolders(const std::string& settingsFolder, const std::string& tempFolder) {
-    userSettingsFilePath = settingsFolder.empty()
-                               ? std::string()
-                               : WithSeparator(settingsFolder) + kProviderName + platform::kSeparator + "config.ini";
+    userSettingsFilePath = settingsFolder.empty() ? std::string()
+                                                  : WithSeparator(settingsFolder) + kProviderName +
+                                                        platform::kSeparator + "config.ini";
     userTempFolder = tempFolder.empty() ? std::string() : WithSeparator(tempFolder) + kProviderName;
 }
 

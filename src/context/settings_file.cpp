@@ -17,7 +17,8 @@ bool UserFileExists() {
     return !userSettingsFilePath.empty() && platform::IsPlainFile(userSettingsFilePath);
 }
 
-std::string ReadFrom(const std::string& file, const char* section, const char* key, const char* defaultValue) {
+std::string ReadFrom(const std::string& file, const char* section, const char* key,
+                     const char* defaultValue) {
     char buffer[kSettingBuffer];
     const std::size_t n = platform::GetProfileString(section, key, defaultValue, buffer, sizeof buffer, file);
     return std::string(buffer, n);
@@ -110,7 +111,8 @@ std::string ReadSetting(const char* section, const char* key, const char* defaul
 
 int ReadSettingInt(const char* section, const char* key, int defaultValue) {
     const bool user = UserFileExists() && ReadIfPresent(userSettingsFilePath, section, key).has_value();
-    return platform::GetProfileInt(section, key, defaultValue, user ? userSettingsFilePath : settingsFilePath);
+    return platform::GetProfileInt(section, key, defaultValue,
+                                   user ? userSettingsFilePath : settingsFilePath);
 }
 
 std::optional<std::string> ReadSettingIfPresent(const char* section, const char* key) {

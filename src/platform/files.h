@@ -135,8 +135,8 @@ bool CopyFileTo(const std::string& from, const std::string& to);
 bool IsLink(const std::string& path); // true for a symbolic link (or a reparse point)
 // True for a file that is neither a folder nor a link (or reparse point). One call.
 bool IsPlainFile(const std::string& path);
-std::string CurrentFolder();          // without a trailing separator
-std::string LibraryPath();            // full path of the loaded provider library
+std::string CurrentFolder(); // without a trailing separator
+std::string LibraryPath();   // full path of the loaded provider library
 // The folder where programs keep the current user's own settings, with a trailing separator: the
 // user's application-data folder on Windows (%APPDATA%), $XDG_CONFIG_HOME or ~/.config on POSIX.
 // Empty when the system names none.

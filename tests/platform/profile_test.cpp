@@ -246,8 +246,8 @@ TEST_P(ProfileWriteMany, AsOneAtATime) {
     EXPECT_EQ(Text(), c.after);
 
     // Several keys, one of them twice and in two spellings, against the one-at-a-time writes.
-    const platform::ProfileEntries entries = {
-        {c.key, "first"}, {"fresh", "1"}, {"Other", "2"}, {"x", "3"}, {"FRESH", "4"}, {"k", ""}};
+    const platform::ProfileEntries entries = {{c.key, "first"}, {"fresh", "1"}, {"Other", "2"},
+                                              {"x", "3"},       {"FRESH", "4"}, {"k", ""}};
     const std::string oracle = folder_.Sub("oracle.ini");
     ASSERT_TRUE(WriteWholeFile(oracle, c.before));
     for (const auto& [key, value] : entries)

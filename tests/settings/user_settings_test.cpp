@@ -204,15 +204,15 @@ TEST_P(FailedWriteTest, IsShownOnThePageAndNotAnsweredOk) {
     WriteFile(user_, "[Cvs]\nProtocol=fork\n");
     ASSERT_EQ(0, chmod(user_.c_str(), 0444));
     const std::string userText = ReadFile(user_);
-    EXPECT_EQ(SCC_E_NONSPECIFICERROR, RunSheet(
-                                          [&](PropertySheet& sheet, CCfgGeneral& general, CDlgCHGFiletp& types) {
-                                              GetParam().act(sheet, general, types);
-                                          },
-                                          kIdCancel));
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR,
+              RunSheet([&](PropertySheet& sheet, CCfgGeneral& general,
+                           CDlgCHGFiletp& types) { GetParam().act(sheet, general, types); },
+                       kIdCancel));
     const std::vector<std::string> messages = Messages();
     ASSERT_EQ(GetParam().messages, messages.size());
     for (const std::string& text : messages)
-        EXPECT_EQ("The settings could not be saved: " + user_ + " cannot be written. Your changes are not kept.",
+        EXPECT_EQ("The settings could not be saved: " + user_ +
+                      " cannot be written. Your changes are not kept.",
                   text);
     EXPECT_EQ(machineText_, ReadFile(machine_));
     EXPECT_EQ(userText, ReadFile(user_));

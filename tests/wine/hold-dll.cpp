@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         std::printf("could not load %s (error %lu)\n", argv[1], GetLastError());
         return 1;
     }
-    HANDLE marker = CreateFileA(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE marker =
+        CreateFileA(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (marker != INVALID_HANDLE_VALUE) CloseHandle(marker);
     std::printf("holding %s\n", argv[1]);
     std::fflush(stdout);

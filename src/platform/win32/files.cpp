@@ -133,7 +133,8 @@ bool FileStateReader::Query(const char* path, FileState& state, const char*) {
     FillState(data, state);
     // A file time counts 100 ns steps; the calendar form without milliseconds depends on the second
     // alone. Times from 2^63 on do not convert at all and are never kept.
-    const std::uint64_t ticks = Combine(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+    const std::uint64_t ticks =
+        Combine(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
     if (ticks >> 63) {
         state.lastWrite = ToSystemTime(data.ftLastWriteTime);
         return true;
@@ -289,8 +290,9 @@ std::string UserTempFolder() {
 }
 
 bool CanWriteFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         CloseHandle(file);
         return true;

@@ -57,7 +57,8 @@ std::string Trimmed(const std::string& text) {
 std::vector<std::string> SectionLines(const char* section, const std::string& file) {
     std::vector<char> buffer(65536);
     for (;;) {
-        const DWORD got = GetPrivateProfileSectionA(section, buffer.data(), ClampSize(buffer.size()), file.c_str());
+        const DWORD got =
+            GetPrivateProfileSectionA(section, buffer.data(), ClampSize(buffer.size()), file.c_str());
         if (got + 2 < buffer.size() || buffer.size() >= 0x40000000u) break;
         buffer.assign(buffer.size() * 2, '\0');
     }
