@@ -1161,10 +1161,10 @@ else
   show 'control=1032' "the components page"
   shot 52-setup-components "$setup_window"
   dump_of "$setup_window" >"$screens/52-setup-components-dump.txt"
-  # The list has the focus; Home goes to the first box, Space unticks it and ticks it again.
+  # The list has the focus; Home goes to the first box, Space unticks it and ticks it again (the
+  # 32-bit setup's tree items cannot be read by the 64-bit driver; what is installed tells).
   holds "$setup_window" 'focus 1032'
   keys Home
-  holds "$setup_window" '  selected "Corvane for 32-bit IDEs"'
   keys space
   keys space
   click "$setup_window" 1
