@@ -28,9 +28,25 @@ done
 
 work=$(dirname "$output")/installer-files
 mkdir -p "$work"
-# With the CRLF line ends of a Windows text file.
-sed 's/\r*$/\r/' "$root/installer/config.ini" >"$work/config.ini"
+# With the CRLF line ends of Windows text files.
+crlf() { sed 's/\r*$/\r/' "$1"; }
+crlf "$root/installer/config.ini" >"$work/config.ini"
+crlf "$root/LICENSE" >"$work/LICENSE.txt"
+crlf "$root/docs/install-windows.md" >"$work/install-windows.txt"
+# The notices of what the DLLs link in statically: the MinGW-w64 run-time (its C run-time start-up and
+# support code) and GCC's run-time libraries (libgcc, libstdc++), as their Debian packages give them.
+{
+  echo "Corvane's DLLs are built with MinGW-w64 and GCC and carry parts of their run-time libraries,"
+  echo "linked in statically. Their copyright and licence notices follow."
+  for package in mingw-w64-i686-dev mingw-w64-x86-64-dev gcc-mingw-w64-base; do
+    notice=/usr/share/doc/$package/copyright
+    [ -f "$notice" ] || { echo "FAIL: $notice is missing (install $package)" >&2; exit 1; }
+    printf '\n\n==== %s (%s) ====\n\n' "$package" "$(dpkg-query -W -f '${Version}' "$package" 2>/dev/null || echo unknown)"
+    cat "$notice"
+  done
+} | crlf /dev/stdin >"$work/THIRD-PARTY-NOTICES.txt"
 makensis -V2 -DVERSION="$version" -DDLL32="$(cd "$build32" && pwd)/corvane.dll" \
   -DDLL64="$(cd "$build64" && pwd)/corvane.dll" -DCONFIG="$work/config.ini" -DOUTFILE="$output" \
+  -DLICENSE="$work/LICENSE.txt" -DNOTICES="$work/THIRD-PARTY-NOTICES.txt" -DGUIDE="$work/install-windows.txt" \
   "$root/installer/corvane.nsi"
 echo "== $output ($(stat -c %s "$output") bytes)"

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Checks that a PE file (corvane.dll) carries the dialog templates and a version resource naming
 Corvane, by reading its resource directory: type RT_DIALOG (5) must hold the given ids and type
-RT_VERSION (16) a version block whose text mentions Corvane."""
+RT_VERSION (16) a version block whose text mentions Corvane, its MIT licence and the version of
+CMakeLists.txt's project() (the numbers of the fixed part and the FileVersion text alike)."""
+import os
+import re
 import struct
 import sys
 
@@ -65,7 +68,22 @@ def main():
         raise SystemExit("FAIL: missing dialog templates " + " ".join(map(str, missing)))
     if "Corvane".encode("utf-16-le") not in version_text:
         raise SystemExit("FAIL: no version resource naming Corvane")
-    print("ok: every dialog template and a version resource naming Corvane are in", path)
+    if "MIT License".encode("utf-16-le") not in version_text:
+        raise SystemExit("FAIL: the version resource's copyright does not name the MIT licence")
+    cmake = open(os.path.join(os.path.dirname(__file__), "..", "CMakeLists.txt")).read()
+    version = re.search(r"project\(Corvane VERSION ([0-9]+)\.([0-9]+)\.([0-9]+)", cmake).groups()
+    text = ".".join(version) + ".0"
+    if text.encode("utf-16-le") not in version_text:
+        raise SystemExit("FAIL: the version resource does not say version " + text)
+    major, minor, patch = (int(v) for v in version)
+    fixed = version_text.find(struct.pack("<I", 0xFEEF04BD))
+    if fixed < 0:
+        raise SystemExit("FAIL: the version resource has no fixed part")
+    ms, ls = struct.unpack_from("<II", version_text, fixed + 8)
+    if (ms >> 16, ms & 0xFFFF, ls >> 16) != (major, minor, patch):
+        raise SystemExit("FAIL: the version resource's numbers are %d.%d.%d, not %s" %
+                         (ms >> 16, ms & 0xFFFF, ls >> 16, text))
+    print("ok: every dialog template and a version resource naming Corvane", text, "are in", path)
 
 
 if __name__ == "__main__":

@@ -1,12 +1,10 @@
 #include "context/file_type_table.h"
 
-#include "context/library.h"
 #include "context/settings_file.h"
 #include "platform/lock.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -55,23 +53,19 @@ FileTypeMap CopyFileTypes() {
 }
 
 void LoadFileTypes() {
-    std::vector<char> buffer(kSectionBuffer);
-    platform::GetProfileSection("filetypes", buffer.data(), buffer.size(), settingsFilePath);
+    // Read whole, however long the section: a rule past a fixed buffer would be lost or cut, and the
+    // next save would write the cut rule back.
+    const std::vector<std::string> lines = ReadSettingsSection("filetypes");
     SharedTable& shared = Shared();
     platform::ScopedLock hold(shared.lock);
     FileTypeMap& table = shared.rules;
-    const char* line = buffer.data();
-    const char* const end = buffer.data() + buffer.size();
-    while (line < end && *line != '\0') {
-        const std::size_t length = strnlen(line, static_cast<std::size_t>(end - line));
-        const std::string text(line, length);
+    for (const std::string& text : lines) {
         const std::size_t equals = text.find('=');
         if (equals == std::string::npos) {
             table[text] = std::string();
         } else if (equals > 0) {
             table[text.substr(0, equals)] = text.substr(equals + 1);
         }
-        line += length + 1;
     }
 }
 
@@ -107,14 +101,20 @@ void ReplaceFileTypes(const FileTypeMap& copy) {
     shared.rules = copy;
 }
 
-void SaveFileTypes() {
-    // The file is written from a copy: the lock is not held through the file writes.
+bool SaveFileTypes() {
+    // The file is written from a copy (the lock is not held through the file write), every rule in one
+    // pass over the file.
+    // A rule whose extension cannot be a key (the empty extension of the defaults) cannot be kept in
+    // the file and is not written; it comes back from the defaults.
+    platform::ProfileEntries entries;
     for (const auto& [extension, kind] : CopyFileTypes())
-        platform::WriteProfileString(kSection, extension.c_str(), kind.c_str(), settingsFilePath);
+        if (platform::CanBeProfileKey(extension) && kind.find_first_of("\r\n") == std::string::npos)
+            entries.emplace_back(extension, kind);
+    return WriteSettingsSection(kSection, entries);
 }
 
-void RemoveSavedFileType(const std::string& extension) {
-    platform::WriteProfileString(kSection, extension.c_str(), nullptr, settingsFilePath);
+bool RemoveSavedFileType(const std::string& extension) {
+    return RemoveSectionSetting(kSection, extension);
 }
 
 } // namespace corvane

@@ -21,7 +21,7 @@ using FileTypeMap = std::map<std::string, std::string>;
 // A copy of the whole table, taken at one moment.
 FileTypeMap CopyFileTypes();
 
-// Reads the Filetypes section of the settings file into the table.
+// Reads the Filetypes section of the settings into the table, whole.
 void LoadFileTypes();
 // Inserts the default rules when the table is empty; always forces the five IGNORE rules.
 void SeedFileTypes();
@@ -31,9 +31,10 @@ std::optional<std::string> FileExtensionOf(const std::string& name);
 std::string LookupFileKind(const std::string& extension);
 // Replaces the whole table with an edited copy.
 void ReplaceFileTypes(const FileTypeMap& copy);
-// Writes every rule, in table order, into the Filetypes section.
-void SaveFileTypes();
-// Deletes one extension's key from the Filetypes section at once.
-void RemoveSavedFileType(const std::string& extension);
+// Writes every rule, in table order, into the Filetypes section with one pass over the file. False
+// when the write failed.
+[[nodiscard]] bool SaveFileTypes();
+// Deletes one extension's key from the Filetypes section at once. False when the write failed.
+[[nodiscard]] bool RemoveSavedFileType(const std::string& extension);
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "filetypes/file_type_page.h"
 
 #include "context/library.h"
+#include "context/settings_file.h"
 #include "platform/ui.h"
 #include "resources/resource.h"
 
@@ -137,7 +138,7 @@ void CDlgCHGFiletp::RemoveRule() {
     std::string extension, kind;
     if (!SelectedRule(row, extension, kind)) return;
     DeleteRow(IDC_CHGFILETP_LIST, row);
-    RemoveSavedFileType(extension);
+    if (!RemoveSavedFileType(extension)) ReportFailedWrite();
     rules.erase(extension);
     SetModified(true);
 }
@@ -161,9 +162,20 @@ void CDlgCHGFiletp::EditRule(bool doubleClick) {
 
 bool CDlgCHGFiletp::OnApply() {
     ReplaceFileTypes(rules);
-    SaveFileTypes();
+    if (!SaveFileTypes()) {
+        // The rules apply in this process, but the user is told that they were not kept, and the sheet
+        // stays open.
+        ReportFailedWrite();
+        return false;
+    }
     SetModified(false);
     return true;
+}
+
+void CDlgCHGFiletp::ReportFailedWrite() {
+    writeFailed = true;
+    platform::ui::MessageBox(Window(), FailedWriteMessage(), kProviderName,
+                             platform::ui::kMbOk | platform::ui::kMbIconError);
 }
 
 } // namespace corvane

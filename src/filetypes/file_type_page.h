@@ -31,6 +31,8 @@ class CDlgCHGFiletp : public platform::ui::PropertyPage {
     explicit CDlgCHGFiletp(const FileTypeMap& table);
 
     FileTypeMap rules;
+    // A write of the rules failed while the page was shown (the user was told).
+    bool writeFailed = false;
 
   protected:
     bool OnInitDialog() override;
@@ -46,6 +48,7 @@ class CDlgCHGFiletp : public platform::ui::PropertyPage {
     void RemoveRule();
     // "&Property" (`doubleClick` false) or a double click on the selected row.
     void EditRule(bool doubleClick);
+    void ReportFailedWrite();
 };
 
 } // namespace corvane

@@ -135,8 +135,18 @@ bool CopyFileTo(const std::string& from, const std::string& to);
 bool IsLink(const std::string& path); // true for a symbolic link (or a reparse point)
 // True for a file that is neither a folder nor a link (or reparse point). One call.
 bool IsPlainFile(const std::string& path);
-std::string CurrentFolder();          // without a trailing separator
-std::string LibraryPath();            // full path of the loaded provider library
+std::string CurrentFolder(); // without a trailing separator
+std::string LibraryPath();   // full path of the loaded provider library
+// The folder where programs keep the current user's own settings, with a trailing separator: the
+// user's application-data folder on Windows (%APPDATA%), $XDG_CONFIG_HOME or ~/.config on POSIX.
+// Empty when the system names none.
+std::string UserSettingsFolder();
+// The current user's temporary folder, with a trailing separator (GetTempPath on Windows, $TMPDIR or
+// /tmp on POSIX).
+std::string UserTempFolder();
+// Whether the current user may write `path`: an existing file that can be opened for writing (not
+// read-only, not denied), or a missing one whose folder takes a new file. Nothing is changed.
+bool CanWriteFile(const std::string& path);
 
 // Whole-file reading: a file opened for reading, its 64-bit size and whole blocks of its contents.
 class ReadOnlyFile {

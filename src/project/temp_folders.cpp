@@ -1,6 +1,7 @@
 #include "project/temp_folders.h"
 
 #include "context/library.h"
+#include "context/settings_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -14,6 +15,8 @@ std::string DiffTempFolderName() {
 }
 
 std::string IdleFolder() {
+    // Where the settings are the user's own, the library's folder is not the user's to write either.
+    if (SettingsArePerUser() && !userTempFolder.empty()) return userTempFolder;
     const std::size_t cut = settingsFilePath.find_last_of(platform::kSeparator);
     const std::string folder = cut == std::string::npos ? std::string() : settingsFilePath.substr(0, cut + 1);
     return folder + "temp";

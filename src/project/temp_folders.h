@@ -4,7 +4,9 @@
 //   get folder        W + "corvane.tmp"        made by a folder Get; a fresh checkout of the module
 //   diff copy         P + "CVS/corvane.tmp/"   made by the first diff; a private checkout, reused
 //   name test folder  W + "Tarnwick.tmp"       made by the project-name check; a trial checkout
-//   idle folder       libraryFolder + "temp"   workingDirectory while no project is open
+//   idle folder       libraryFolder + "temp"   workingDirectory while no project is open; under the
+//                                              user's temporary folder where the settings are the
+//                                              user's own (userTempFolder)
 //
 // P is the project folder and W the working folder, each with its trailing separator. Opening and
 // closing a project, and the end of an add, remove the get folder and the diff copy.
@@ -23,7 +25,8 @@ extern const char* const kNameTestFolderName;
 // separator.
 std::string DiffTempFolderName();
 
-// The idle folder: the folder of settingsFilePath (libraryFolder) followed by "temp".
+// The idle folder: the folder of settingsFilePath (libraryFolder) followed by "temp"; userTempFolder
+// where the settings are written to the user's own file (the library's folder is not the user's).
 std::string IdleFolder();
 
 // Removes `folderPath` (with or without a trailing separator) and everything in it: read-only and

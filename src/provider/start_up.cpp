@@ -14,6 +14,7 @@ bool LibraryStartUp() {
         if (cut == std::string::npos) return false;
         libraryFolder = path.substr(0, cut + 1);
         settingsFilePath = libraryFolder + "config.ini";
+        UseUserFolders(platform::UserSettingsFolder(), platform::UserTempFolder());
         LoadFileTypes();
         libraryStarted = true;
         return true;

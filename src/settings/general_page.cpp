@@ -129,11 +129,17 @@ void CCfgGeneral::Browse() {
     SetModified(true);
 }
 
-void CCfgGeneral::WriteSettings() const {
-    WriteSetting(kSection, "Cvsroot", repository);
-    WriteSetting(kSection, "Protocol", protocol);
-    WriteSettingInt(kSection, "Compressionlevel", compressionLevel);
-    WriteSettingInt(kSection, "IsEncryptCommun", encrypt);
+bool CCfgGeneral::WriteSettings() {
+    bool written = WriteSetting(kSection, "Cvsroot", repository);
+    written = WriteSetting(kSection, "Protocol", protocol) && written;
+    written = WriteSettingInt(kSection, "Compressionlevel", compressionLevel) && written;
+    written = WriteSettingInt(kSection, "IsEncryptCommun", encrypt) && written;
+    if (!written) {
+        writeFailed = true;
+        platform::ui::MessageBox(Window(), FailedWriteMessage(), kProviderName,
+                                 platform::ui::kMbOk | platform::ui::kMbIconError);
+    }
+    return written;
 }
 
 bool CCfgGeneral::OnApply() {
@@ -142,13 +148,13 @@ bool CCfgGeneral::OnApply() {
         platform::ui::MessageBox(Window(), kNoRepository, kProviderName, platform::ui::kMbOk);
         return false;
     }
-    WriteSettings();
+    // A failed write keeps the sheet open on the page, with the user's values still in it.
+    if (!WriteSettings()) return false;
     SetModified(false);
-    AcceptSettings();
-    return true;
+    return AcceptSettings();
 }
 
-void CCfgGeneral::AcceptSettings() {
+bool CCfgGeneral::AcceptSettings() {
     UpdateData(true);
     const std::string rootEntry = repository + platform::kSeparator + "CVSROOT";
     if (context != nullptr && protocol == "local" &&
@@ -159,9 +165,10 @@ void CCfgGeneral::AcceptSettings() {
         if (context->RunCvs("init", exitCode) != kRunOk || exitCode != 0)
             platform::ui::MessageBox(Window(), kInitFailed, kProviderName, platform::ui::kMbOk);
     }
-    WriteSettings();
+    const bool written = WriteSettings();
     // The context runs the client with the level and the switch just saved.
     if (context != nullptr) LoadConnectionOptions(*context);
+    return written;
 }
 
 } // namespace corvane

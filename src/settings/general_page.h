@@ -22,6 +22,8 @@ class CCfgGeneral : public platform::ui::PropertyPage {
     std::string repository;
     int encrypt = 0;
     int compressionLevel = 5;
+    // A write of the settings failed while the page was shown (the user was told).
+    bool writeFailed = false;
 
   protected:
     void DoDataExchange(platform::ui::DataExchange& dx) override;
@@ -32,10 +34,11 @@ class CCfgGeneral : public platform::ui::PropertyPage {
   private:
     void FillProtocols();
     void Browse();
-    void WriteSettings() const;
+    // Writes the four keys; a failure is shown to the user and remembered. False when it failed.
+    bool WriteSettings();
     // The OK step of an accepted apply: a local repository that lacks its CVSROOT is initialised,
     // and the settings are written again.
-    void AcceptSettings();
+    bool AcceptSettings();
 };
 
 } // namespace corvane

@@ -19,6 +19,9 @@ SCCRTN RunScc(ProviderContext& context, HWND, LONG, LPCSTR*) {
         sheet.AddPage(fileTypes);
         // Whatever closed the sheet, the pages have done their part.
         sheet.DoModal();
+        // A setting that could not be written was shown to the user on its page; the call is not
+        // answered as a success.
+        if (general.writeFailed || fileTypes.writeFailed) return SCC_E_NONSPECIFICERROR;
         return SCC_OK;
     } catch (...) {
         return SCC_E_NONSPECIFICERROR;

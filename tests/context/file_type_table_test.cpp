@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace corvane;
 using corvanetest::ReadFile;
 using corvanetest::WriteFile;
@@ -19,6 +21,7 @@ class FileTypes : public ::testing::Test {
   protected:
     void SetUp() override {
         UseLibraryFolder(folder.path());
+        UseUserFolders(folder.Sub("appdata"), folder.Sub("temp"));
         ReplaceFileTypes(FileTypeMap());
     }
     void Load(const std::string& settings) {
@@ -113,14 +116,14 @@ TEST_F(FileTypes, SaveWritesEveryRuleAndRemoveDeletesOne) {
     WriteFile(settingsFilePath, "[Filetypes]\nold=TEXT\n");
     FileTypeMap copy{{"C", "BINARY"}, {"c", "TEXT"}, {"ico", "BINARY"}, {"mine", ""}};
     ReplaceFileTypes(copy);
-    SaveFileTypes();
+    EXPECT_TRUE(SaveFileTypes());
     char value[64];
     // Keys differing only in case are one key in the file: the one written last (lower case) wins.
     platform::GetProfileString("Filetypes", "C", "?", value, sizeof value, settingsFilePath);
     EXPECT_STREQ("TEXT", value);
     platform::GetProfileString("Filetypes", "old", "?", value, sizeof value, settingsFilePath);
     EXPECT_STREQ("TEXT", value); // keys the table lacks stay in the file
-    RemoveSavedFileType("ico");
+    EXPECT_TRUE(RemoveSavedFileType("ico"));
     platform::GetProfileString("Filetypes", "ico", "gone", value, sizeof value, settingsFilePath);
     EXPECT_STREQ("gone", value);
     EXPECT_EQ(std::string::npos, ReadFile(settingsFilePath).find("ico"));
@@ -129,6 +132,27 @@ TEST_F(FileTypes, SaveWritesEveryRuleAndRemoveDeletesOne) {
     LoadFileTypes();
     EXPECT_EQ("", CopyFileTypes().at("mine"));
     EXPECT_EQ(0u, CopyFileTypes().count("ico"));
+}
+
+// A section longer than any fixed buffer (about 150 KB here): every rule is read whole, none cut, and
+// saving the table writes the file back as it was.
+TEST_F(FileTypes, ALongSectionIsReadWholeAndSavedBackUnchanged) {
+    std::string text = "[CVS]\nCVSROOT=/repo\n[Filetypes]\n";
+    for (int i = 0; i < 10000; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "ext%05d=TEXT\n", i);
+        text += line;
+    }
+    text += "last=BINARY\n[After]\nk=v\n";
+    ASSERT_GT(text.size(), 140000u);
+    Load(text);
+    const FileTypeMap rules = CopyFileTypes();
+    EXPECT_EQ(10001u, rules.size());
+    EXPECT_EQ("TEXT", rules.at("ext07313"));
+    EXPECT_EQ("TEXT", rules.at("ext09999"));
+    EXPECT_EQ("BINARY", rules.at("last"));
+    EXPECT_TRUE(SaveFileTypes());
+    EXPECT_EQ(text, ReadFile(settingsFilePath));
 }
 
 } // namespace

@@ -198,8 +198,8 @@ TEST_F(FileTypePageTest, RuleDialogRefusesAnEmptyExtensionAndAMissingKind) {
 }
 
 TEST_F(FileTypePageTest, RemoveDeletesTheSavedKeyAtOnceAndCancelKeepsTheTable) {
-    corvane::WriteSetting("Filetypes", "txt", "TEXT");
-    corvane::WriteSetting("Filetypes", "cpp", "TEXT");
+    ASSERT_TRUE(corvane::WriteSetting("Filetypes", "txt", "TEXT"));
+    ASSERT_TRUE(corvane::WriteSetting("Filetypes", "cpp", "TEXT"));
     RunSheet(
         [&](PropertySheet& sheet, CDlgCHGFiletp& page) {
             const int row = RowOf(page, "txt");

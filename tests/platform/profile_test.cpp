@@ -235,6 +235,54 @@ const WriteCase kWriteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileWrite, ::testing::ValuesIn(kWriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Many keys written in one pass give the text that writing them one at a time gives: the cases of
+// ProfileWrite that write a value.
+class ProfileWriteMany : public ProfileWrite {};
+
+TEST_P(ProfileWriteMany, AsOneAtATime) {
+    const WriteCase& c = GetParam();
+    Put(c.before);
+    EXPECT_TRUE(platform::WriteProfileStrings(c.section, {{c.key, c.value}}, file_));
+    EXPECT_EQ(Text(), c.after);
+
+    // Several keys, one of them twice and in two spellings, against the one-at-a-time writes.
+    const platform::ProfileEntries entries = {{c.key, "first"}, {"fresh", "1"}, {"Other", "2"},
+                                              {"x", "3"},       {"FRESH", "4"}, {"k", ""}};
+    const std::string oracle = folder_.Sub("oracle.ini");
+    ASSERT_TRUE(WriteWholeFile(oracle, c.before));
+    for (const auto& [key, value] : entries)
+        ASSERT_TRUE(platform::WriteProfileString(c.section, key.c_str(), value.c_str(), oracle));
+    Put(c.before);
+    EXPECT_TRUE(platform::WriteProfileStrings(c.section, entries, file_));
+    EXPECT_EQ(Text(), ReadWholeFile(oracle));
+}
+
+std::vector<WriteCase> ValueWrites() {
+    std::vector<WriteCase> cases;
+    for (const WriteCase& c : kWriteCases)
+        if (c.key != nullptr && c.value != nullptr) cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteMany, ::testing::ValuesIn(ValueWrites()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileTest, OnePassWriteMakesAnEmptySectionAndRefusesAWholeListWithOneBadName) {
+    Put("[A]\nx=1\n");
+    EXPECT_TRUE(platform::WriteProfileStrings("B", {}, file_));
+    EXPECT_EQ(Text(), "[A]\nx=1\n\n[B]\n");
+    EXPECT_TRUE(platform::WriteProfileStrings("b", {}, file_));
+    EXPECT_EQ(Text(), "[A]\nx=1\n\n[B]\n");
+    for (const char* bad : {"", "a=b", ";c", "[d", "e\nf"}) {
+        EXPECT_FALSE(platform::WriteProfileStrings("A", {{"y", "2"}, {bad, "v"}}, file_)) << bad;
+        EXPECT_FALSE(platform::WriteProfileStrings("A", {{"y", "2\nz=3"}}, file_));
+    }
+    EXPECT_EQ(Text(), "[A]\nx=1\n\n[B]\n");
+    ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
+    EXPECT_FALSE(platform::WriteProfileStrings("A", {{"x", "2"}}, file_));
+    EXPECT_EQ(Text(), "[A]\nx=1\n\n[B]\n");
+}
+
 TEST_F(ProfileTest, RemovingFromAMissingFileCreatesNothing) {
     EXPECT_TRUE(platform::WriteProfileString("Filetypes", "cpp", nullptr, file_));
     EXPECT_TRUE(Entries().empty());

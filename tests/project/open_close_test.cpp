@@ -389,13 +389,17 @@ TEST_F(ProjectTest, CloseGoesOnWhenTheIdleFolderCannotBeMade) {
     // The library's folder is gone: neither the idle folder nor the settings file can be there.
     const std::string settings = corvane::settingsFilePath;
     corvane::UseLibraryFolder(scratch_.Sub("missing/provider"));
+    corvane::UseUserFolders(userDir_ + "appdata", userDir_ + "temp");
 
     EXPECT_EQ(SCC_OK, CloseCounted());
     corvane::UseLibraryFolder(libraryDir_);
+    corvane::UseUserFolders(userDir_ + "appdata", userDir_ + "temp");
 
     EXPECT_FALSE(Exists(folder + "/corvane.tmp"));
     EXPECT_FALSE(Exists(scratch_.Sub("missing")));
-    EXPECT_EQ(scratch_.Sub("missing/provider/temp"), Context().workingDirectory);
+    // A library folder the user cannot write: the idle folder is the user's own temporary one.
+    EXPECT_EQ(userDir_ + "temp/Corvane", Context().workingDirectory);
+    EXPECT_TRUE(fs::is_directory(userDir_ + "temp/Corvane"));
     EXPECT_EQ("", Context().cvsRoot);
     EXPECT_EQ("", Context().projectName);
     EXPECT_EQ("", Context().localProjectPath);

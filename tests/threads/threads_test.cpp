@@ -74,7 +74,7 @@ TEST(Threads, TwoContextsOnTwoThreadsShareTheExtensionTableSafely) {
                 corvane::FileTypeMap copy = corvane::CopyFileTypes();
                 copy["page" + std::to_string(i)] = corvane::kKindBinary;
                 corvane::ReplaceFileTypes(copy);
-                corvane::SaveFileTypes();
+                EXPECT_TRUE(corvane::SaveFileTypes());
             }
         }
     });

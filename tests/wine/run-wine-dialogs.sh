@@ -75,6 +75,9 @@ work=$(mktemp -d /tmp/corvane-dialogs-XXXXXX)
 session_pid=
 cleanup() {
   if [ -n "$session_pid" ]; then kill "$session_pid" 2>/dev/null || true; fi
+  # The standard user's block makes files immutable; they must be removable again.
+  chattr -i "$work/prefix/drive_c/Program Files/Corvane" "$work/prefix/drive_c/Program Files/Corvane/config.ini" \
+    "$work/prefix/drive_c/users/"*/AppData/Roaming/Corvane/config.ini 2>/dev/null || true
   WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
   if [ "${CORVANE_WINE_KEEP:-0}" = 1 ]; then echo "== kept: $work"; else rm -rf "$work"; fi
 }
@@ -862,6 +865,87 @@ if session_ran; then
 fi
 
 # ---------------------------------------------------------------------------------------------------
+# A standard user: the DLL's folder and its config.ini are not the user's to write, as an install for
+# every user of the machine leaves them to a user without administrator rights. Tests run as root, who
+# may write any file whatever its mode bits, so the folder and the file are made immutable instead.
+# The options sheet's changes go to the user's own file in the application-data folder, a new session
+# (a new process) shows them over the machine's defaults, the idle folder is the user's temporary one,
+# and a write that reaches no file is shown on the page and answered with an error.
+user_config=$drive/users/$(id -un)/AppData/Roaming/Corvane/config.ini
+user_temp=$drive/users/$(id -un)/Temp/Corvane
+rm -f "$user_config"
+rm -rf "$install/temp" "$user_temp"
+cp "$config" "$work/config-before-user.ini"
+if ! chattr +i "$config" "$install" 2>/dev/null; then
+  echo "== SKIPPED: the standard user's settings (chattr +i is not allowed here, so no folder is unwritable for root)"
+else
+  session_start options-user <<'EOF'
+echo -- options
+options
+echo -- close
+close
+EOF
+  show "$sheet" "the options sheet of a standard user" 60
+  click "$sheet" 4055
+  keys End shift+Home BackSpace
+  typed 3
+  click "$sheet" 12320 '=File Type'
+  click "$sheet" 4031
+  show "$rule" "the Files type dialog from Add"
+  click "$rule" 4041
+  typed usr
+  click "$rule" 1
+  closed "$rule" "the Files type dialog"
+  click "$sheet" 1
+  closed "$sheet" "the options sheet of a standard user"
+  session_finish
+  if session_ran; then
+    expect options 'SccRunScc: SCC_OK (0)'
+    checks=$((checks + 1))
+    cmp -s "$config" "$work/config-before-user.ini" || fail "the options sheet of a standard user changed the machine's config.ini"
+    checks=$((checks + 1))
+    { tr -d '\r' <"$user_config" | grep -qixF 'Compressionlevel=3' && tr -d '\r' <"$user_config" | grep -qixF 'usr=TEXT'; } 2>/dev/null ||
+      fail "the user's own config.ini lacks the changes; it holds:$(echo; tr -d '\r' <"$user_config" 2>&1 | sed 's/^/    | /')"
+    checks=$((checks + 1))
+    [ -d "$user_temp" ] && [ ! -e "$install/temp" ] || fail "the idle folder is not the user's Temp\\Corvane"
+  fi
+
+  # A new process: the changes shown over the machine's defaults. Then the user's own file cannot be
+  # written either: OK shows the failure, the sheet stays open, and Cancel answers an error.
+  chattr +i "$user_config" 2>/dev/null || fail "the user's own config.ini is missing"
+  session_start options-user-again <<'EOF'
+echo -- options
+options
+EOF
+  show "$sheet" "the options sheet of a standard user, again" 60
+  holds "$sheet" 'control 4055 Edit "3"' 'control 4058 Edit "C:\newrepo"'
+  click "$sheet" 12320 '=File Type'
+  has_rules "$sheet" 'usr TEXT' 'xyz BINARY'
+  click "$sheet" 12320 '=General'
+  click "$sheet" 4055
+  keys End shift+Home BackSpace
+  typed 4
+  click "$sheet" 1
+  failed_write='starts=The settings could not be saved: '
+  show "$failed_write" "the message of a failed write"
+  holds "$failed_write" "control 65535 Static \"The settings could not be saved: C:\\users\\$(id -un)\\AppData\\Roaming\\Corvane\\config.ini cannot be written. Your changes are not kept.\""
+  shot 22-settings-not-saved "$failed_write"
+  keys Return
+  closed "$failed_write" "the message of a failed write"
+  still_shown "$sheet" "the options sheet"
+  click "$sheet" 2
+  closed "$sheet" "the options sheet"
+  session_finish
+  if session_ran; then
+    expect options 'SccRunScc: SCC_E_NONSPECIFICERROR (-15)'
+    checks=$((checks + 1))
+    tr -d '\r' <"$user_config" | grep -qixF 'Compressionlevel=3' || fail "the failed write changed the user's config.ini"
+  fi
+  chattr -i "$config" "$install" "$user_config" 2>/dev/null || true
+fi
+rm -f "$user_config"
+
+# ---------------------------------------------------------------------------------------------------
 # Differences: a file edited here against its base and against another user's later revision, a
 # binary file, a file that is the same once letter case and white space are left out, and one saved
 # again unchanged. The working copy's text files have CR LF, as the Windows client and a Windows editor
@@ -1103,6 +1187,84 @@ if session_ran; then
     '0x0001 CONTROLLED  C:\work\waits\b.txt'
   checks=$((checks + 1))
   cmp -s "$work/waits-a.txt" "$drive/work/waits/a.txt" || fail "a.txt is not the user's edit after the cancel"
+fi
+
+# ---------------------------------------------------------------------------------------------------
+# The setup program's pages, worked by the mouse and the keyboard, installing over the DLL of this run:
+# welcome, licence, components (a box unticked and ticked again with the keyboard), the default
+# provider (unticked with the mouse), the client (the one config.ini names already offered; the browser
+# opened and left, a wrong path refused, the client typed), progress and finish.
+setup_exe=${CORVANE_SETUP:-$root/build-installer/corvane-setup.exe}
+if [ ! -f "$setup_exe" ]; then
+  echo "== SKIPPED: the setup's pages ($setup_exe is not built)"
+else
+  cp "$setup_exe" "$drive/corvane-setup.exe"
+  version=$(sed -n 's/^project(Corvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+  session_name=setup
+  broken=
+  timeout -k 5 240 wine 'C:\corvane-setup.exe' >"$work/setup.out" 2>&1 </dev/null &
+  session_pid=$!
+  echo "== session setup"
+  # The setup's window, whatever page its caption names: the one with the frame its pages go into.
+  setup_window=control=1018
+  show "$setup_window" "the setup's welcome page" 60
+  holds "$setup_window" 'control 1 Button "&Next >" default' "control 1201 Static \"Welcome to Corvane $version Setup\""
+  shot 50-setup-welcome "$setup_window"
+  click "$setup_window" 1
+  show 'starts=MIT License' "the licence page"
+  shot 51-setup-licence "$setup_window"
+  click "$setup_window" 1
+  show 'control=1032' "the components page"
+  shot 52-setup-components "$setup_window"
+  dump_of "$setup_window" >"$screens/52-setup-components-dump.txt"
+  # The list has the focus; Home goes to the first box, Space unticks it and ticks it again (the
+  # 32-bit setup's tree items cannot be read by the 64-bit driver; what is installed tells).
+  holds "$setup_window" 'focus 1032'
+  keys Home
+  keys space
+  keys space
+  click "$setup_window" 1
+  show 'text=Make Corvane the default source-control provider' "the default provider page"
+  holds "$setup_window" 'control 1201 Button "Make Corvane the default source-control provider" checked'
+  click "$setup_window" 1201
+  holds "$setup_window" 'control 1201 Button "Make Corvane the default source-control provider" unchecked'
+  shot 53-setup-default-provider "$setup_window"
+  click "$setup_window" 1
+  show 'starts=Corvane runs the CVS command-line client' "the client page"
+  # The client config.ini names already is the one offered.
+  holds "$setup_window" "control 1201 Edit \"$win_install\\cvs.exe\""
+  shot 54-setup-client "$setup_window"
+  dump_of "$setup_window" >"$screens/54-setup-client-dump.txt"
+  click "$setup_window" 1202
+  show 'title=Open' "the file browser of the client page"
+  shot 55-setup-client-browse 'title=Open'
+  keys Escape
+  closed 'title=Open' "the file browser of the client page"
+  click "$setup_window" 1201
+  keys End shift+Home BackSpace
+  typed 'C:\nowhere\cvs.exe'
+  click "$setup_window" 1
+  show 'starts=There is no program at C:\nowhere\cvs.exe' "the message of a client that is not there"
+  keys Return
+  closed 'starts=There is no program at C:\nowhere\cvs.exe' "the message of a client that is not there"
+  click "$setup_window" 1201
+  keys End shift+Home BackSpace
+  typed "$win_install\\cvs.exe"
+  click "$setup_window" 1
+  show 'starts=Start your IDE and pick Corvane' "the finish page" 60
+  shot 56-setup-finish "$setup_window"
+  click "$setup_window" 1
+  closed "$setup_window" "the setup"
+  # The setup prints nothing to wait for: it has ended when its process has.
+  for _ in $(seq 300); do kill -0 "$session_pid" 2>/dev/null || break; sleep 0.1; done
+  kill "$session_pid" 2>/dev/null || true
+  wait "$session_pid" 2>/dev/null || true
+  session_pid=
+  if [ -z "$broken" ]; then
+    checks=$((checks + 2))
+    tr -d '\r' <"$config" | grep -qixF "CVSCMD=$win_install\\cvs.exe" || fail "the client chosen on the setup's page is not in config.ini"
+    [ -f "$install/uninstall.exe" ] && [ -f "$install/LICENSE.txt" ] || fail "the setup did not install its files"
+  fi
 fi
 
 # ---------------------------------------------------------------------------------------------------

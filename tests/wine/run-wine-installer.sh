@@ -4,8 +4,13 @@
 # another default provider in the 32-bit view; the keys read back in both views, each naming the DLL of
 # its bitness; a session through each installed DLL by the host of its bitness, loaded from the path
 # its view names; a silent uninstall; then nothing of Corvane left in the registry or on disk but the
-# config.ini the user changed, and the other provider the default again. Then the same setup on 32-bit
-# Windows (a 32-bit prefix): only the 32-bit DLL, named by the only view, and a clean uninstall.
+# config.ini the user changed, and the other provider the default again. Between them: the client found
+# in its usual folder and written into config.ini (the sessions change only the repository), the licence
+# and notices installed, the uninstall entry's version, icon, size and help; a silent downgrade refused;
+# a silent upgrade refused while a host process holds the DLL loaded, with nothing changed and no
+# version recorded; and the uninstall while the DLL is loaded, which leaves it for the restart (Wine's
+# wineboot -r) that removes it. Then the same setup on 32-bit Windows (a 32-bit prefix) with /D=: only
+# the 32-bit DLL, in the folder given, named by the only view, and a clean uninstall.
 # The sessions run the Windows CVS client built from third_party/cvs/ (scripts/build-cvs-windows.sh),
 # installed apart from Corvane as a user installs a client, on a repository on a drive of the prefix.
 #
@@ -16,6 +21,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 started=$(date +%s)
+version=$(sed -n 's/^project(Corvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/wine-setup.sh"
@@ -41,6 +47,7 @@ done
 
 work=$(mktemp -d /tmp/corvane-installer-XXXXXX)
 cleanup() {
+  rm -f "$work/prefix/drive_c/holding"
   WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
   WINEPREFIX=$work/prefix32 wineserver -k >/dev/null 2>&1 || true
   if [ "${CORVANE_WINE_KEEP:-0}" = 1 ]; then echo "== kept: $work"; else rm -rf "$work"; fi
@@ -67,6 +74,7 @@ for arch in win32 win64; do
   [ "$arch" = win32 ] || b=$build64
   mkdir -p "$drive/hosts/$arch"
   cp "$b/tools/scc-host/scc-host.exe" "$drive/hosts/$arch/"
+  cp "$b/tests/wine/hold-dll.exe" "$drive/hosts/$arch/"
 done
 cp "$setup" "$drive/corvane-setup.exe"
 mkdir -p "$drive/sessions" "$drive/work"
@@ -74,13 +82,15 @@ mkdir -p "$drive/sessions" "$drive/work"
 # wine_run <name> <program> <args...>: one Wine program, its merged output in $work/<name>.out and its
 # exit code in $status, then the server is waited for.
 status=0
+holder_pid=
 wine_run() {
   local name=$1
   shift
   out=$work/$name.out
   status=0
   timeout -k 10 120 wine "$@" >"$out" 2>&1 </dev/null || status=$?
-  wineserver -w
+  # While a holder program runs, Wine's server does not end: it is not waited for then.
+  [ -n "$holder_pid" ] || wineserver -w
   if [ "${CORVANE_WINE_VERBOSE:-0}" = 1 ]; then
     echo "---- $name (exit $status)"
     cat "$out"
@@ -140,7 +150,8 @@ checks=$((checks + 1))
 [ "$status" -eq 0 ] || fail "the silent install exited with $status: $(cat "$out")"
 dir32=$drive/Program\ Files\ \(x86\)/Corvane
 dir64=$drive/Program\ Files/Corvane
-for f in "$dir32/corvane.dll" "$dir32/config.ini" "$dir64/corvane.dll" "$dir64/config.ini" "$dir64/uninstall.exe"; do
+for f in "$dir32/corvane.dll" "$dir32/config.ini" "$dir64/corvane.dll" "$dir64/config.ini" "$dir64/uninstall.exe" \
+  "$dir64/LICENSE.txt" "$dir64/THIRD-PARTY-NOTICES.txt" "$dir64/install-windows.txt"; do
   expect_file "$f"
 done
 checks=$((checks + 2))
@@ -149,8 +160,11 @@ cmp -s "$dir64/corvane.dll" "$build64/corvane.dll" || fail "Program Files does n
 default_config=$work/default-config.ini
 cp "$dir64/config.ini" "$default_config"
 checks=$((checks + 1))
-tr -d '\r' <"$default_config" | grep -qx 'CVSCMD=C:\\Program Files\\CVSNT\\cvs.exe' ||
-  fail "the installed config.ini is not the default one: $(cat "$default_config")"
+tr -d '\r' <"$default_config" | grep -qxF "CVSCMD=$win_client" ||
+  fail "the installed config.ini does not name the client in its usual folder: $(cat "$default_config")"
+checks=$((checks + 2))
+grep -q 'MIT License' "$dir64/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
+grep -q 'mingw-w64-i686-dev' "$dir64/THIRD-PARTY-NOTICES.txt" || fail "THIRD-PARTY-NOTICES.txt lacks the MinGW-w64 run-time's notice"
 
 read_registry installed
 provider='SOFTWARE\Corvane\Corvane'
@@ -163,7 +177,13 @@ has '32:HKEY_LOCAL_MACHINE\SOFTWARE\Corvane\Corvane\SCCServerPath=REG_SZ C:\Prog
   '64:HKEY_LOCAL_MACHINE\SOFTWARE\Corvane\Corvane\SCCServerPath=REG_SZ C:\Program Files\Corvane\corvane.dll' \
   '32:HKEY_LOCAL_MACHINE\SOFTWARE\SourceCodeControlProvider\InstalledSCCProviders\Other=REG_SZ SOFTWARE\Other\Provider' \
   '32:HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane\UninstallString=REG_SZ "C:\Program Files\Corvane\uninstall.exe"' \
-  '32:HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane\QuietUninstallString=REG_SZ "C:\Program Files\Corvane\uninstall.exe" /S'
+  '32:HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane\QuietUninstallString=REG_SZ "C:\Program Files\Corvane\uninstall.exe" /S' \
+  "32:HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvane\\DisplayVersion=REG_SZ $version" \
+  '32:HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane\DisplayIcon=REG_SZ C:\Program Files\Corvane\uninstall.exe,0' \
+  '32:HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane\HelpLink=REG_SZ C:\Program Files\Corvane\install-windows.txt'
+checks=$((checks + 1))
+size=$(sed -n 's/^32:.*\\Uninstall\\Corvane\\EstimatedSize=REG_DWORD //p' <<<"$registry")
+[ -n "$size" ] && [ $((size)) -ge 1500 ] && [ $((size)) -le 4000 ] || fail "the uninstall entry's EstimatedSize is '$size' KB"
 echo "== silent install: files in both folders, keys in both views"
 
 # ---------------------------------------------------------------------------------------------------
@@ -178,7 +198,8 @@ for arch in win32 win64; do
   checks=$((checks + 1))
   [ "$(wine_arch_of "$drive/$(sed 's/^C:\\//; s/\\/\//g' <<<"$dll_path")" 2>/dev/null)" = "$arch" ] ||
     fail "the $view-bit view names '$dll_path', which is not a $arch DLL"
-  printf '[CVS]\r\nCVSCMD=%s\r\nCVSROOT=%s\r\n' "$win_client" "$win_repo" >"$dir/config.ini"
+  # The client stays as the setup found it: only the repository is set, as a user sets it.
+  sed -i "s|^CVSROOT=.*|CVSROOT=${win_repo//\\/\\\\}\r|" "$dir/config.ini"
   project=inst$view
   mkdir -p "$drive/work/$project"
   printf 'int main() { return %s; }\n' "$view" >"$drive/work/$project/main.cpp"
@@ -239,12 +260,64 @@ done
 
 # ---------------------------------------------------------------------------------------------------
 # The user's settings stay in the 32-bit folder; the 64-bit folder's config.ini is the default again.
+# What the DLLs and settings are now, to tell that a refused setup changed nothing.
+installed_files() {
+  (cd "$drive" && md5sum "Program Files (x86)/Corvane/corvane.dll" "Program Files/Corvane/corvane.dll" \
+    "Program Files (x86)/Corvane/config.ini" "Program Files/Corvane/config.ini")
+}
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane'
+recorded_version() {
+  wine_run "version-$1" cmd /c "reg query $uninstall_key /v DisplayVersion /reg:32"
+  tr -d '\r' <"$out" | sed -n 's/^ *DisplayVersion *REG_SZ *//p'
+}
+
+# A silent downgrade: the installed version is newer than the setup's. Refused (exit code 3), nothing
+# changed.
+before=$(installed_files)
+wine_run newer reg add "$uninstall_key" /v DisplayVersion /d 9.9.9 /f /reg:32
+wine_run downgrade 'C:\corvane-setup.exe' /S
+checks=$((checks + 3))
+[ "$status" -eq 3 ] || fail "the silent downgrade exited with $status, not 3: $(cat "$out")"
+[ "$(installed_files)" = "$before" ] || fail "the refused downgrade changed the installed files"
+[ "$(recorded_version downgrade)" = 9.9.9 ] || fail "the refused downgrade changed the recorded version"
+echo "== silent downgrade: refused (exit 3), nothing changed"
+
+# A silent upgrade while a host process holds the 32-bit DLL loaded, as a running IDE does: refused
+# (exit code 4), nothing changed, and the version recorded before (older here) kept.
+wine_run older reg add "$uninstall_key" /v DisplayVersion /d 0.9.0 /f /reg:32
+rm -f "$drive/holding"
+timeout -k 5 150 wine 'C:\hosts\win32\hold-dll.exe' 'C:\Program Files (x86)\Corvane\corvane.dll' 'C:\holding' \
+  >"$work/hold.out" 2>&1 </dev/null &
+holder_pid=$!
+for _ in $(seq 600); do [ -e "$drive/holding" ] || ! kill -0 "$holder_pid" 2>/dev/null && break; sleep 0.05; done
+checks=$((checks + 1))
+[ -e "$drive/holding" ] || fail "the holder did not load the DLL: $(cat "$work/hold.out")"
+wine_run upgrade-in-use 'C:\corvane-setup.exe' /S
+checks=$((checks + 3))
+[ "$status" -eq 4 ] || fail "the silent upgrade with the DLL in use exited with $status, not 4: $(cat "$out")"
+[ "$(installed_files)" = "$before" ] || fail "the refused upgrade changed the installed files"
+[ "$(recorded_version in-use)" = 0.9.0 ] || fail "the refused upgrade recorded a version it did not install"
+echo "== silent upgrade with the DLL held loaded: refused (exit 4), nothing changed, the old version kept"
+
 printf '[CVS]\r\nCVSCMD=C:\\Tools\\cvs.exe\r\nCVSROOT=:pserver:me@host:/cvsroot\r\n' >"$dir32/config.ini"
 cp "$dir32/config.ini" "$work/changed-config.ini"
 cp "$default_config" "$dir64/config.ini"
+# The uninstall while the 32-bit DLL is still loaded: everything else goes now, the DLL and its folder
+# when Windows restarts.
 wine_run uninstall 'C:\Program Files\Corvane\uninstall.exe' /S
-checks=$((checks + 1))
+# The uninstaller runs on as a copy of itself; Wine's server, kept alive by the holder, does not tell
+# when it ends. Its last folder to go is the 64-bit one.
+for _ in $(seq 600); do [ -e "$dir64" ] || break; sleep 0.05; done
+checks=$((checks + 2))
 [ "$status" -eq 0 ] || fail "the silent uninstall exited with $status: $(cat "$out")"
+left=$(cd "$dir32" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ')
+[ "$left" = "./config.ini ./corvane.dll " ] || fail "with the DLL loaded, the uninstall left '$left' in the 32-bit folder"
+rm -f "$drive/holding"
+wait "$holder_pid" || true
+holder_pid=
+wineserver -w
+wine_run restart wineboot -r
+echo "== silent uninstall with the DLL held loaded: the DLL left for the restart, then removed by it"
 checks=$((checks + 1))
 [ ! -e "$dir64" ] || fail "the 64-bit folder is still there: $(find "$dir64" | sed "s|^$drive/||" | tr '\n' ' ')"
 checks=$((checks + 1))
@@ -274,25 +347,28 @@ export WINEPREFIX=$work/prefix32
 bash "$root/scripts/wine-setup.sh" "$WINEPREFIX" win32 >/dev/null
 drive=$WINEPREFIX/drive_c
 cp "$setup" "$drive/corvane-setup.exe"
-wine_run install32 'C:\corvane-setup.exe' /S
-dir=$drive/Program\ Files/Corvane
-checks=$((checks + 2))
+# Into a folder of the user's choice (/D=, which must come last, unquoted, and may hold spaces: given
+# through cmd, which passes the command line as it stands).
+wine_run install32 cmd /c 'C:\corvane-setup.exe /S /D=C:\Tools\Source Control\Corvane'
+dir=$drive/Tools/Source\ Control/Corvane
+checks=$((checks + 3))
 [ "$status" -eq 0 ] || fail "the silent install on 32-bit Windows exited with $status: $(cat "$out")"
-[ "$(cd "$dir" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ')" = "./config.ini ./corvane.dll ./uninstall.exe " ] ||
+[ ! -e "$drive/Program Files/Corvane" ] || fail "with /D= the setup still wrote into Program Files"
+[ "$(cd "$dir" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ')" = "./LICENSE.txt ./THIRD-PARTY-NOTICES.txt ./config.ini ./corvane.dll ./install-windows.txt ./setup-config.ini ./uninstall.exe " ] ||
   fail "on 32-bit Windows the folder holds: $(find "$dir" 2>/dev/null | tr '\n' ' ')"
 checks=$((checks + 1))
 cmp -s "$dir/corvane.dll" "$build32/corvane.dll" || fail "on 32-bit Windows the installed corvane.dll is not the 32-bit one"
 wine_run query32 cmd /c 'reg query HKLM\SOFTWARE\Corvane\Corvane /v SCCServerPath'
 checks=$((checks + 1))
-tr -d '\r' <"$out" | grep -qxF '    SCCServerPath    REG_SZ    C:\Program Files\Corvane\corvane.dll' ||
+tr -d '\r' <"$out" | grep -qxF '    SCCServerPath    REG_SZ    C:\Tools\Source Control\Corvane\corvane.dll' ||
   fail "on 32-bit Windows SCCServerPath does not name the 32-bit DLL: $(cat "$out")"
-wine_run uninstall32 'C:\Program Files\Corvane\uninstall.exe' /S
+wine_run uninstall32 'C:\Tools\Source Control\Corvane\uninstall.exe' /S
 checks=$((checks + 1))
 expect_no_file "$dir"
 if grep -qi corvane "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"; then
   fail "after the uninstall on 32-bit Windows the registry still names Corvane"
 fi
-echo "== 32-bit Windows: the 32-bit DLL alone, installed and uninstalled"
+echo "== 32-bit Windows: the 32-bit DLL alone, installed into the folder of /D= and uninstalled"
 
 # ---------------------------------------------------------------------------------------------------
 echo "== $checks checks, $failures failed, $(($(date +%s) - started)) s"

@@ -474,6 +474,43 @@ std::string LibraryPath() {
     return RealPath("/proc/self/exe");
 }
 
+namespace {
+// The value of an environment variable that names a full path, with a trailing separator; empty when
+// it is unset or relative.
+std::string FolderFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] != '/') return std::string();
+    std::string folder = value;
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+} // namespace
+
+std::string UserSettingsFolder() {
+    std::string folder = FolderFromEnvironment("XDG_CONFIG_HOME");
+    if (!folder.empty()) return folder;
+    folder = FolderFromEnvironment("HOME");
+    return folder.empty() ? folder : folder + ".config/";
+}
+
+std::string UserTempFolder() {
+    const std::string folder = FolderFromEnvironment("TMPDIR");
+    return folder.empty() ? std::string("/tmp/") : folder;
+}
+
+bool CanWriteFile(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        // A file without write bits is read-only whoever asks, as the profile writes treat it.
+        if (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+        return access(path.c_str(), W_OK) == 0;
+    }
+    if (errno != ENOENT) return false;
+    const std::size_t cut = path.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 ReadOnlyFile::~ReadOnlyFile() {
     Close();
 }

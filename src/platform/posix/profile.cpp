@@ -31,6 +31,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -254,6 +255,46 @@ bool HasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
+bool ValidSectionName(const std::string& name) {
+    return !name.empty() && !HasLineBreak(name);
+}
+
+bool ValidKeyName(const std::string& name) {
+    return CanBeProfileKey(name);
+}
+
+// Loads the file to be edited; false when it must not be written over (unreadable, or read-only).
+bool LoadForWriting(const std::string& file, Profile& profile) {
+    profile = Load(file);
+    if (profile.unreadable) return false;
+    return !profile.exists || (profile.info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+// Appends a new section with its `body` lines at the end of `text`, a blank line before it.
+void AppendSection(const Profile& profile, const std::string& section, const std::string& body,
+                   std::string& text) {
+    const std::string& eol = profile.lineEnd;
+    if (!text.empty() && text.back() != '\n') text += eol;
+    if (!profile.lines.empty() && profile.lines.back().kind != Line::Kind::Blank) text += eol;
+    text += "[" + section + "]" + eol + body;
+}
+
+// The last line of the section [header, last) that is not blank (the header when there is none): new
+// keys go after it, so that blank lines stay in front of the next section.
+std::size_t LastFilledLine(const Profile& profile, std::size_t header, std::size_t last) {
+    std::size_t after = header;
+    for (std::size_t i = header + 1; i < last; ++i)
+        if (profile.lines[i].kind != Line::Kind::Blank) after = i;
+    return after;
+}
+
+std::string LowerName(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower)
+        c = Lower(c);
+    return lower;
+}
+
 // Writes `text` in place of `file`: a temporary file beside it with the old file's mode and owner,
 // flushed to disk and renamed over the old one.
 bool Replace(const std::string& file, const Profile& profile, const std::string& text) {
@@ -354,16 +395,13 @@ std::size_t GetProfileSection(const char* section, char* buffer, std::size_t siz
 bool WriteProfileString(const char* section, const char* key, const char* value, const std::string& file) {
     if (!section) return false;
     const std::string sectionName = Trim(section);
-    if (sectionName.empty() || HasLineBreak(sectionName)) return false;
+    if (!ValidSectionName(sectionName)) return false;
     const std::string keyName = key ? Trim(key) : std::string();
-    if (key && (keyName.empty() || HasLineBreak(keyName) || keyName.find('=') != std::string::npos ||
-                keyName[0] == ';' || keyName[0] == '['))
-        return false;
+    if (key && !ValidKeyName(keyName)) return false;
     if (value && HasLineBreak(value)) return false;
 
-    Profile profile = Load(file);
-    if (profile.unreadable) return false;
-    if (profile.exists && (profile.info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    Profile profile;
+    if (!LoadForWriting(file, profile)) return false;
     const std::string& eol = profile.lineEnd;
     std::string text = profile.text;
 
@@ -377,9 +415,7 @@ bool WriteProfileString(const char* section, const char* key, const char* value,
         text.erase(from, to - from);
     } else if (!haveSection) {
         if (!value) return true;
-        if (!text.empty() && text.back() != '\n') text += eol;
-        if (!profile.lines.empty() && profile.lines.back().kind != Line::Kind::Blank) text += eol;
-        text += "[" + sectionName + "]" + eol + keyName + "=" + value + eol;
+        AppendSection(profile, sectionName, keyName + "=" + value + eol, text);
     } else {
         std::vector<const Line*> matches;
         for (std::size_t i = header + 1; i < last; ++i)
@@ -404,18 +440,80 @@ bool WriteProfileString(const char* section, const char* key, const char* value,
             else
                 text.insert(line.contentEnd, std::string("=") + value);
         } else {
-            // After the last line of the section that is not blank, so that blank lines stay in
-            // front of the next section.
-            std::size_t after = header;
-            for (std::size_t i = header + 1; i < last; ++i)
-                if (profile.lines[i].kind != Line::Kind::Blank) after = i;
-            const Line& line = profile.lines[after];
+            const Line& line = profile.lines[LastFilledLine(profile, header, last)];
             std::string insert = keyName + "=" + value + eol;
             if (text[line.next - 1] != '\n') insert = eol + insert; // last line without a line end
             text.insert(line.next, insert);
         }
     }
     if (profile.exists && text == profile.text) return true;
+    return Replace(file, profile, text);
+}
+
+bool WriteProfileStrings(const char* section, const ProfileEntries& entries, const std::string& file) {
+    if (!section) return false;
+    const std::string sectionName = Trim(section);
+    if (!ValidSectionName(sectionName)) return false;
+    // Each key once, by its name without letter case; a later entry of the same key gives its value.
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::unordered_map<std::string, std::size_t> indexOf;
+    for (const auto& [key, value] : entries) {
+        const std::string keyName = Trim(key);
+        if (!ValidKeyName(keyName) || HasLineBreak(value)) return false;
+        const auto [at, added] = indexOf.emplace(LowerName(keyName), keys.size());
+        if (added)
+            keys.emplace_back(keyName, value);
+        else
+            keys[at->second].second = value;
+    }
+
+    Profile profile;
+    if (!LoadForWriting(file, profile)) return false;
+    const std::string& eol = profile.lineEnd;
+    const std::string& old = profile.text;
+    std::string text;
+    text.reserve(old.size() + 64 * keys.size());
+    std::vector<bool> placed(keys.size(), false);
+    std::size_t header = 0, last = 0;
+    if (!profile.FindSection(sectionName, header, last)) {
+        std::string body;
+        for (const auto& [key, value] : keys)
+            body += key + "=" + value + eol;
+        text = old;
+        AppendSection(profile, sectionName, body, text);
+    } else {
+        // One copy of the text: the values of keys already there replaced in passing, then the new
+        // keys after the section's last filled line.
+        std::size_t copied = 0;
+        for (std::size_t i = header + 1; i < last; ++i) {
+            const Line& line = profile.lines[i];
+            if (line.kind != Line::Kind::Entry) continue;
+            const auto found = indexOf.find(LowerName(line.name));
+            if (found == indexOf.end() || placed[found->second]) continue;
+            placed[found->second] = true;
+            const std::string& value = keys[found->second].second;
+            if (line.hasValue) {
+                text.append(old, copied, line.valueBegin - copied);
+                text += value;
+                copied = line.valueEnd;
+            } else {
+                text.append(old, copied, line.contentEnd - copied);
+                text += "=" + value;
+                copied = line.contentEnd;
+            }
+        }
+        const Line& after = profile.lines[LastFilledLine(profile, header, last)];
+        text.append(old, copied, after.next - copied);
+        bool first = true;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (placed[k]) continue;
+            if (first && old[after.next - 1] != '\n') text += eol; // last line without a line end
+            first = false;
+            text += keys[k].first + "=" + keys[k].second + eol;
+        }
+        text.append(old, after.next, std::string::npos);
+    }
+    if (profile.exists && text == old) return true;
     return Replace(file, profile, text);
 }
 

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 namespace platform {
 
 namespace {
@@ -131,7 +133,8 @@ bool FileStateReader::Query(const char* path, FileState& state, const char*) {
     FillState(data, state);
     // A file time counts 100 ns steps; the calendar form without milliseconds depends on the second
     // alone. Times from 2^63 on do not convert at all and are never kept.
-    const std::uint64_t ticks = Combine(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+    const std::uint64_t ticks =
+        Combine(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
     if (ticks >> 63) {
         state.lastWrite = ToSystemTime(data.ftLastWriteTime);
         return true;
@@ -263,6 +266,51 @@ std::string LibraryPath() {
         }
     }
     return std::string();
+}
+
+std::string UserSettingsFolder() {
+    char buffer[MAX_PATH] = "";
+    if (SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK) {
+        const DWORD length = GetEnvironmentVariableA("APPDATA", buffer, sizeof buffer);
+        if (length == 0 || length >= sizeof buffer) return std::string();
+    }
+    std::string folder = buffer;
+    if (folder.empty()) return folder;
+    if (folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+std::string UserTempFolder() {
+    char buffer[MAX_PATH + 1] = "";
+    const DWORD length = GetTempPathA(sizeof buffer, buffer);
+    if (length == 0 || length > sizeof buffer) return std::string();
+    std::string folder(buffer, length);
+    if (folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+bool CanWriteFile(const std::string& path) {
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return true;
+    }
+    const DWORD error = GetLastError();
+    // Another program holding the file open does not make it the user's to write or not.
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+    if (error != ERROR_FILE_NOT_FOUND) return false;
+    // A missing file: whether its folder takes a new one, tried with a file that is gone when closed.
+    const std::size_t cut = path.find_last_of("\\/");
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string probe = folder + "corvane-" + std::to_string(GetCurrentProcessId()) + "-" +
+                              std::to_string(GetTickCount()) + ".probe";
+    file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
