@@ -627,7 +627,10 @@ TEST_P(KilledClient, AnswersWhatStoppedTheRunAndLeavesTheWorkingCopyConsistent) 
         }
     }
 
-    // The client is killed once it has told of about a third of the files.
+    // The client is killed once it has told of its first few files: early enough that it is still at
+    // work on the rest (its lines wait in the pipe for the provider's reads, and a loaded machine can
+    // let a client write hundreds of them before the provider reads the first).
+    constexpr int kKillAtLine = 3;
     int progress = 0, killed = 0;
     std::string lastWords;
     Clock::time_point killedAt;
@@ -636,7 +639,7 @@ TEST_P(KilledClient, AnswersWhatStoppedTheRunAndLeavesTheWorkingCopyConsistent) 
     ide_.onInfo = [&](const std::string& line) {
         if (killed != 0) return;
         lastWords = line;
-        if (++progress < kFiles / 3) return;
+        if (++progress < kKillAtLine) return;
         groups = ClientGroups();
         killedAt = Clock::now();
         if (kill) {
