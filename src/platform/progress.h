@@ -37,6 +37,11 @@ class Window {
     std::unique_ptr<Impl> impl_;
 };
 
+// Whether a progress window is open on the calling thread. While one is, the thread's waits for the
+// client also answer what other threads and programs send to its windows (Windows), so that the window
+// answers at once and not only at its next update.
+bool ShownOnThisThread();
+
 // The text of the elapsed time, as the window shows it: "Elapsed: 0:07", "Elapsed: 1:02:03".
 std::string ElapsedText(unsigned elapsedMs);
 

@@ -6,6 +6,10 @@ namespace platform::progress {
 
 struct Window::Impl {};
 
+bool ShownOnThisThread() {
+    return Headless::OfThisThread().open;
+}
+
 Headless& Headless::OfThisThread() {
     thread_local Headless record;
     return record;

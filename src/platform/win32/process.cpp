@@ -4,6 +4,8 @@
 // once, and no other handle of this process.
 #include "platform/process.h"
 
+#include "platform/progress.h"
+
 #include <windows.h>
 
 #include <string>
@@ -239,6 +241,26 @@ enum class ReadEnd {
     TimedOut     // nothing arrived within the time given; the read was cancelled
 };
 
+// WaitForMultipleObjects on the two handles, or, while a progress window is open on this thread, a
+// wait that also answers what other threads and programs send to this thread's windows (a window that
+// answered only at its next update would hold up a program that broadcasts to every window). Nothing
+// posted to the thread is taken. The answers are WaitForMultipleObjects's.
+DWORD WaitForEither(HANDLE (&waits)[2], DWORD wait) {
+    if (!progress::ShownOnThisThread()) return ::WaitForMultipleObjects(2, waits, FALSE, wait);
+    const ULONGLONG deadline = wait == INFINITE ? 0 : ::GetTickCount64() + wait;
+    for (;;) {
+        DWORD left = INFINITE;
+        if (wait != INFINITE) {
+            const ULONGLONG now = ::GetTickCount64();
+            left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+        }
+        const DWORD woke = ::MsgWaitForMultipleObjects(2, waits, FALSE, left, QS_SENDMESSAGE);
+        if (woke != WAIT_OBJECT_0 + 2) return woke;
+        MSG message;
+        ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
 // One overlapped read of at most `ask` bytes, finished before it returns: when `process` is given
 // and it ends first, the read is cancelled and waited for, so that nothing is written to `buffer`
 // after the return. With `process` null it waits for the read alone. With a `wait` other than
@@ -257,7 +279,7 @@ ReadEnd ReadOnce(HANDLE pipe, HANDLE readDone, HANDLE process, char* buffer, DWO
             HANDLE waits[2] = {readDone, process};
             // The read's event comes first: when both are signalled, the bytes that arrived are taken.
             // A wait that fails is taken as the client's end, so that the read cannot hang on it.
-            const DWORD woke = ::WaitForMultipleObjects(2, waits, FALSE, wait);
+            const DWORD woke = WaitForEither(waits, wait);
             if (woke == WAIT_TIMEOUT) {
                 timedOut = true;
                 ::CancelIo(pipe);

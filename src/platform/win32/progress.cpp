@@ -45,6 +45,9 @@ INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return FALSE;
 }
 
+// The progress windows open on this thread.
+thread_local int windowsShown = 0;
+
 // Handles what is queued for the window and its controls, without waiting.
 void Pump(HWND window) {
     MSG message;
@@ -62,6 +65,7 @@ Window::Window(void* owner, const std::string& operation) : impl_(std::make_uniq
     impl_->window = CreateDialogParamA(ThisModule(), MAKEINTRESOURCEA(IDD_PROGRESS), static_cast<HWND>(owner),
                                        ProgressProc, reinterpret_cast<LPARAM>(impl_.get()));
     if (impl_->window == nullptr) return;
+    ++windowsShown;
     SetWindowTextA(impl_->window, operation.c_str());
     SetDlgItemTextA(impl_->window, IDC_PROGRESS_OPERATION, (operation + "...").c_str());
     ShowWindow(impl_->window, SW_SHOW);
@@ -76,6 +80,11 @@ Window::~Window() {
     const HWND owner = GetWindow(impl_->window, GW_OWNER);
     if (owner != nullptr && GetActiveWindow() == impl_->window) SetActiveWindow(owner);
     DestroyWindow(impl_->window);
+    --windowsShown;
+}
+
+bool ShownOnThisThread() {
+    return windowsShown > 0;
 }
 
 bool Window::Update(const std::string& lastLine, unsigned elapsedMs) {
