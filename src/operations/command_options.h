@@ -35,4 +35,10 @@ struct HistoryFilter {
 bool AskDiffOptions(ProviderContext& context, HWND owner, DiffChoice& choice);
 bool AskHistoryOptions(ProviderContext& context, HWND owner, HistoryFilter& filter);
 
+// The choice held by `options`, the options record that the IDE passes back to Differences or
+// History. A null `options` gives the default choice. A record that this context did not make, or
+// made for another command, is refused without being read: the answer is false.
+bool DiffChoiceOf(ProviderContext& context, LPCMDOPTS options, DiffChoice& choice);
+bool HistoryFilterOf(ProviderContext& context, LPCMDOPTS options, HistoryFilter& filter);
+
 } // namespace corvane
