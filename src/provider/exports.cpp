@@ -20,13 +20,20 @@ using corvane::ProviderContext;
 
 namespace {
 
-// Runs `body` on the context; a null context or anything thrown gives `failureCode`.
-template <typename Body> SCCRTN Guarded(LPVOID pvContext, SCCRTN failureCode, Body&& body) {
+// What a call is: the IDE's window of the call and the operation's name, for the progress window that
+// a long run shows when the IDE has no cancel of its own. Calls that never run the client have neither.
+struct Call {
+    HWND owner = nullptr;
+    const char* name = "";
+};
+
+// Runs `body` on the context; a null context or anything thrown gives `failureCode`. A cancel belongs
+// to the call it was given in: the client runs again in the next one.
+template <typename Body> SCCRTN Guarded(LPVOID pvContext, SCCRTN failureCode, Body&& body, Call call = {}) {
     ProviderContext* context = ContextOf(pvContext);
     if (context == nullptr) return failureCode;
     try {
-        // A cancel belongs to the call it was given in: the client runs again in the next one.
-        context->BeginOperation();
+        context->BeginOperation(call.owner, call.name);
         return std::forward<Body>(body)(*context);
     } catch (...) {
         return failureCode;
@@ -37,25 +44,19 @@ template <typename Body> SCCRTN Guarded(LPVOID pvContext, SCCRTN failureCode, Bo
 // emptied as it begins and then holds what this call's runs print, and nothing of earlier calls. It
 // stays readable after the call until the next such export begins. An IDE keeps one context for a
 // whole working day; without this the output would grow with every run.
-//
-// `call` names the IDE's window of the call and the operation, for the progress window that a long run
-// shows when the IDE has no cancel of its own.
-struct Call {
-    HWND owner;
-    const char* name;
-};
-
 template <typename Body> SCCRTN Operation(LPVOID pvContext, Call call, SCCRTN failureCode, Body&& body) {
-    return Guarded(pvContext, failureCode, [&](ProviderContext& context) {
-        context.BeginOperation(call.owner, call.name);
-        context.output.Clear();
-        const SCCRTN result = std::forward<Body>(body)(context);
-        // A cancelled run makes the whole call a cancelled one, whatever the steps after it answered;
-        // the user is told once.
-        if (!context.RunCancelled()) return result;
-        corvane::TellCancelled(context);
-        return SCC_I_OPERATIONCANCELED;
-    });
+    return Guarded(
+        pvContext, failureCode,
+        [&](ProviderContext& context) {
+            context.output.Clear();
+            const SCCRTN result = std::forward<Body>(body)(context);
+            // A cancelled run makes the whole call a cancelled one, whatever the steps after it
+            // answered; the user is told once.
+            if (!context.RunCancelled()) return result;
+            corvane::TellCancelled(context);
+            return SCC_I_OPERATIONCANCELED;
+        },
+        call);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -386,11 +387,12 @@ namespace {
 
 // Until when (GetTickCount64) this process swallows a Ctrl+C: the one it sends to a child's console
 // reaches every process attached to that console, this one too while it is attached, and the
-// default handling of a process would end it.
-ULONGLONG swallowCtrlCUntil = 0;
+// default handling of a process would end it. The handler runs on a thread of its own, so the time is
+// read and written whole (on 32-bit Windows a plain 64-bit value could be read half written).
+std::atomic<ULONGLONG> swallowCtrlCUntil{0};
 
 BOOL WINAPI SwallowOwnCtrlC(DWORD event) {
-    return event == CTRL_C_EVENT && ::GetTickCount64() < swallowCtrlCUntil;
+    return event == CTRL_C_EVENT && ::GetTickCount64() < swallowCtrlCUntil.load();
 }
 
 // Attaching to another console is a state of the whole process: one send at a time.
@@ -414,7 +416,7 @@ bool ChildProcess::Interrupt() {
     // A process with a console of its own (a console host) cannot attach to the child's: AttachConsole
     // fails, and nothing is sent. An IDE has none.
     if (!::AttachConsole(impl_->processId)) return false;
-    swallowCtrlCUntil = ::GetTickCount64() + 5000;
+    swallowCtrlCUntil.store(::GetTickCount64() + 5000);
     const bool sent = ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE;
     ::FreeConsole();
     return sent;
