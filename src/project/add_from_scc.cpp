@@ -136,7 +136,7 @@ std::vector<RepositoryItem> FolderListingOf(const std::string& listing, std::siz
         if (!item.folder) {
             // /name/revision/date/options/tag
             std::size_t field = nameEnd;
-            for (int skip = 0; skip < 3 && field != std::string::npos; ++skip)
+            for (int skip = 0; skip < 2 && field != std::string::npos; ++skip)
                 field = line.find('/', field + 1);
             if (field != std::string::npos) {
                 const std::size_t end = line.find('/', field + 1);
@@ -328,9 +328,9 @@ class Fetch {
           destination_(destination.empty() ? std::string() : WithTrailingSeparator(destination)) {}
 
     void Run(const std::vector<PickedFile>& picks) {
-        for (const PickedFile& pick : picks) {
+        for (index_ = 0; index_ < picks.size(); ++index_) {
             if (context_.RunCancelled()) return;
-            Place(pick);
+            Place(picks[index_]);
         }
         // The files still to fetch, one update per folder.
         for (const auto& [folder, files] : updates_) {
@@ -347,7 +347,16 @@ class Fetch {
         }
     }
 
-    const std::vector<std::string>& Answered() const { return answered_; }
+    // The names of the files now in place, in the order they were picked.
+    std::vector<std::string> Answered() const {
+        std::vector<std::pair<std::size_t, std::string>> inOrder = answered_;
+        std::stable_sort(inOrder.begin(), inOrder.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> names;
+        for (auto& answer : inOrder)
+            names.push_back(std::move(answer.second));
+        return names;
+    }
     SCCRTN Result() const { return result_; }
 
   private:
@@ -355,6 +364,7 @@ class Fetch {
         std::string name;
         std::string answer;
         std::string shown; // the file's repository path, for messages
+        std::size_t index = 0; // its place among the picks
     };
 
     void Failed(SCCRTN code) {
@@ -446,7 +456,7 @@ class Fetch {
                                  (DiffersFromRecord(target, *record) ? " with changes of yours" : "") +
                                  "; it was left as it is",
                              SCC_MSG_INFO);
-                answered_.push_back(answer);
+                answered_.emplace_back(index_, answer);
                 return false;
             }
         }
@@ -475,7 +485,7 @@ class Fetch {
         }
         if (!InTheWay(folder, pick, answer, true)) return;
         auto& files = updates_[folder];
-        files.push_back(Pending{pick.name, answer, Shown(pick)});
+        files.push_back(Pending{pick.name, answer, Shown(pick), index_});
     }
 
     void CheckoutInto(const PickedFile& pick, const std::string& answer) {
@@ -504,7 +514,7 @@ class Fetch {
             return;
         }
         entries_.erase(destination_);
-        Check(destination_, Pending{pick.name, answer, Shown(pick)});
+        Check(destination_, Pending{pick.name, answer, Shown(pick), index_});
     }
 
     // Answers a file that is now there and controlled; tells the user of one that is not.
@@ -512,7 +522,7 @@ class Fetch {
         entries_.erase(folder);
         const EntryRecord* record = RecordOf(folder, file.name);
         if (record != nullptr && platform::IsPlainFile(folder + file.name)) {
-            answered_.push_back(file.answer);
+            answered_.emplace_back(file.index, file.answer);
             return;
         }
         if (context_.RunCancelled()) return;
@@ -523,7 +533,8 @@ class Fetch {
     const std::string module_;
     const std::string project_;
     const std::string destination_;
-    std::vector<std::string> answered_;
+    std::vector<std::pair<std::size_t, std::string>> answered_;
+    std::size_t index_ = 0;
     std::set<std::string> taken_;
     std::set<std::string> failedLevels_;
     std::map<std::string, EntriesMap> entries_;
