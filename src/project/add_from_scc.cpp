@@ -620,7 +620,12 @@ SCCRTN AddFromScc(ProviderContext& context, HWND hWnd, LPLONG count, LPCSTR** na
         items = FolderListingOf(text, header);
         return true;
     });
-    if (dialog.DoModal(hWnd) != platform::ui::kIdOk) return SCC_I_OPERATIONCANCELED;
+    const int ended = dialog.DoModal(hWnd);
+    if (ended == -1) {
+        ReportError(context, "The Add from Source Control window could not be shown; nothing was added");
+        return SCC_E_NONSPECIFICERROR;
+    }
+    if (ended != platform::ui::kIdOk) return SCC_I_OPERATIONCANCELED;
 
     Fetch fetch(context, module, destination);
     {

@@ -226,6 +226,10 @@ TEST_F(AddFromSccLocalTest, CancelAndFailedListingsFetchNothing) {
     EXPECT_EQ(SCC_I_OPERATIONCANCELED, AddFromScc(names));
     EXPECT_TRUE(names.empty());
 
+    // A window that cannot be shown (nothing answers it) is no cancel of the user's: an error line.
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, AddFromScc(names));
+    EXPECT_TRUE(Said(SCC_MSG_ERROR, "window could not be shown; nothing was added"));
+
     // A folder whose listing fails when the user opens it: the user is told, the folder stays closed.
     OnWindow([&](CDlgAddFromScc& dialog) {
         ASSERT_EQ(0, Shell("rm -rf " + ShellQuote(repository_ + "/work/deep")));
