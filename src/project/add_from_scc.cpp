@@ -237,7 +237,8 @@ void CDlgAddFromScc::Refill(std::size_t selected) {
     int selectedRow = -1;
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         const Node& n = nodes_[rows_[r]];
-        const std::string indent(static_cast<std::size_t>(n.depth) * 4, ' ');
+        // A level's indent is wider than a file's mark, so that a file is never taken for a sub-folder.
+        const std::string indent(static_cast<std::size_t>(n.depth) * 8, ' ');
         const std::string mark = n.isFolder ? (n.open ? "[-] " : "[+] ") : "     ";
         InsertRow(IDC_ADDFROMSCC_LIST, {indent + mark + n.name, n.picked ? "Yes" : ""});
         if (rows_[r] == selected) selectedRow = static_cast<int>(r);

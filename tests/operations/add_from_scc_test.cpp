@@ -129,8 +129,9 @@ TEST_P(AddFromSccTest, PicksInSeveralFoldersLandControlledInTheWorkingCopyAndInT
 
     // The top folder as the window opened: folders first, nothing below them listed yet.
     EXPECT_EQ((std::vector<std::string>{"[+] deep", "[+] sub dir", "     a.txt", "     logo.bin"}), before);
-    EXPECT_EQ((std::vector<std::string>{"[-] deep", "    [-] er", "             x.txt | Yes", "         y.txt",
-                                        "[-] sub dir", "         c d.txt | Yes", "     a.txt", "     logo.bin | Yes"}),
+    EXPECT_EQ((std::vector<std::string>{"[-] deep", "        [-] er", "                     x.txt | Yes",
+                                        "             y.txt", "[-] sub dir", "             c d.txt | Yes", "     a.txt",
+                                        "     logo.bin | Yes"}),
               opened);
 
     // Names relative to the project folder; each file controlled, read-only, the binary byte for byte.
