@@ -498,12 +498,13 @@ class Fetch {
         }
         const std::string leaf = parent.substr(cut + 1);
         parent = parent.substr(0, cut + 1);
-        if (!IsFolderAt(destination_)) {
-            // The IDE may name a folder it has not made yet.
-            for (std::size_t i = 1; i < destination_.size(); ++i)
-                if (platform::IsSeparator(destination_[i]) && !IsFolderAt(destination_.substr(0, i)))
-                    platform::CreateFolder(destination_.substr(0, i));
-        }
+        // The IDE may name a folder whose parents are not there yet. The folder itself is left to the
+        // checkout: a folder it makes inside a working folder it registers there as a sub-folder, so
+        // that an update of that working copy reaches the fetched files too (a folder that was already
+        // there becomes a working folder of its own, which its own updates keep up to date).
+        for (std::size_t i = 1; i < parent.size(); ++i)
+            if (platform::IsSeparator(parent[i]) && !IsFolderAt(parent.substr(0, i)))
+                platform::CreateFolder(parent.substr(0, i));
         std::string list;
         AppendToFileList(list, module_ + "/" + pick.Path());
         context_.workingDirectory = parent;

@@ -214,6 +214,32 @@ TEST_F(AddFromSccLocalTest, TheUsersFilesAreNeverReplacedAndAFolderOfAnotherModu
     EXPECT_EQ(SCC_STATUS_CONTROLLED, Status(Path("deep/y.txt")));
 }
 
+TEST_F(AddFromSccLocalTest, IntoANewSubFolderOfAnotherModulesWorkingCopy) {
+    MakeRepository();
+    // The IDE's folder is new, inside a working copy of another module: it becomes a working folder of
+    // work/deep registered in that working copy, so that its updates reach the fetched file.
+    const std::string source = scratch_.Sub("import-lib");
+    WriteFile(source + "/l.c", "l\n");
+    ASSERT_EQ(0, Shell("cd " + ShellQuote(source) + " && " + RealCvs() + " -Q -d " + ShellQuote(root_) +
+                       " import -m lib lib vendor start"));
+    const std::string lib = OtherCheckout("lib", "lib");
+    ASSERT_EQ(SCC_I_SHARESUBPROJOK, SccSetOption(context_, SCC_OPT_SHARESUBPROJ, 0));
+    OnWindow([&](CDlgAddFromScc& dialog) {
+        Activate(dialog, {"deep", "y.txt"});
+        EXPECT_TRUE(dialog.Press(ui::kIdOk));
+    });
+    std::vector<std::string> names;
+    EXPECT_EQ(SCC_OK, AddFromScc(names, lib + "/borrowed")) << ::testing::PrintToString(textOut_.texts);
+    EXPECT_EQ((std::vector<std::string>{"y.txt"}), names);
+    EXPECT_EQ("y\n", ReadFile(lib + "/borrowed/y.txt"));
+    EXPECT_EQ("l\n", ReadFile(lib + "/l.c"));
+    WriteFile(other_ + "/deep/y.txt", "y\ntheirs\n");
+    ASSERT_EQ(0, Cvs(other_, "commit -m theirs deep/y.txt"));
+    std::string updated;
+    ASSERT_EQ(0, Cvs(lib, "update", &updated));
+    EXPECT_EQ("y\ntheirs\n", ReadFile(lib + "/borrowed/y.txt")) << updated;
+}
+
 TEST_F(AddFromSccLocalTest, CancelAndFailedListingsFetchNothing) {
     MakeRepository();
     const Snapshot before = UserFiles(TakeSnapshot(workDir_));
