@@ -94,7 +94,8 @@ std::string RepositoryOf(const std::string& folder) {
 // `wanted` (relative to the repository's top).
 bool SameRepositoryFolder(const std::string& repository, const std::string& wanted) {
     if (repository == wanted) return true;
-    const bool full = !repository.empty() && (repository.front() == '/' || repository.find(':') != std::string::npos);
+    const bool full =
+        !repository.empty() && (repository.front() == '/' || repository.find(':') != std::string::npos);
     return full && repository.size() > wanted.size() &&
            repository.compare(repository.size() - wanted.size(), wanted.size(), wanted) == 0 &&
            repository[repository.size() - wanted.size() - 1] == '/';
@@ -140,7 +141,8 @@ std::vector<RepositoryItem> FolderListingOf(const std::string& listing, std::siz
                 field = line.find('/', field + 1);
             if (field != std::string::npos) {
                 const std::size_t end = line.find('/', field + 1);
-                item.options = line.substr(field + 1, end == std::string::npos ? std::string::npos : end - field - 1);
+                item.options =
+                    line.substr(field + 1, end == std::string::npos ? std::string::npos : end - field - 1);
             }
         }
         (item.folder ? folders : files).push_back(std::move(item));
@@ -150,7 +152,8 @@ std::vector<RepositoryItem> FolderListingOf(const std::string& listing, std::siz
     };
     std::stable_sort(folders.begin(), folders.end(), byName);
     std::stable_sort(files.begin(), files.end(), byName);
-    folders.insert(folders.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
+    folders.insert(folders.end(), std::make_move_iterator(files.begin()),
+                   std::make_move_iterator(files.end()));
     return folders;
 }
 
@@ -160,7 +163,8 @@ CDlgAddFromScc::CDlgAddFromScc(std::string module, Lister list)
     platform::ui::Control& tree = Add(IDC_ADDFROMSCC_LIST, ControlKind::ListView);
     tree.clientWidth = 400;
     tree.resize = platform::ui::kGrowWidth | platform::ui::kGrowHeight;
-    Add(IDC_ADDFROMSCC_SUMMARY, ControlKind::Static).resize = platform::ui::kFollowBottom | platform::ui::kGrowWidth;
+    Add(IDC_ADDFROMSCC_SUMMARY, ControlKind::Static).resize =
+        platform::ui::kFollowBottom | platform::ui::kGrowWidth;
     Add(IDC_ADDFROMSCC_TOGGLE, ControlKind::Button, "Open").resize = platform::ui::kFollowBottom;
     Add(platform::ui::kIdOk, ControlKind::Button, "Add").resize =
         platform::ui::kFollowRight | platform::ui::kFollowBottom;
@@ -175,8 +179,8 @@ CDlgAddFromScc::CDlgAddFromScc(std::string module, Lister list)
 
 bool CDlgAddFromScc::OnInitDialog() {
     Dialog::OnInitDialog();
-    SetText(IDC_ADDFROMSCC_PROMPT, "Pick the files of " + module_ +
-                                       " to add. Double-click a folder to open it, a file to pick it.");
+    SetText(IDC_ADDFROMSCC_PROMPT,
+            "Pick the files of " + module_ + " to add. Double-click a folder to open it, a file to pick it.");
     SetListViewStyle(IDC_ADDFROMSCC_LIST, platform::ui::kLvGridLines | platform::ui::kLvFullRowSelect);
     const int width = ClientWidth(IDC_ADDFROMSCC_LIST);
     const int pickedWidth = 70;
@@ -191,8 +195,7 @@ bool CDlgAddFromScc::OnInitDialog() {
 bool CDlgAddFromScc::List(std::size_t node) {
     if (nodes_[node].listed) return true;
     const std::string folder =
-        node == 0 ? std::string()
-                  : PickedFile{nodes_[node].folder, nodes_[node].name}.Path();
+        node == 0 ? std::string() : PickedFile{nodes_[node].folder, nodes_[node].name}.Path();
     std::vector<RepositoryItem> items;
     std::string error;
     if (!list_(folder, items, error)) {
@@ -264,7 +267,8 @@ void CDlgAddFromScc::Toggle(std::size_t node) {
     nodes_[node].picked = !nodes_[node].picked;
     const auto row = std::find(rows_.begin(), rows_.end(), node);
     if (row != rows_.end())
-        SetCell(IDC_ADDFROMSCC_LIST, static_cast<int>(row - rows_.begin()), 1, nodes_[node].picked ? "Yes" : "");
+        SetCell(IDC_ADDFROMSCC_LIST, static_cast<int>(row - rows_.begin()), 1,
+                nodes_[node].picked ? "Yes" : "");
     ShowState();
 }
 
@@ -280,7 +284,8 @@ void CDlgAddFromScc::ShowState() {
         return;
     }
     const Node& n = nodes_[node];
-    SetText(IDC_ADDFROMSCC_TOGGLE, n.isFolder ? (n.open ? "Close" : "Open") : (n.picked ? "Leave out" : "Pick"));
+    SetText(IDC_ADDFROMSCC_TOGGLE,
+            n.isFolder ? (n.open ? "Close" : "Open") : (n.picked ? "Leave out" : "Pick"));
     Enable(IDC_ADDFROMSCC_TOGGLE, true);
 }
 
@@ -300,8 +305,10 @@ std::vector<PickedFile> CDlgAddFromScc::Picked() const {
 
 void CDlgAddFromScc::OnCommand(int id, Notify what) {
     if (id == IDC_ADDFROMSCC_LIST) {
-        if (what == Notify::DoubleClicked) Toggle(SelectedNode());
-        else if (what == Notify::SelectionChanged) ShowState();
+        if (what == Notify::DoubleClicked)
+            Toggle(SelectedNode());
+        else if (what == Notify::SelectionChanged)
+            ShowState();
         return;
     }
     if (id == IDC_ADDFROMSCC_TOGGLE) {
@@ -325,7 +332,8 @@ namespace {
 class Fetch {
   public:
     Fetch(ProviderContext& context, std::string module, std::string destination)
-        : context_(context), module_(std::move(module)), project_(WithTrailingSeparator(context.localProjectPath)),
+        : context_(context), module_(std::move(module)),
+          project_(WithTrailingSeparator(context.localProjectPath)),
           destination_(destination.empty() ? std::string() : WithTrailingSeparator(destination)) {}
 
     void Run(const std::vector<PickedFile>& picks) {
@@ -340,7 +348,8 @@ class Fetch {
             for (const Pending& file : files)
                 names.push_back(file.name);
             context_.workingDirectory = folder;
-            if (context_.UpdateBatches(names, [&](const FileBatch&) { Failed(ReportFailedRun(context_)); }) != 0 &&
+            if (context_.UpdateBatches(names, [&](const FileBatch&) { Failed(ReportFailedRun(context_)); }) !=
+                    0 &&
                 context_.RunCancelled())
                 return;
             for (const Pending& file : files)
@@ -364,7 +373,7 @@ class Fetch {
     struct Pending {
         std::string name;
         std::string answer;
-        std::string shown; // the file's repository path, for messages
+        std::string shown;     // the file's repository path, for messages
         std::size_t index = 0; // its place among the picks
     };
 
@@ -379,11 +388,14 @@ class Fetch {
     std::string Shown(const PickedFile& pick) const { return module_ + "/" + pick.Path(); }
 
     void Place(const PickedFile& pick) {
-        const std::string ownPlace = project_ + (pick.folder.empty() ? std::string() : LocalForm(pick.folder) + platform::kSeparator);
+        const std::string ownPlace =
+            project_ + (pick.folder.empty() ? std::string() : LocalForm(pick.folder) + platform::kSeparator);
         const bool intoDestination = !destination_.empty() && destination_ != ownPlace;
-        const std::string answer = intoDestination || destination_ == ownPlace ? pick.name : LocalForm(pick.Path());
+        const std::string answer =
+            intoDestination || destination_ == ownPlace ? pick.name : LocalForm(pick.Path());
         if (!taken_.insert(answer).second) {
-            Refuse(Shown(pick) + " was not fetched: another picked file of the same name goes to the same place");
+            Refuse(Shown(pick) +
+                   " was not fetched: another picked file of the same name goes to the same place");
             return;
         }
         if (!intoDestination) {
@@ -425,7 +437,8 @@ class Fetch {
                 return false;
             }
             if (!IsFolderAt(project_ + level) && !platform::CreateFolder(project_ + level)) {
-                Refuse(Shown(pick) + " was not fetched: the folder " + project_ + level + " could not be made",
+                Refuse(Shown(pick) + " was not fetched: the folder " + project_ + level +
+                           " could not be made",
                        SCC_E_ACCESSFAILURE);
                 failedLevels_.insert(level);
                 return false;
@@ -461,8 +474,8 @@ class Fetch {
                 return false;
             }
         }
-        Refuse(target + " is in the way and not under source control; it was left as it is and " + Shown(pick) +
-                   " was not fetched",
+        Refuse(target + " is in the way and not under source control; it was left as it is and " +
+                   Shown(pick) + " was not fetched",
                SCC_E_FILEALREADYEXISTS);
         return false;
     }
@@ -509,7 +522,8 @@ class Fetch {
         AppendToFileList(list, module_ + "/" + pick.Path());
         context_.workingDirectory = parent;
         std::uint32_t exitCode = 1;
-        const int run = context_.RunCvsShowingProgress(" checkout -d " + QuoteArgument(leaf) + list, exitCode);
+        const int run =
+            context_.RunCvsShowingProgress(" checkout -d " + QuoteArgument(leaf) + list, exitCode);
         context_.HideAdminFoldersBelow(destination_);
         if (run != kRunOk || exitCode != 0) {
             Failed(ReportFailedRun(context_));
@@ -528,7 +542,8 @@ class Fetch {
             return;
         }
         if (context_.RunCancelled()) return;
-        Refuse(file.shown + " could not be fetched into " + folder + (LastRunWords(context_).empty() ? std::string() : ": " + LastRunWords(context_)));
+        Refuse(file.shown + " could not be fetched into " + folder +
+               (LastRunWords(context_).empty() ? std::string() : ": " + LastRunWords(context_)));
     }
 
     ProviderContext& context_;
@@ -545,7 +560,8 @@ class Fetch {
 };
 
 // Gives the IDE the names in one block of the provider's: the pointers, then the texts.
-void AnswerNames(ProviderContext& context, const std::vector<std::string>& names, LPLONG count, LPCSTR** array) {
+void AnswerNames(ProviderContext& context, const std::vector<std::string>& names, LPLONG count,
+                 LPCSTR** array) {
     *count = static_cast<LONG>(names.size());
     if (names.empty()) return;
     std::size_t size = names.size() * sizeof(LPCSTR);
@@ -583,7 +599,8 @@ SCCRTN AddFromScc(ProviderContext& context, HWND hWnd, LPLONG count, LPCSTR** na
         return SCC_OK;
     }
     std::string destination;
-    if (context.shareSubProject && *count == 1 && names != nullptr && *names != nullptr && (*names)[0] != nullptr)
+    if (context.shareSubProject && *count == 1 && names != nullptr && *names != nullptr &&
+        (*names)[0] != nullptr)
         destination = IdeText((*names)[0], SCC_MAX_PATH);
     while (destination.size() > 1 && platform::IsSeparator(destination.back()))
         destination.pop_back();
@@ -611,17 +628,18 @@ SCCRTN AddFromScc(ProviderContext& context, HWND hWnd, LPLONG count, LPCSTR** na
     std::string top;
     if (!listFolder(std::string(), top)) return ReportFailedRun(context);
 
-    CDlgAddFromScc dialog(module, [&](const std::string& path, std::vector<RepositoryItem>& items, std::string& error) {
-        std::string text;
-        if (path.empty()) {
-            text = top;
-        } else if (!listFolder(path, text)) {
-            error = LastRunWords(context);
-            return false;
-        }
-        items = FolderListingOf(text, header);
-        return true;
-    });
+    CDlgAddFromScc dialog(
+        module, [&](const std::string& path, std::vector<RepositoryItem>& items, std::string& error) {
+            std::string text;
+            if (path.empty()) {
+                text = top;
+            } else if (!listFolder(path, text)) {
+                error = LastRunWords(context);
+                return false;
+            }
+            items = FolderListingOf(text, header);
+            return true;
+        });
     const int ended = dialog.DoModal(hWnd);
     if (ended == -1) {
         ReportError(context, "The Add from Source Control window could not be shown; nothing was added");

@@ -207,9 +207,9 @@ SCCRTN SccRename(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName, LPCSTR lpNewNam
 }
 
 SCCRTN SccAddFromScc(LPVOID pvContext, HWND hWnd, LPLONG lpnFiles, LPCSTR** lplpFileNames) {
-    return Operation(pvContext, {hWnd, "Add from Source Control"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
-        return corvane::AddFromScc(c, hWnd, lpnFiles, lplpFileNames);
-    });
+    return Operation(
+        pvContext, {hWnd, "Add from Source Control"}, SCC_E_NONSPECIFICERROR,
+        [&](ProviderContext& c) { return corvane::AddFromScc(c, hWnd, lpnFiles, lplpFileNames); });
 }
 
 SCCRTN SccGetCommandOptions(LPVOID, HWND, enum SCCCOMMAND iCommand, LPCMDOPTS* ppvOptions) {

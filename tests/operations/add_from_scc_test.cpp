@@ -130,8 +130,8 @@ TEST_P(AddFromSccTest, PicksInSeveralFoldersLandControlledInTheWorkingCopyAndInT
     // The top folder as the window opened: folders first, nothing below them listed yet.
     EXPECT_EQ((std::vector<std::string>{"[+] deep", "[+] sub dir", "     a.txt", "     logo.bin"}), before);
     EXPECT_EQ((std::vector<std::string>{"[-] deep", "        [-] er", "                     x.txt | Yes",
-                                        "             y.txt", "[-] sub dir", "             c d.txt | Yes", "     a.txt",
-                                        "     logo.bin | Yes"}),
+                                        "             y.txt", "[-] sub dir", "             c d.txt | Yes",
+                                        "     a.txt", "     logo.bin | Yes"}),
               opened);
 
     // Names relative to the project folder; each file controlled, read-only, the binary byte for byte.
@@ -143,7 +143,7 @@ TEST_P(AddFromSccTest, PicksInSeveralFoldersLandControlledInTheWorkingCopyAndInT
         EXPECT_TRUE(IsReadOnly(Path(name))) << name;
         EXPECT_EQ(SCC_STATUS_CONTROLLED, Status(Path(name))) << name;
     }
-    EXPECT_NE(std::string::npos, ReadFile(Path("CVS/Entries")).find("/logo.bin/1.1/")) ;
+    EXPECT_NE(std::string::npos, ReadFile(Path("CVS/Entries")).find("/logo.bin/1.1/"));
     EXPECT_NE(std::string::npos, ReadFile(Path("CVS/Entries")).find("/-kb/"));
     // The folders are part of the working copy; what was not picked was not fetched.
     EXPECT_FALSE(Exists(Path("deep/y.txt")));
@@ -202,7 +202,8 @@ TEST_F(AddFromSccLocalTest, TheUsersFilesAreNeverReplacedAndAFolderOfAnotherModu
     EXPECT_EQ(SCC_E_NONSPECIFICERROR, AddFromScc(names, Path("sub dir")));
     EXPECT_TRUE(names.empty());
     EXPECT_FALSE(Exists(Path("sub dir/y.txt")));
-    EXPECT_TRUE(Said(SCC_MSG_ERROR, "can hold files of that folder only")) << ::testing::PrintToString(textOut_.texts);
+    EXPECT_TRUE(Said(SCC_MSG_ERROR, "can hold files of that folder only"))
+        << ::testing::PrintToString(textOut_.texts);
 
     // The IDE's folder is the file's own place in the working copy: fetched there, name without folder.
     OnWindow([&](CDlgAddFromScc& dialog) {
@@ -269,7 +270,8 @@ TEST_F(AddFromSccLocalTest, CancelAndFailedListingsFetchNothing) {
     const auto& shown = ui::Headless::Instance().History();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(ui::Request::Kind::MessageBox, shown.back().kind);
-    EXPECT_NE(std::string::npos, shown.back().text.find("The folder work/deep could not be listed")) << shown.back().text;
+    EXPECT_NE(std::string::npos, shown.back().text.find("The folder work/deep could not be listed"))
+        << shown.back().text;
 
     // The project's own folder cannot be listed: an error, no window.
     const std::size_t windows = ui::Headless::Instance().Count();
@@ -292,11 +294,12 @@ TEST(AddFromSccWindow, ListsLazilyPicksInSeveralFoldersAndRefusesAnEmptyPick) {
         {"src/lib", {{"l.h", false, ""}}},
     };
     std::vector<std::string> listed;
-    CDlgAddFromScc dialog("app", [&](const std::string& folder, std::vector<RepositoryItem>& items, std::string&) {
-        listed.push_back(folder);
-        items = tree[folder];
-        return true;
-    });
+    CDlgAddFromScc dialog("app",
+                          [&](const std::string& folder, std::vector<RepositoryItem>& items, std::string&) {
+                              listed.push_back(folder);
+                              items = tree[folder];
+                              return true;
+                          });
     ui::Headless::Instance().PushResponder([&](ui::Request& request) {
         auto* d = ui::DialogOf<CDlgAddFromScc>(request);
         EXPECT_EQ(&dialog, d);
@@ -355,7 +358,8 @@ TEST(AddFromSccWindow, FolderListingsKeepSafeNamesAndTheKeywordMode) {
     const std::vector<RepositoryItem> items = FolderListingOf(listing, 1);
     std::vector<std::string> shown;
     for (const RepositoryItem& item : items)
-        shown.push_back((item.folder ? "D " : "F ") + item.name + (item.options.empty() ? "" : " " + item.options));
+        shown.push_back((item.folder ? "D " : "F ") + item.name +
+                        (item.options.empty() ? "" : " " + item.options));
     EXPECT_EQ((std::vector<std::string>{"D Alpha", "D zeta", "F a name.txt", "F b.bin -kb", "F CVS"}), shown);
     // Without a header the first line counts.
     EXPECT_EQ(1u, FolderListingOf("D/x////\n", 0).size());

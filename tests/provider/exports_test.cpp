@@ -105,7 +105,7 @@ TEST(Exports, TrivialExports) {
     auto setOption = provider.Get<SCCRTN (*)(LPVOID, LONG, LONG)>("SccSetOption");
     for (LONG option : {1, 2, 3, 4, 5, 6, 0, 99})
         for (LONG value : {0, 1, -1})
-            EXPECT_EQ(option == SCC_OPT_SHARESUBPROJ                 ? SCC_I_SHARESUBPROJOK
+            EXPECT_EQ(option == SCC_OPT_SHARESUBPROJ                   ? SCC_I_SHARESUBPROJOK
                       : option == SCC_OPT_HASCANCELMODE && value != -1 ? SCC_OK
                                                                        : SCC_E_OPNOTSUPPORTED,
                       setOption(ctx, option, value))

@@ -621,15 +621,18 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                return true;
            });
 
-    Define("sharesubproj", "sharesubproj  - SccSetOption(SCC_OPT_SHARESUBPROJ): the IDE names the folder of addfromscc",
+    Define("sharesubproj",
+           "sharesubproj  - SccSetOption(SCC_OPT_SHARESUBPROJ): the IDE names the folder of addfromscc",
            [this](const std::vector<std::string>&) {
                if (!EnsureInitialized()) return false;
-               PrintCode("SccSetOption", library_.Get<SetOptionFn>("SccSetOption")(context_, SCC_OPT_SHARESUBPROJ, 0));
+               PrintCode("SccSetOption",
+                         library_.Get<SetOptionFn>("SccSetOption")(context_, SCC_OPT_SHARESUBPROJ, 0));
                return true;
            });
 
     Define("addfromscc",
-           "addfromscc [folder]  - SccAddFromScc (into the folder, as after sharesubproj); prints the names, then "
+           "addfromscc [folder]  - SccAddFromScc (into the folder, as after sharesubproj); prints the names, "
+           "then "
            "frees them",
            [this](const std::vector<std::string>& args) {
                if (args.size() > 2 || !EnsureInitialized()) return false;
