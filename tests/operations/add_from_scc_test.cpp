@@ -111,6 +111,14 @@ class AddFromSccFixture : public OperationsTest {
     std::string other_;
 };
 
+// Cancel mode's text-out: once armed, the IDE answers cancel to every call (the first is the first
+// line the fetch's first client run prints, or its first poll).
+bool cancelArmed = false;
+LONG CancelArmedTextOut(LPSTR text, LONG kind) {
+    RecordTextOut(text, kind);
+    return cancelArmed ? SCC_MSG_RTN_CANCEL : SCC_MSG_RTN_OK;
+}
+
 class AddFromSccTest : public OnEveryRoot<AddFromSccFixture> {};
 class AddFromSccLocalTest : public AddFromSccFixture {};
 
@@ -239,6 +247,30 @@ TEST_F(AddFromSccLocalTest, IntoANewSubFolderOfAnotherModulesWorkingCopy) {
     std::string updated;
     ASSERT_EQ(0, Cvs(lib, "update", &updated));
     EXPECT_EQ("y\ntheirs\n", ReadFile(lib + "/borrowed/y.txt")) << updated;
+}
+
+TEST_F(AddFromSccLocalTest, AFetchTheIdeCancelsAnswersCancelledWithNoNames) {
+    MakeRepository();
+    ASSERT_EQ(SCC_OK, SccSetOption(context_, SCC_OPT_HASCANCELMODE, SCC_OPT_HCM_YES));
+    Context().textOutCallback = &CancelArmedTextOut;
+    cancelArmed = false;
+    OnWindow([&](CDlgAddFromScc& dialog) {
+        Activate(dialog, {"logo.bin", "deep", "y.txt"});
+        EXPECT_TRUE(dialog.Press(ui::kIdOk));
+        cancelArmed = true;
+    });
+    std::vector<std::string> names;
+    const SCCRTN result = AddFromScc(names);
+    cancelArmed = false;
+    EXPECT_EQ(SCC_I_OPERATIONCANCELED, result);
+    EXPECT_TRUE(names.empty());
+    // The first run, which adds the folder deep to the working copy, is the last: no file was fetched,
+    // nothing of the user's changed, and the working copy is the client's own.
+    EXPECT_FALSE(Exists(Path("logo.bin")));
+    EXPECT_FALSE(Exists(Path("deep/y.txt")));
+    EXPECT_EQ(ReadFile(workDir_ + "/a.txt"), "one\n");
+    EXPECT_EQ(0, Cvs(workDir_, "-n update"));
+    EXPECT_TRUE(Context().addedFromSccNames.empty());
 }
 
 TEST_F(AddFromSccLocalTest, CancelAndFailedListingsFetchNothing) {
