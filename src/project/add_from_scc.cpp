@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "project/admin_files.h"
 #include "resources/resource.h"
 #include "workcopy/entries.h"
 #include "workcopy/relative_names.h"
@@ -76,18 +77,6 @@ bool IsFolderAt(const std::string& path) {
 
 bool IsWorkingFolder(const std::string& folder) {
     return platform::IsPlainFile(folder + "CVS" + platform::kSeparator + "Entries");
-}
-
-// The first line of a working folder's CVS/Repository: its folder in the repository.
-std::string RepositoryOf(const std::string& folder) {
-    platform::ReadOnlyFile file;
-    if (!file.Open(folder + "CVS" + platform::kSeparator + "Repository")) return std::string();
-    char buffer[4096];
-    std::size_t got = 0;
-    if (!file.Read(buffer, sizeof buffer, got)) return std::string();
-    std::string text(buffer, got);
-    std::size_t start = 0;
-    return ModulePath(LineAt(text, start));
 }
 
 // Whether a working folder's repository folder (relative, or a full path in the repository) is
@@ -405,7 +394,7 @@ class Fetch {
         }
         const std::string wanted = module_ + (pick.folder.empty() ? std::string() : "/" + pick.folder);
         if (IsWorkingFolder(destination_)) {
-            const std::string holds = RepositoryOf(destination_);
+            const std::string holds = ModulePath(AdminFileLine(destination_, "Repository"));
             if (!SameRepositoryFolder(holds, wanted)) {
                 Refuse(Shown(pick) + " was not fetched: " + destination_ +
                        " is a working folder of the repository folder " + holds +
