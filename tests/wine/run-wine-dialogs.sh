@@ -810,6 +810,9 @@ if session_ran; then
   [ "$(tr -d '\r' <"$shelf/tools/deep/build.txt")" = build ] || fail "tools/deep/build.txt is not the repository's text"
   ! has_write_bits "$shelf/tools/deep/build.txt" || fail "tools/deep/build.txt was fetched writable"
   tr -d '\r' <"$shelf/CVS/Entries" | grep -qx 'D/tools////' || fail "tools is not part of the working copy"
+  checks=$((checks + 2))
+  is_hidden "$shelf/tools/deep/CVS" || fail "tools\\deep\\CVS is not hidden"
+  is_hidden "$drive/work/elsewhere/notes/CVS" || fail "C:\\work\\elsewhere\\notes\\CVS is not hidden"
   [ "$(tr -d '\r' <"$drive/work/elsewhere/notes/CVS/Repository")" = shelf/docs ] ||
     fail "C:\\work\\elsewhere\\notes did not become a working folder of shelf/docs"
   expect_file "$drive/work/elsewhere/notes/release notes.txt"
