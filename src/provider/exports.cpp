@@ -8,6 +8,7 @@
 #include "operations/info_windows.h"
 #include "operations/operations.h"
 #include "platform/ui.h"
+#include "project/add_from_scc.h"
 #include "project/project.h"
 #include "provider/lifecycle.h"
 #include "settings/options.h"
@@ -206,13 +207,10 @@ SCCRTN SccRename(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName, LPCSTR lpNewNam
                      [&](ProviderContext& c) { return corvane::RenameFile(c, lpFileName, lpNewName); });
 }
 
-SCCRTN SccAddFromScc(LPVOID, HWND hWnd, LPLONG, LPCSTR**) {
-    try {
-        platform::ui::MessageBox(hWnd, "Because of the property of CVS,you can't browse the repository",
-                                 "Error", platform::ui::kMbOk);
-    } catch (...) {
-    }
-    return SCC_OK;
+SCCRTN SccAddFromScc(LPVOID pvContext, HWND hWnd, LPLONG lpnFiles, LPCSTR** lplpFileNames) {
+    return Operation(
+        pvContext, {hWnd, "Add from Source Control"}, SCC_E_NONSPECIFICERROR,
+        [&](ProviderContext& c) { return corvane::AddFromScc(c, hWnd, lpnFiles, lplpFileNames); });
 }
 
 SCCRTN SccGetCommandOptions(LPVOID, HWND, enum SCCCOMMAND iCommand, LPCMDOPTS* ppvOptions) {

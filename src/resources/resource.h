@@ -104,4 +104,11 @@
 #define IDC_PROGRESS_LINE 4181
 #define IDC_PROGRESS_ELAPSED 4182
 
+// Add from Source Control (CDlgAddFromScc): the project's folders and files in the repository
+#define IDD_ADDFROMSCC 4700
+#define IDC_ADDFROMSCC_PROMPT 4750
+#define IDC_ADDFROMSCC_LIST 4751
+#define IDC_ADDFROMSCC_SUMMARY 4752
+#define IDC_ADDFROMSCC_TOGGLE 4753
+
 #endif

@@ -570,8 +570,6 @@ mkdir -p "$drive/work/lib2" "$drive/work/foreign/CVS"
 session_start conflict <<'EOF'
 echo -- open foreign
 open foreign C:\work\foreign
-echo -- addfromscc
-addfromscc
 echo -- open
 open lib C:\work\lib
 echo -- checkin merged
@@ -584,7 +582,6 @@ echo -- close
 close
 EOF
 foreign='text=Please rename the folder named "CVS" under the project folder'
-browse="text=Because of the property of CVS,you can't browse the repository"
 question='starts=There are some errors when committing.'
 taken='text=There is a project with the same name in the repository.'
 show "$foreign" 'the message of a foreign CVS folder' 60
@@ -592,10 +589,6 @@ shot 08-foreign-cvs-folder "$foreign"
 holds "$foreign" 'window #32770 "Error"'
 keys Return
 closed "$foreign" 'the message of a foreign CVS folder'
-show "$browse" 'the message of SccAddFromScc'
-shot 09-cannot-browse-repository "$browse"
-keys Return
-closed "$browse" 'the message of SccAddFromScc'
 show "$question" 'the check-in conflict question' 60
 shot 10-checkin-conflict "$question"
 holds "$question" 'control 65535 Static "There are some errors when committing.\nDo you want to update your local file(s) with the file(s) in repository?\nThey will be merged together if they are different."' \
@@ -612,7 +605,6 @@ closed "$taken" 'the message of a taken project name'
 session_finish
 if session_ran; then
   expect "open foreign" 'SccOpenProject: SCC_E_INITIALIZEFAILED (-1)'
-  expect addfromscc 'SccAddFromScc: SCC_OK (0)'
   expect open 'SccOpenProject: SCC_OK (0)'
   # OK: the commit's messages (as information lines while it runs, then as error lines), then the
   # update's, reach the text-out callback, one line a call, and the update merged; the file was merged,
@@ -728,6 +720,103 @@ if session_ran; then
   checks=$((checks + 1))
   [ "$(cat "$lib/a.c" "$lib/b.c" "$lib/CVS/Entries" | md5sum)" = "$lib_before" ] ||
     fail "looking at the properties and the folder's differences changed the working copy"
+fi
+
+# ---------------------------------------------------------------------------------------------------
+# Add from Source Control: the user's working copy of shelf lacks what another user added since (a
+# binary file in a new folder, a name with a space, a file two new folders down). The window lists each
+# folder as it is opened; the picked files land read-only and controlled at their places in the working
+# copy (their folders made part of it), readme.txt, already there, is left as it is; an Add with nothing
+# picked is refused and Cancel fetches nothing; after SCC_OPT_SHARESUBPROJ the IDE's folder, which is
+# no working folder yet, receives the picked file and becomes a working folder of its repository folder.
+mkdir -p "$work/import/shelf/docs"
+printf 'shelf\n' >"$work/import/shelf/readme.txt"
+printf 'guide\n' >"$work/import/shelf/docs/guide.txt"
+(cd "$work/import/shelf" && cvs -Q -d "$repo" import -m "shelf start" shelf vendor start)
+user_checkout shelf
+shelf=$drive/work/shelf
+printf 'BM\x00\x01\x1a\r\n\xff' >"$work/logo.bmp"
+(cd "$work" && cvs -Q -d "$repo" checkout -d shelf-other shelf && cd shelf-other &&
+  mkdir -p art tools/deep && cp "$work/logo.bmp" art/logo.bmp && printf 'notes\n' >'docs/release notes.txt' &&
+  printf 'build\n' >tools/deep/build.txt && cvs -Q add art tools && cvs -Q add tools/deep &&
+  cvs -Q add -kb art/logo.bmp && cvs -Q add 'docs/release notes.txt' tools/deep/build.txt &&
+  cvs -Q commit -m "other user")
+session_start addfromscc <<'EOF'
+echo -- open
+open shelf C:\work\shelf
+echo -- add from the repository
+addfromscc
+echo -- cancelled
+addfromscc
+echo -- share
+sharesubproj
+echo -- into a folder
+addfromscc C:\work\elsewhere\notes
+close
+EOF
+adder='title=Add from Source Control'
+show "$adder" 'the Add from Source Control window' 60
+shot 60-add-from-source-control "$adder"
+holds "$adder" 'control 4750 Static "Pick the files of shelf to add. Double-click a folder to open it, a file to pick it."' \
+  '  row 0: "[+] art" | ""' '  row 1: "[+] docs" | ""' '  row 2: "[+] tools" | ""' '  row 3: "     readme.txt" | ""' \
+  'control 4752 Static "No files picked."' 'control 1 Button "Add" default' 'control 2 Button "Cancel"'
+# tools, then deep inside it, then build.txt; art and logo.bmp; readme.txt by the button.
+double "$adder" 4751 2
+double "$adder" 4751 3
+holds "$adder" '  row 2: "[-] tools" | ""' '  row 3: "        [-] deep" | ""' '  row 4: "                     build.txt" | ""'
+double "$adder" 4751 4
+double "$adder" 4751 0
+double "$adder" 4751 1
+click "$adder" 4751 6
+holds "$adder" 'control 4753 Button "Pick"'
+click "$adder" 4753
+shot 61-add-from-source-control-picked "$adder"
+holds "$adder" '  row 0: "[-] art" | ""' '  row 1: "             logo.bmp" | "Yes"' '  row 5: "                     build.txt" | "Yes"' \
+  '  row 6: "     readme.txt" | "Yes"' 'control 4752 Static "3 files picked."' 'control 4753 Button "Leave out"'
+click "$adder" 1
+closed "$adder" 'the Add from Source Control window'
+# Nothing picked: Add is refused and the window stays; then Cancel.
+show "$adder" 'the second Add from Source Control window' 60
+click "$adder" 1
+nothing='text=Please pick at least one file.'
+show "$nothing" 'the message of an Add with nothing picked'
+shot 62-please-pick-a-file "$nothing"
+keys Return
+closed "$nothing" 'the message of an Add with nothing picked'
+still_shown "$adder" 'the Add from Source Control window'
+click "$adder" 2
+closed "$adder" 'the second Add from Source Control window'
+# Into the IDE's folder: docs, then release notes.txt.
+show "$adder" 'the third Add from Source Control window' 60
+double "$adder" 4751 1
+double "$adder" 4751 3
+shot 63-add-from-source-control-into-folder "$adder"
+holds "$adder" '  row 2: "             guide.txt" | ""' '  row 3: "             release notes.txt" | "Yes"'
+click "$adder" 1
+closed "$adder" 'the third Add from Source Control window'
+session_finish
+if session_ran; then
+  expect "add from the repository" 'SccAddFromScc: SCC_OK (0)' 'files: 3' 'file: tools\deep\build.txt' \
+    'file: art\logo.bmp' 'file: readme.txt' 'SccAddFromScc (free): SCC_OK (0)' 'names freed'
+  expect cancelled 'SccAddFromScc: SCC_I_OPERATIONCANCELED (2)' 'files: 0'
+  expect share 'SccSetOption: SCC_I_SHARESUBPROJOK (7)'
+  expect "into a folder" 'SccAddFromScc: SCC_OK (0)' 'files: 1' 'file: release notes.txt' 'names freed'
+  expect_file "$shelf/tools/deep/build.txt"
+  expect_file "$shelf/art/logo.bmp"
+  expect_no_file "$shelf/docs/release notes.txt"
+  checks=$((checks + 6))
+  cmp -s "$work/logo.bmp" "$shelf/art/logo.bmp" || fail "art/logo.bmp is not the repository's bytes"
+  grep -q '^/logo.bmp/1.1/.*/-kb/' "$shelf/art/CVS/Entries" || fail "art/logo.bmp is not kept binary in CVS/Entries"
+  [ "$(tr -d '\r' <"$shelf/tools/deep/build.txt")" = build ] || fail "tools/deep/build.txt is not the repository's text"
+  ! has_write_bits "$shelf/tools/deep/build.txt" || fail "tools/deep/build.txt was fetched writable"
+  tr -d '\r' <"$shelf/CVS/Entries" | grep -qx 'D/tools////' || fail "tools is not part of the working copy"
+  checks=$((checks + 2))
+  is_hidden "$shelf/tools/deep/CVS" || fail "tools\\deep\\CVS is not hidden"
+  is_hidden "$drive/work/elsewhere/notes/CVS" || fail "C:\\work\\elsewhere\\notes\\CVS is not hidden"
+  [ "$(tr -d '\r' <"$drive/work/elsewhere/notes/CVS/Repository")" = shelf/docs ] ||
+    fail "C:\\work\\elsewhere\\notes did not become a working folder of shelf/docs"
+  expect_file "$drive/work/elsewhere/notes/release notes.txt"
+  expect_no_file "$drive/work/elsewhere/notes/guide.txt"
 fi
 
 # ---------------------------------------------------------------------------------------------------
