@@ -138,9 +138,8 @@ void CCfgGeneral::OnCommand(int id, Notify what) {
         ShowClient(true);
         return;
     }
-    if (id == IDC_CFGGENERAL_CLIENT_PATH) {
-        if (what == Notify::FocusLost) ShowClient(false);
-        if (what == Notify::TextChanged && Text(id) != clientInUse_) SetModified(true);
+    if (id == IDC_CFGGENERAL_CLIENT_PATH && what == Notify::FocusLost) {
+        ShowClient(false);
         return;
     }
     PropertyPage::OnCommand(id, what);

@@ -491,9 +491,8 @@ TEST_F(GeneralPageTest, TheClientLineShowsTheAnswerOrWhyTheClientDoesNotStart) {
         EXPECT_EQ(1, starts(gnu));
         EXPECT_EQ(1, starts(other));
 
-        // The path the user keeps is saved, and the context runs it from now on.
+        // The path the user keeps is saved at OK, and the context runs it from now on.
         page.Type(IDC_CFGGENERAL_CLIENT_PATH, other);
-        EXPECT_TRUE(sheet.ApplyEnabled());
     });
     EXPECT_EQ(other, Saved("CVSCMD"));
     EXPECT_EQ(other, Context().cvsExecutable);

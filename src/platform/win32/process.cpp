@@ -133,14 +133,17 @@ namespace {
 
 thread_local std::string lastSpawnFailure;
 
-// The system's message for `error`, without its line end and final full stop.
-std::string SystemMessage(DWORD error) {
+// The system's message for `error`, without its line end and final full stop; the file it names (the
+// "%1" of messages such as "%1 is not a valid Win32 application") is `program`.
+std::string SystemMessage(DWORD error, const std::string& program) {
     char* text = nullptr;
     const DWORD length = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                               FORMAT_MESSAGE_IGNORE_INSERTS,
                                           nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string message = length > 0 && text != nullptr ? std::string(text, length) : std::string();
     if (text != nullptr) ::LocalFree(text);
+    const std::size_t insert = message.find("%1");
+    if (insert != std::string::npos) message.replace(insert, 2, program);
     while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' ' ||
                                 message.back() == '.'))
         message.pop_back();
@@ -230,7 +233,7 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
     if (!started) {
         CloseOne(readDone);
         CloseOne(outputRead);
-        lastSpawnFailure = SystemMessage(spawnError);
+        lastSpawnFailure = SystemMessage(spawnError, program);
         return StartError::Spawn;
     }
     // The job ends every process in it when its last handle closes, so that no process of a run is
