@@ -85,8 +85,9 @@ Page custom ClientPage ClientLeave
 !define MUI_FINISHPAGE_TEXT "Start your IDE and pick Corvane in its source-control options.$\r$\n$\r$\nThe settings you change there are kept for you alone; the ones chosen here are the defaults of every user of this computer."
 ; A DLL left to the restart: the program that holds it, most likely the IDE with the user's work in it,
 ; is still running, so the restart is the user's to start.
-!define MUI_FINISHPAGE_TEXT_REBOOT "corvane.dll was in use and is replaced when Windows restarts; until then the version installed before stays in use.$\r$\n$\r$\nSave your work and close your IDE before Windows restarts. Then start your IDE and pick Corvane in its source-control options."
+!define MUI_FINISHPAGE_TEXT_REBOOT "corvane.dll was in use: it is replaced when Windows restarts. Save your work and close your IDE first."
 !define MUI_FINISHPAGE_REBOOTLATER_DEFAULT
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishShow
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -182,6 +183,13 @@ Function .onInit
   ${OrIf} $Client == $OwnClient
     !insertmacro SelectSection ${SecClient}
     StrCpy $Client $OwnClient
+  ${EndIf}
+FunctionEnd
+
+; The finish page's title says when the new version is in place.
+Function FinishShow
+  ${If} $Pending == 1
+    ${NSD_SetText} $mui.FinishPage.Title "Corvane ${VERSION} is installed when Windows restarts"
   ${EndIf}
 FunctionEnd
 
@@ -483,12 +491,15 @@ Section "-Install"
 
   ; The uninstall entry, in the view a 32-bit setup program writes (Windows lists both views). The
   ; version is recorded only when every file is in place; a replacement waiting for the restart keeps
-  ; the version that is still installed until then.
+  ; the version that is still installed (or none) until then.
   SetRegView 32
   ReadRegStr $5 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
   ${If} $Pending == 1
-  ${AndIf} $5 != ""
-    DetailPrint "corvane.dll is replaced when Windows restarts; until then version $5 stays installed."
+    ${If} $5 != ""
+      DetailPrint "corvane.dll is replaced when Windows restarts; until then version $5 stays installed."
+    ${Else}
+      DetailPrint "corvane.dll is replaced when Windows restarts; no version is recorded until then."
+    ${EndIf}
     WriteRegStr HKLM "${UNINSTALL_KEY}" "PendingVersion" "${VERSION}"
     ; After the restart, the uninstaller records the new version once it finds the files in place.
     ${If} ${RunningX64}
@@ -501,7 +512,9 @@ Section "-Install"
     DeleteRegValue HKLM "${UNINSTALL_KEY}" "PendingVersion"
   ${EndIf}
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Corvane (source-control provider for CVS)"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" $5
+  ${If} $5 != ""
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" $5
+  ${EndIf}
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Corvane"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\uninstall.exe,0"

@@ -73,7 +73,6 @@ rm -rf "$screens"
 mkdir -p "$screens"
 work=$(mktemp -d /tmp/corvane-dialogs-XXXXXX)
 session_pid=
-holder_pid=
 cleanup() {
   if [ -n "$session_pid" ]; then kill "$session_pid" 2>/dev/null || true; fi
   rm -f "$work/prefix/drive_c/holding"
@@ -1244,18 +1243,7 @@ else
   wine reg add "$uninstall_key" /v DisplayVersion /d 0.9.0 /f /reg:32 >/dev/null 2>&1 </dev/null
   printf 'x' >>"$install/corvane.dll"
   cp "$install/corvane.dll" "$work/held.dll"
-  rm -f "$drive/holding"
-  timeout -k 5 200 wine "$win_install\\hold-dll.exe" "$win_install\\corvane.dll" 'C:\holding' \
-    >"$work/hold.out" 2>&1 </dev/null &
-  holder_pid=$!
-  for _ in $(seq 600); do [ -e "$drive/holding" ] || ! kill -0 "$holder_pid" 2>/dev/null && break; sleep 0.05; done
-  checks=$((checks + 1))
-  [ -e "$drive/holding" ] || fail "the holder did not load the DLL: $(cat "$work/hold.out")"
-  release_holder() {
-    rm -f "$drive/holding"
-    wait "$holder_pid" 2>/dev/null || true
-    holder_pid=
-  }
+  start_holder "$win_install\\hold-dll.exe" "$win_install\\corvane.dll"
   session_name=setup
   broken=
   timeout -k 5 240 wine 'C:\corvane-setup.exe' >"$work/setup.out" 2>&1 </dev/null &
@@ -1318,7 +1306,7 @@ else
   show "$in_use" "the message of a DLL in use, after Retry while it is still held"
   if [ "$arch" = win32 ]; then
     # The IDE is closed, and Retry installs at once.
-    release_holder
+    stop_holder
     click "$in_use" 4
     closed "$in_use" "the message of a DLL in use"
     show 'starts=Start your IDE and pick Corvane' "the finish page" 60
@@ -1331,7 +1319,8 @@ else
     show 'text=corvane.dll is replaced when Windows restarts.' "the message of a replacement at the restart" 60
     keys Return
     closed 'text=corvane.dll is replaced when Windows restarts.' "the message of a replacement at the restart"
-    show 'starts=corvane.dll was in use and is replaced when Windows restarts' "the finish page of a replacement at the restart" 60
+    show 'starts=corvane.dll was in use: it is replaced when Windows restarts' "the finish page of a replacement at the restart" 60
+    holds "$setup_window" "control 1201 Static \"Corvane $version is installed when Windows restarts\""
     shot 73-setup-finish-restart "$setup_window"
   fi
   click "$setup_window" 1
@@ -1360,7 +1349,7 @@ else
       [ "$(reg_value "$uninstall_key" PendingVersion)" = "$version" ] || fail "the version waiting for the restart is not kept"
       [ -n "$(reg_value "$runonce_key" 'Corvane upgrade' "$runonce_view")" ] || fail "no step was left for the restart"
       # The IDE ends, and Windows restarts: the DLL takes its place and the version is recorded.
-      release_holder
+      stop_holder
       wine wineboot -r >/dev/null 2>&1 </dev/null || true
       # The uninstaller runs on as a copy of itself: its record is waited for.
       for _ in $(seq 100); do [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] && break; sleep 0.1; done
@@ -1372,7 +1361,7 @@ else
       [ -z "$(reg_value "$runonce_key" 'Corvane upgrade' "$runonce_view")" ] || fail "the step for the restart is still there after it"
     fi
   fi
-  release_holder
+  stop_holder
 fi
 
 # ---------------------------------------------------------------------------------------------------

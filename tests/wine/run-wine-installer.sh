@@ -82,7 +82,6 @@ mkdir -p "$drive/sessions" "$drive/work"
 # wine_run <name> <program> <args...>: one Wine program, its merged output in $work/<name>.out and its
 # exit code in $status, then the server is waited for.
 status=0
-holder_pid=
 wine_run() {
   local name=$1
   shift
@@ -288,13 +287,7 @@ echo "== silent downgrade: refused (exit 3), nothing changed"
 # A silent upgrade while a host process holds the 32-bit DLL loaded, as a running IDE does: refused
 # (exit code 4), nothing changed, and the version recorded before (older here) kept.
 wine_run older reg add "$uninstall_key" /v DisplayVersion /d 0.9.0 /f /reg:32
-rm -f "$drive/holding"
-timeout -k 5 150 wine 'C:\hosts\win32\hold-dll.exe' 'C:\Program Files (x86)\Corvane\corvane.dll' 'C:\holding' \
-  >"$work/hold.out" 2>&1 </dev/null &
-holder_pid=$!
-for _ in $(seq 600); do [ -e "$drive/holding" ] || ! kill -0 "$holder_pid" 2>/dev/null && break; sleep 0.05; done
-checks=$((checks + 1))
-[ -e "$drive/holding" ] || fail "the holder did not load the DLL: $(cat "$work/hold.out")"
+start_holder 'C:\hosts\win32\hold-dll.exe' 'C:\Program Files (x86)\Corvane\corvane.dll'
 wine_run upgrade-in-use 'C:\corvane-setup.exe' /S
 checks=$((checks + 3))
 [ "$status" -eq 4 ] || fail "the silent upgrade with the DLL in use exited with $status, not 4: $(cat "$out")"
@@ -315,9 +308,7 @@ checks=$((checks + 2))
 [ "$status" -eq 0 ] || fail "the silent uninstall exited with $status: $(cat "$out")"
 left=$(cd "$dir32" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ')
 [ "$left" = "./config.ini ./corvane.dll " ] || fail "with the DLL loaded, the uninstall left '$left' in the 32-bit folder"
-rm -f "$drive/holding"
-wait "$holder_pid" || true
-holder_pid=
+stop_holder
 wineserver -w
 wine_run restart wineboot -r
 echo "== silent uninstall with the DLL held loaded: the DLL left for the restart, then removed by it"
