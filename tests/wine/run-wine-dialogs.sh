@@ -1230,14 +1230,18 @@ else
   cp "$build/tests/wine/hold-dll.exe" "$install/"
   version=$(sed -n 's/^project(Corvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
   uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane'
-  # reg_value <key> <value> [view]: the value's data, or nothing.
-  reg_value() {
-    wine reg query "$1" /v "$2" /reg:"${3:-32}" 2>/dev/null </dev/null | tr -d '\r' |
-      sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
-  }
   runonce_view=32
   [ "$arch" = win32 ] || runonce_view=64
   runonce_key='HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce'
+  # read_setup_values: the uninstall entry's values and the run-once ones, read by one Wine program,
+  # into $setup_values as "name=data" lines; value_of <name>: one of them, or nothing.
+  setup_values=
+  read_setup_values() {
+    setup_values=$(wine cmd /c "reg query $uninstall_key /reg:32 & reg query $runonce_key /reg:$runonce_view" \
+      2>/dev/null </dev/null | tr -d '\r' | awk '/^    [^ ]/ { n = split(substr($0, 5), part, /    /)
+        data = part[3]; for (i = 4; i <= n; i++) data = data "    " part[i]; print part[1] "=" data }') || true
+  }
+  value_of() { sed -n "s/^$1=//p" <<<"$setup_values"; }
   # An older version recorded, and a DLL in place whose bytes differ from the setup's (one byte added
   # after its image), so that its replacement shows.
   wine reg add "$uninstall_key" /v DisplayVersion /d 0.9.0 /f /reg:32 >/dev/null 2>&1 </dev/null
@@ -1338,27 +1342,33 @@ else
     if [ "$arch" = win32 ]; then
       checks=$((checks + 3))
       cmp -s "$install/corvane.dll" "$dll" || fail "Retry after the holder ended did not replace corvane.dll"
-      [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] || fail "the setup did not record version $version"
-      [ -z "$(reg_value "$runonce_key" 'Corvane upgrade' "$runonce_view")" ] || fail "a setup that replaced every file left a step for the restart"
+      read_setup_values
+      [ "$(value_of DisplayVersion)" = "$version" ] || fail "the setup did not record version $version"
+      [ -z "$(value_of 'Corvane upgrade')" ] || fail "a setup that replaced every file left a step for the restart"
     else
       # Until the restart: the held DLL stays, the new one waits beside it, the old version is recorded.
       checks=$((checks + 5))
       cmp -s "$install/corvane.dll" "$work/held.dll" || fail "the DLL held loaded was changed before the restart"
       [ -f "$install/corvane.dll.new" ] || fail "the new DLL does not wait beside the one in use"
-      [ "$(reg_value "$uninstall_key" DisplayVersion)" = 0.9.0 ] || fail "a version waiting for the restart was recorded as installed"
-      [ "$(reg_value "$uninstall_key" PendingVersion)" = "$version" ] || fail "the version waiting for the restart is not kept"
-      [ -n "$(reg_value "$runonce_key" 'Corvane upgrade' "$runonce_view")" ] || fail "no step was left for the restart"
+      read_setup_values
+      [ "$(value_of DisplayVersion)" = 0.9.0 ] || fail "a version waiting for the restart was recorded as installed"
+      [ "$(value_of PendingVersion)" = "$version" ] || fail "the version waiting for the restart is not kept"
+      [ -n "$(value_of 'Corvane upgrade')" ] || fail "no step was left for the restart"
       # The IDE ends, and Windows restarts: the DLL takes its place and the version is recorded.
       stop_holder
       wine wineboot -r >/dev/null 2>&1 </dev/null || true
       # The uninstaller runs on as a copy of itself: its record is waited for.
-      for _ in $(seq 100); do [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] && break; sleep 0.1; done
+      for _ in $(seq 20); do
+        read_setup_values
+        [ "$(value_of DisplayVersion)" = "$version" ] && break
+        sleep 0.2
+      done
       checks=$((checks + 5))
       cmp -s "$install/corvane.dll" "$dll" || fail "the restart did not put the new corvane.dll in place"
       [ ! -e "$install/corvane.dll.new" ] || fail "corvane.dll.new is still there after the restart"
-      [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] || fail "after the restart the recorded version is '$(reg_value "$uninstall_key" DisplayVersion)', not $version"
-      [ -z "$(reg_value "$uninstall_key" PendingVersion)" ] || fail "after the restart a version still waits"
-      [ -z "$(reg_value "$runonce_key" 'Corvane upgrade' "$runonce_view")" ] || fail "the step for the restart is still there after it"
+      [ "$(value_of DisplayVersion)" = "$version" ] || fail "after the restart the recorded version is '$(value_of DisplayVersion)', not $version"
+      [ -z "$(value_of PendingVersion)" ] || fail "after the restart a version still waits"
+      [ -z "$(value_of 'Corvane upgrade')" ] || fail "the step for the restart is still there after it"
     fi
   fi
   stop_holder
