@@ -535,6 +535,12 @@ bool Dialog::Type(int id, const std::string& text) {
     return true;
 }
 
+bool Dialog::Leave(int id) {
+    if (!Usable(*this, id) || Get(id).kind != ControlKind::Edit) return false;
+    Dispatch(id, Notify::FocusLost);
+    return true;
+}
+
 bool Dialog::Spin(int id, int steps) {
     if (!Usable(*this, id)) return false;
     Control& spin = ControlAt(id);

@@ -105,8 +105,8 @@ enum class ControlKind {
     TextView,     // multi-line read-only text with scroll bars in a fixed-width font; lines end with '\n'
 };
 
-// What happened to a control; OnCommand receives it.
-enum class Notify { Clicked, DoubleClicked, SelectionChanged, TextChanged };
+// What happened to a control; OnCommand receives it. FocusLost: the focus left an edit box.
+enum class Notify { Clicked, DoubleClicked, SelectionChanged, TextChanged, FocusLost };
 
 // List-view extended styles (the Windows values).
 constexpr unsigned kLvGridLines = 0x01;
@@ -218,6 +218,7 @@ class Dialog : public Modal {
     bool Select(int id, int index);             // drop-down, list box, list view; -1 clears
     bool DoubleClick(int id, int row = -1);     // list box or list view; selects `row` first when >= 0
     bool Type(int id, const std::string& text); // replaces an edit's text, cut to its limit
+    bool Leave(int id);                         // the focus leaves an edit box
     bool Spin(int id, int steps);               // up-down: moves the buddy's integer within the range
     bool Close();                               // the close box: as the Cancel button
 

@@ -50,6 +50,9 @@
 #define IDC_CFGGENERAL_REPOSITORY 4058
 #define IDC_CFGGENERAL_BROWSE 4059
 #define IDC_CFGGENERAL_CLIENT 4060
+#define IDC_CFGGENERAL_CLIENT_LABEL 4800
+#define IDC_CFGGENERAL_CLIENT_PATH 4801
+#define IDC_CFGGENERAL_CLIENT_TEST 4802
 
 // Properties of a file (CDlgProperties): label and read-only value pairs, the Entries record below
 #define IDD_PROPERTIES 4103

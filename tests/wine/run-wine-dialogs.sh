@@ -34,7 +34,7 @@ if [ -z "${CORVANE_DIALOGS_SCREEN:-}" ]; then
   bash "$root/scripts/wine-setup.sh"
   # shellcheck source=tests/wine/common.sh
   source "$root/tests/wine/common.sh"
-  use_build "${1:-}" corvane scc-host dialog-driver
+  use_build "${1:-}" corvane scc-host dialog-driver hold-dll
   windows_client
   # The rest runs on one virtual screen; xvfb-run ends it with the script. The outer limit only
   # stops a run that every inner limit missed.
@@ -75,6 +75,8 @@ work=$(mktemp -d /tmp/corvane-dialogs-XXXXXX)
 session_pid=
 cleanup() {
   if [ -n "$session_pid" ]; then kill "$session_pid" 2>/dev/null || true; fi
+  rm -f "$work/prefix/drive_c/holding"
+  if [ -n "$holder_pid" ]; then kill "$holder_pid" 2>/dev/null || true; fi
   # The standard user's block makes files immutable; they must be removable again.
   chattr -i "$work/prefix/drive_c/Program Files/Corvane" "$work/prefix/drive_c/Program Files/Corvane/config.ini" \
     "$work/prefix/drive_c/users/"*/AppData/Roaming/Corvane/config.ini 2>/dev/null || true
@@ -835,7 +837,29 @@ holds "$sheet" '  tab 0: "General"' '  tab 1: "File Type"' '  selected 0' \
   '  item 0: "local"' '  item 1: "ext"' '  item 2: "pserver"' '  item 3: "server"' '  item 4: "fork"' \
   'control 4053 Button "Encrypt communication" unchecked' 'control 4055 Edit "5"' '  range 1..9 position 5' \
   'control 4057 Static "Please specify the Repository"' "control 4058 Edit \"$win_repo\"" 'control 4059 Button "..."' \
+  'control 4800 Static "CVS client"' "control 4801 Edit \"$win_install\\cvs.exe\"" 'control 4802 Button "&Test"' \
   'control 4060 Static "Client: GNU CVS 1.12.13"'
+# The client line follows the path box: a client that is not there, told on leaving the box (typing
+# alone asks nothing), and a file that is no program, told on Test; the client typed back answers as
+# it did when the page opened (its answer learned then).
+click "$sheet" 4801
+keys End shift+Home BackSpace
+typed 'C:\nowhere\cvs.exe'
+holds "$sheet" 'control 4060 Static "Client: GNU CVS 1.12.13"'
+keys Tab
+holds "$sheet" 'control 4060 Static "Client: not found"'
+shot 70-options-client-not-found "$sheet"
+click "$sheet" 4801
+keys End shift+Home BackSpace
+typed "$win_install\\config.ini"
+click "$sheet" 4802
+holds "$sheet" "control 4060 Static \"Client: could not be started: Bad EXE format for $win_install\\config.ini\""
+shot 71-options-client-not-started "$sheet"
+click "$sheet" 4801
+keys End shift+Home BackSpace
+typed "$win_install\\cvs.exe"
+click "$sheet" 4802
+holds "$sheet" "control 4801 Edit \"$win_install\\cvs.exe\"" 'control 4060 Static "Client: GNU CVS 1.12.13"'
 # The protocol list, dropped down, and closed again by a second click.
 click "$sheet" 4052
 show 'class=ComboLBox' "the drop-down list of protocols"
@@ -1279,16 +1303,40 @@ if session_ran; then
 fi
 
 # ---------------------------------------------------------------------------------------------------
-# The setup program's pages, worked by the mouse and the keyboard, installing over the DLL of this run:
-# welcome, licence, components (a box unticked and ticked again with the keyboard), the default
-# provider (unticked with the mouse), the client (the one config.ini names already offered; the browser
-# opened and left, a wrong path refused, the client typed), progress and finish.
+# The setup program's pages, worked by the mouse and the keyboard, installing over the DLL of this run
+# while a host process holds it loaded, as a running IDE does: welcome, licence, components (a box
+# unticked and ticked again with the keyboard, and the setup's own CVS client, not chosen where a
+# client was found, ticked), the default provider (unticked with the mouse), the client (the setup's
+# own named once chosen; the browser opened and left, a wrong path refused, the client typed), the DLL
+# in use (Retry while it is still held asks again; then on 32-bit Windows the holder ends and Retry
+# installs it, on 64-bit Windows Ignore leaves it to the restart, which puts it in place and records the
+# version), progress and finish.
 setup_exe=${CORVANE_SETUP:-$root/build-installer/corvane-setup.exe}
 if [ ! -f "$setup_exe" ]; then
   echo "== SKIPPED: the setup's pages ($setup_exe is not built)"
 else
   cp "$setup_exe" "$drive/corvane-setup.exe"
+  cp "$build/tests/wine/hold-dll.exe" "$install/"
   version=$(sed -n 's/^project(Corvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+  uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane'
+  runonce_view=32
+  [ "$arch" = win32 ] || runonce_view=64
+  runonce_key='HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce'
+  # read_setup_values: the uninstall entry's values and the run-once ones, read by one Wine program,
+  # into $setup_values as "name=data" lines; value_of <name>: one of them, or nothing.
+  setup_values=
+  read_setup_values() {
+    setup_values=$(wine cmd /c "reg query $uninstall_key /reg:32 & reg query $runonce_key /reg:$runonce_view" \
+      2>/dev/null </dev/null | tr -d '\r' | awk '/^    [^ ]/ { n = split(substr($0, 5), part, /    /)
+        data = part[3]; for (i = 4; i <= n; i++) data = data "    " part[i]; print part[1] "=" data }') || true
+  }
+  value_of() { sed -n "s/^$1=//p" <<<"$setup_values"; }
+  # An older version recorded, and a DLL in place whose bytes differ from the setup's (one byte added
+  # after its image), so that its replacement shows.
+  wine reg add "$uninstall_key" /v DisplayVersion /d 0.9.0 /f /reg:32 >/dev/null 2>&1 </dev/null
+  printf 'x' >>"$install/corvane.dll"
+  cp "$install/corvane.dll" "$work/held.dll"
+  start_holder "$win_install\\hold-dll.exe" "$win_install\\corvane.dll"
   session_name=setup
   broken=
   timeout -k 5 240 wine 'C:\corvane-setup.exe' >"$work/setup.out" 2>&1 </dev/null &
@@ -1306,12 +1354,14 @@ else
   show 'control=1032' "the components page"
   shot 52-setup-components "$setup_window"
   dump_of "$setup_window" >"$screens/52-setup-components-dump.txt"
-  # The list has the focus; Home goes to the first box, Space unticks it and ticks it again (the
-  # 32-bit setup's tree items cannot be read by the 64-bit driver; what is installed tells).
+  # The list has the focus; Home goes to the first box, Space unticks it and ticks it again, and the
+  # third box (the client) is ticked (the 32-bit setup's tree items cannot be read by the 64-bit
+  # driver; what is installed tells).
   holds "$setup_window" 'focus 1032'
   keys Home
   keys space
   keys space
+  keys Down Down space
   click "$setup_window" 1
   show 'text=Make Corvane the default source-control provider' "the default provider page"
   holds "$setup_window" 'control 1201 Button "Make Corvane the default source-control provider" checked'
@@ -1320,8 +1370,8 @@ else
   shot 53-setup-default-provider "$setup_window"
   click "$setup_window" 1
   show 'starts=Corvane runs the CVS command-line client' "the client page"
-  # The client config.ini names already is the one offered.
-  holds "$setup_window" "control 1201 Edit \"$win_install\\cvs.exe\""
+  # The setup's own client, chosen on the components page, is the one offered.
+  holds "$setup_window" "control 1201 Edit \"$win_install\\cvs\\cvs.exe\""
   shot 54-setup-client "$setup_window"
   dump_of "$setup_window" >"$screens/54-setup-client-dump.txt"
   click "$setup_window" 1202
@@ -1340,8 +1390,32 @@ else
   keys End shift+Home BackSpace
   typed "$win_install\\cvs.exe"
   click "$setup_window" 1
-  show 'starts=Start your IDE and pick Corvane' "the finish page" 60
-  shot 56-setup-finish "$setup_window"
+  # The DLL is held: Abort, Retry or Ignore. Retry while it is still held asks again.
+  in_use="starts=$win_install\\corvane.dll is in use"
+  show "$in_use" "the message of a DLL in use" 60
+  shot 72-setup-dll-in-use "$in_use"
+  click "$in_use" 4
+  closed "$in_use" "the message of a DLL in use"
+  show "$in_use" "the message of a DLL in use, after Retry while it is still held"
+  if [ "$arch" = win32 ]; then
+    # The IDE is closed, and Retry installs at once.
+    stop_holder
+    click "$in_use" 4
+    closed "$in_use" "the message of a DLL in use"
+    show 'starts=Start your IDE and pick Corvane' "the finish page" 60
+    shot 56-setup-finish "$setup_window"
+  else
+    # Ignore: the DLL is replaced when Windows restarts, which the setup says, and the finish page
+    # leaves the restart to the user.
+    click "$in_use" 5
+    closed "$in_use" "the message of a DLL in use"
+    show 'text=corvane.dll is replaced when Windows restarts.' "the message of a replacement at the restart" 60
+    keys Return
+    closed 'text=corvane.dll is replaced when Windows restarts.' "the message of a replacement at the restart"
+    show 'starts=corvane.dll was in use: it is replaced when Windows restarts' "the finish page of a replacement at the restart" 60
+    holds "$setup_window" "control 1201 Static \"Corvane $version is installed when Windows restarts\""
+    shot 73-setup-finish-restart "$setup_window"
+  fi
   click "$setup_window" 1
   closed "$setup_window" "the setup"
   # The setup prints nothing to wait for: it has ended when its process has.
@@ -1350,10 +1424,43 @@ else
   wait "$session_pid" 2>/dev/null || true
   session_pid=
   if [ -z "$broken" ]; then
-    checks=$((checks + 2))
+    checks=$((checks + 3))
     tr -d '\r' <"$config" | grep -qixF "CVSCMD=$win_install\\cvs.exe" || fail "the client chosen on the setup's page is not in config.ini"
     [ -f "$install/uninstall.exe" ] && [ -f "$install/LICENSE.txt" ] || fail "the setup did not install its files"
+    [ -f "$install/cvs/cvs.exe" ] && [ -f "$install/cvs/COPYING.txt" ] || fail "the client ticked on the components page was not installed"
+    if [ "$arch" = win32 ]; then
+      checks=$((checks + 3))
+      cmp -s "$install/corvane.dll" "$dll" || fail "Retry after the holder ended did not replace corvane.dll"
+      read_setup_values
+      [ "$(value_of DisplayVersion)" = "$version" ] || fail "the setup did not record version $version"
+      [ -z "$(value_of 'Corvane upgrade')" ] || fail "a setup that replaced every file left a step for the restart"
+    else
+      # Until the restart: the held DLL stays, the new one waits beside it, the old version is recorded.
+      checks=$((checks + 5))
+      cmp -s "$install/corvane.dll" "$work/held.dll" || fail "the DLL held loaded was changed before the restart"
+      [ -f "$install/corvane.dll.new" ] || fail "the new DLL does not wait beside the one in use"
+      read_setup_values
+      [ "$(value_of DisplayVersion)" = 0.9.0 ] || fail "a version waiting for the restart was recorded as installed"
+      [ "$(value_of PendingVersion)" = "$version" ] || fail "the version waiting for the restart is not kept"
+      [ -n "$(value_of 'Corvane upgrade')" ] || fail "no step was left for the restart"
+      # The IDE ends, and Windows restarts: the DLL takes its place and the version is recorded.
+      stop_holder
+      wine wineboot -r >/dev/null 2>&1 </dev/null || true
+      # The uninstaller runs on as a copy of itself: its record is waited for.
+      for _ in $(seq 20); do
+        read_setup_values
+        [ "$(value_of DisplayVersion)" = "$version" ] && break
+        sleep 0.2
+      done
+      checks=$((checks + 5))
+      cmp -s "$install/corvane.dll" "$dll" || fail "the restart did not put the new corvane.dll in place"
+      [ ! -e "$install/corvane.dll.new" ] || fail "corvane.dll.new is still there after the restart"
+      [ "$(value_of DisplayVersion)" = "$version" ] || fail "after the restart the recorded version is '$(value_of DisplayVersion)', not $version"
+      [ -z "$(value_of PendingVersion)" ] || fail "after the restart a version still waits"
+      [ -z "$(value_of 'Corvane upgrade')" ] || fail "the step for the restart is still there after it"
+    fi
   fi
+  stop_holder
 fi
 
 # ---------------------------------------------------------------------------------------------------

@@ -416,7 +416,10 @@ struct DialogBackend {
             if (code == BN_CLICKED) Dispatch(id, Notify::Clicked);
             break;
         case ControlKind::Edit:
-            if (code == EN_CHANGE) Dispatch(id, Notify::TextChanged);
+            if (code == EN_CHANGE)
+                Dispatch(id, Notify::TextChanged);
+            else if (code == EN_KILLFOCUS && IsWindowVisible(window))
+                Dispatch(id, Notify::FocusLost);
             break;
         case ControlKind::DropDownList:
             if (code == CBN_SELCHANGE) Dispatch(id, Notify::SelectionChanged);
