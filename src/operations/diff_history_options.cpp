@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 
 #include <iterator>
+#include <utility>
 
 namespace corvane {
 
@@ -215,16 +216,14 @@ void CDlgHistoryOptions::DoDataExchange(platform::ui::DataExchange& dx) {
     dx.Text(IDC_HISTOPT_BRANCH, typed.branch);
     if (!dx.Saving() || dx.Failed()) return;
     // Each field on its own, so that the message names the one to mend.
-    const std::pair<int, std::string*> fields[] = {{IDC_HISTOPT_FROM, &typed.fromDate},
-                                                   {IDC_HISTOPT_TO, &typed.toDate},
-                                                   {IDC_HISTOPT_USER, &typed.user},
-                                                   {IDC_HISTOPT_BRANCH, &typed.branch}};
-    for (const auto& [id, value] : fields) {
-        *value = Trimmed(*value);
+    const std::pair<int, std::string HistoryFilter::*> fields[] = {{IDC_HISTOPT_FROM, &HistoryFilter::fromDate},
+                                                                  {IDC_HISTOPT_TO, &HistoryFilter::toDate},
+                                                                  {IDC_HISTOPT_USER, &HistoryFilter::user},
+                                                                  {IDC_HISTOPT_BRANCH, &HistoryFilter::branch}};
+    for (const auto& [id, field] : fields) {
+        typed.*field = Trimmed(typed.*field);
         HistoryFilter one;
-        (id == IDC_HISTOPT_FROM ? one.fromDate : id == IDC_HISTOPT_TO ? one.toDate
-                                             : id == IDC_HISTOPT_USER ? one.user
-                                                                      : one.branch) = *value;
+        one.*field = typed.*field;
         std::string options, why;
         if (!LogSelection(one, options, why)) {
             dx.Fail(id, why);
