@@ -462,7 +462,7 @@ TEST_P(ChoicesTest, DiffAgainstATagARevisionADateAndTheLatest) {
     EXPECT_EQ(workDir_ + "/", Context().workingDirectory);
 }
 
-TEST_P(ChoicesTest, HistoryByDateUserAndBranchWithCompareAndAnnotate) {
+TEST_P(ChoicesTest, HistoryByDateUserAndBranchWithCompareAndAnnotateAndTheBranchNamed) {
     MakeBranchAndMerge();
     const std::vector<std::string> all = RevisionsShown({});
     ASSERT_EQ((std::vector<std::string>{"1.4", "1.3", "1.2.2.1", "1.2", "1.1", "1.1.1.1"}), all);
@@ -560,22 +560,18 @@ TEST_P(ChoicesTest, HistoryByDateUserAndBranchWithCompareAndAnnotate) {
         EXPECT_EQ(user.substr(0, 8), annotated.lines[i].author);
         EXPECT_FALSE(annotated.lines[i].date.empty());
     }
-}
 
-// A working copy on a branch: both windows say so.
-TEST_P(ChoicesTest, TheWindowsNameTheWorkingCopysBranch) {
-    MakeBranchAndMerge();
+    // A working copy on the branch: both windows say so.
     ASSERT_EQ(0, Cvs(workDir_, "update -r BR_1 a.txt"));
-    std::string note;
     RevisionsShown({}, &note);
     EXPECT_EQ("The working copy is on branch BR_1.", note);
     chmod(Path("a.txt").c_str(), 0644);
     SCCRTN code = 0;
-    const DiffShown shown = DiffWith({}, code);
+    const DiffShown onBranch = DiffWith({}, code);
     EXPECT_EQ(SCC_OK, code);
-    EXPECT_EQ("File: a.txt (the working copy is on branch BR_1)", shown.file);
-    ASSERT_FALSE(shown.labels.empty());
-    EXPECT_EQ("revision 1.2.2.1 (the working copy's base)", shown.labels[0]);
+    EXPECT_EQ("File: a.txt (the working copy is on branch BR_1)", onBranch.file);
+    ASSERT_FALSE(onBranch.labels.empty());
+    EXPECT_EQ("revision 1.2.2.1 (the working copy's base)", onBranch.labels[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roots, ChoicesTest, EveryRoot(), RootParamName);
