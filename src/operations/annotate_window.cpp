@@ -26,9 +26,8 @@ bool ReadAnnotatedLine(const std::string& line, AnnotatedLine& out) {
     const std::size_t open = line.find(" (", at);
     if (open == std::string::npos || line.find_first_not_of(' ', at) != open + 1) return false;
     const std::size_t close = line.find("): ", open);
-    const std::size_t closeAtEnd = line.size() >= 2 && line.compare(line.size() - 2, 2, "):") == 0
-                                       ? line.size() - 2
-                                       : std::string::npos;
+    const std::size_t closeAtEnd =
+        line.size() >= 2 && line.compare(line.size() - 2, 2, "):") == 0 ? line.size() - 2 : std::string::npos;
     const std::size_t end = close != std::string::npos ? close : closeAtEnd;
     if (end == std::string::npos) return false;
     // Author and date, separated by blanks; the author is padded to eight characters.
@@ -101,7 +100,8 @@ bool CDlgAnnotate::OnInitDialog() {
     AddColumn(IDC_ANNOTATE_LINES, "Text", width - width * 45 / 100);
     std::size_t number = 0;
     for (const AnnotatedLine& line : text_.lines)
-        InsertRow(IDC_ANNOTATE_LINES, {std::to_string(++number), line.revision, line.author, line.date, line.text});
+        InsertRow(IDC_ANNOTATE_LINES,
+                  {std::to_string(++number), line.revision, line.author, line.date, line.text});
     SetFocus(IDC_ANNOTATE_LINES);
     return false;
 }
@@ -118,7 +118,8 @@ bool ShowAnnotations(ProviderContext& context, void* owner, const std::string& r
     std::uint32_t exitCode = 1;
     const int run = context.RunCvsWhole(tail, exitCode, output);
     if (run == kRunBufferFull) {
-        TextOutLines(context, "The annotations are too long to show in full: the window shows the part that was read.",
+        TextOutLines(context,
+                     "The annotations are too long to show in full: the window shows the part that was read.",
                      SCC_MSG_WARNING);
     } else if (run != kRunOk || exitCode != 0) {
         ReportFailedRun(context, SCC_E_ACCESSFAILURE);

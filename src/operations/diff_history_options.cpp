@@ -59,7 +59,8 @@ bool LogSelection(const HistoryFilter& filter, std::string& options, std::string
         return false;
     }
     if (!filter.branch.empty() && !IsTagName(filter.branch) && !IsRevisionNumber(filter.branch)) {
-        why = "\"" + filter.branch + "\" is not a branch: give a branch tag or a branch number such as 1.2.2.";
+        why =
+            "\"" + filter.branch + "\" is not a branch: give a branch tag or a branch number such as 1.2.2.";
         return false;
     }
     // Both ends are inclusive; an empty end is open.
@@ -121,10 +122,11 @@ std::string Trimmed(const std::string& text) {
 
 } // namespace
 
-CDlgDiffOptions::CDlgDiffOptions(const DiffChoice& initial) : Dialog(IDD_DIFF_OPTIONS, "Differences Options"), choice(initial) {
+CDlgDiffOptions::CDlgDiffOptions(const DiffChoice& initial)
+    : Dialog(IDD_DIFF_OPTIONS, "Differences Options"), choice(initial) {
     Add(IDC_DIFFOPT_AGAINST, ControlKind::RadioGroup).items = {
-        "The revision it is &based on", "The &latest revision in the repository", "A &tag or branch:",
-        "A &revision:", "The revision at a &date:"};
+        "The revision it is &based on", "The &latest revision in the repository",
+        "A &tag or branch:", "A &revision:", "The revision at a &date:"};
     Add(IDC_DIFFOPT_TAG, ControlKind::Edit).limit = 128;
     Add(IDC_DIFFOPT_REVISION, ControlKind::Edit).limit = 64;
     Add(IDC_DIFFOPT_DATE, ControlKind::Edit).limit = 64;
@@ -154,7 +156,7 @@ void CDlgDiffOptions::OnCommand(int id, Notify what) {
     if (id >= IDC_DIFFOPT_AGAINST && id < IDC_DIFFOPT_AGAINST + static_cast<int>(std::size(kChoices))) {
         EnableValues();
         // The box of the choice takes what the user types next.
-        const int box = id - IDC_DIFFOPT_AGAINST == 2 ? IDC_DIFFOPT_TAG
+        const int box = id - IDC_DIFFOPT_AGAINST == 2   ? IDC_DIFFOPT_TAG
                         : id - IDC_DIFFOPT_AGAINST == 3 ? IDC_DIFFOPT_REVISION
                         : id - IDC_DIFFOPT_AGAINST == 4 ? IDC_DIFFOPT_DATE
                                                         : 0;
@@ -216,10 +218,11 @@ void CDlgHistoryOptions::DoDataExchange(platform::ui::DataExchange& dx) {
     dx.Text(IDC_HISTOPT_BRANCH, typed.branch);
     if (!dx.Saving() || dx.Failed()) return;
     // Each field on its own, so that the message names the one to mend.
-    const std::pair<int, std::string HistoryFilter::*> fields[] = {{IDC_HISTOPT_FROM, &HistoryFilter::fromDate},
-                                                                  {IDC_HISTOPT_TO, &HistoryFilter::toDate},
-                                                                  {IDC_HISTOPT_USER, &HistoryFilter::user},
-                                                                  {IDC_HISTOPT_BRANCH, &HistoryFilter::branch}};
+    const std::pair<int, std::string HistoryFilter::*> fields[] = {
+        {IDC_HISTOPT_FROM, &HistoryFilter::fromDate},
+        {IDC_HISTOPT_TO, &HistoryFilter::toDate},
+        {IDC_HISTOPT_USER, &HistoryFilter::user},
+        {IDC_HISTOPT_BRANCH, &HistoryFilter::branch}};
     for (const auto& [id, field] : fields) {
         typed.*field = Trimmed(typed.*field);
         HistoryFilter one;

@@ -78,8 +78,8 @@ DiffComparison ComparisonOf(const ClientDiff& diff, bool binary, const std::stri
         c.summary = subject + " is binary and is not the same as revision " + revision + ".";
         c.text = "Binary files differ.\n";
     } else {
-        c.summary = subject + " differs from revision " + revision + ": " + Lines(diff.added, "added") + ", " +
-                    Lines(diff.removed, "removed") + ".";
+        c.summary = subject + " differs from revision " + revision + ": " + Lines(diff.added, "added") +
+                    ", " + Lines(diff.removed, "removed") + ".";
         c.text = diff.text;
     }
     return c;
@@ -260,6 +260,18 @@ bool SelectionOf(ProviderContext& context, const std::string& relative, const Di
     return true;
 }
 
+// The client's diff of `relative` against a choice other than the base. False when it could not be
+// made, with `failure` the answer (the reason or the client's words already told).
+bool DiffAgainstChoice(ProviderContext& context, const std::string& relative, long options,
+                       const DiffChoice& choice, ClientDiff& diff, SCCRTN& failure) {
+    std::string selection;
+    failure = SCC_E_NONSPECIFICERROR;
+    if (!SelectionOf(context, relative, choice, selection, failure)) return false;
+    if (RunDiff(context, relative, selection, options, diff)) return true;
+    failure = ReportFailedRun(context, SCC_E_ACCESSFAILURE);
+    return false;
+}
+
 } // namespace
 
 SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string& relative,
@@ -287,15 +299,13 @@ SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string
                             choice.against == DiffChoice::Against::Date;
         bool baseShown = false;
         if (chosen) {
-            std::string selection;
-            SCCRTN failure = SCC_E_NONSPECIFICERROR;
-            if (!SelectionOf(context, relative, choice, selection, failure)) return failure;
             ClientDiff diff;
-            if (!RunDiff(context, relative, selection, options, diff))
-                return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
+            SCCRTN failure = SCC_E_NONSPECIFICERROR;
+            if (!DiffAgainstChoice(context, relative, options, choice, diff, failure)) return failure;
             const std::string revision = diff.revision.empty() ? choice.value : diff.revision;
             std::string label = DescribeChoice(choice);
-            if (!diff.revision.empty() && diff.revision != choice.value) label += " (revision " + diff.revision + ")";
+            if (!diff.revision.empty() && diff.revision != choice.value)
+                label += " (revision " + diff.revision + ")";
             baseShown = revision == base;
             if (baseShown) label += ", the working copy's base";
             comparisons.push_back(ComparisonOf(diff, binary, label, revision));
@@ -308,14 +318,14 @@ SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string
         }
         if (!chosen) {
             std::string latest;
-            if (!LatestRevision(context, relative, latest)) return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
+            if (!LatestRevision(context, relative, latest))
+                return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
             if (!latest.empty() && latest != base) {
                 ClientDiff later;
                 if (!RunDiff(context, relative, " -r " + QuoteArgument(latest), options, later))
                     return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
-                DiffComparison c = ComparisonOf(later, binary,
-                                                "revision " + latest + " (" + LatestLabel(record.tagDate) + ")",
-                                                latest);
+                DiffComparison c = ComparisonOf(
+                    later, binary, "revision " + latest + " (" + LatestLabel(record.tagDate) + ")", latest);
                 // Asked for the latest: it comes first, and answers.
                 if (choice.against == DiffChoice::Against::Latest)
                     comparisons.insert(comparisons.begin(), c);
@@ -335,11 +345,9 @@ SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string
 
 SCCRTN QuickDiffAgainst(ProviderContext& context, const std::string& relative, long options,
                         const DiffChoice& choice) {
-    std::string selection;
-    SCCRTN failure = SCC_E_NONSPECIFICERROR;
-    if (!SelectionOf(context, relative, choice, selection, failure)) return failure;
     ClientDiff diff;
-    if (!RunDiff(context, relative, selection, options, diff)) return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
+    SCCRTN failure = SCC_E_NONSPECIFICERROR;
+    if (!DiffAgainstChoice(context, relative, options, choice, diff, failure)) return failure;
     return diff.differs ? SCC_I_FILEDIFFERS : SCC_OK;
 }
 
@@ -356,7 +364,8 @@ bool ShowRevisionDifferences(ProviderContext& context, void* owner, const std::s
         ReportFailedRun(context, SCC_E_ACCESSFAILURE);
         return false;
     }
-    const std::string label = "revision " + older + " with " + (newer.empty() ? "the working file" : "revision " + newer);
+    const std::string label =
+        "revision " + older + " with " + (newer.empty() ? "the working file" : "revision " + newer);
     std::vector<DiffComparison> comparisons{
         ComparisonOf(diff, false, label, older, newer.empty() ? "The working file" : "Revision " + newer)};
     CDlgDiff dialog(relative, std::move(comparisons), IgnoredSentence(0), note);

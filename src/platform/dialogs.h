@@ -266,7 +266,8 @@ class Dialog : public Modal {
 
     // Changing the controls.
     void SetText(int id, const std::string& text); // not cut to the limit: the program may exceed it
-    void SetLineMarks(int id, std::vector<LineMark> marks); // text view
+    // A text view's line colours.
+    void SetLineMarks(int id, std::vector<LineMark> marks);
     void SetCheck(int id, bool checked);
     void Enable(int id, bool enabled);
     void SetSelection(int id, int index); // out of range clears the selection

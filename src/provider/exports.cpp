@@ -175,8 +175,9 @@ SCCRTN SccHistory(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames,
     return Operation(pvContext, {hWnd, "History"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         corvane::HistoryFilter filter;
         if (!corvane::HistoryFilterOf(c, pvOptions, filter)) {
-            corvane::TextOutLines(c, "The History options given with this call were not made by Corvane for History, or are "
-                                     "damaged: no history was shown.",
+            corvane::TextOutLines(c,
+                                  "The History options given with this call were not made by Corvane for "
+                                  "History, or are damaged: no history was shown.",
                                   SCC_MSG_ERROR);
             return SCC_E_NONSPECIFICERROR;
         }
@@ -188,8 +189,9 @@ SCCRTN SccDiff(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName, LONG fOptions, LP
     return Operation(pvContext, {hWnd, "Differences"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
         corvane::DiffChoice choice;
         if (!corvane::DiffChoiceOf(c, pvOptions, choice)) {
-            corvane::TextOutLines(c, "The Differences options given with this call were not made by Corvane for Differences, "
-                                     "or are damaged: nothing was compared.",
+            corvane::TextOutLines(c,
+                                  "The Differences options given with this call were not made by Corvane for "
+                                  "Differences, or are damaged: nothing was compared.",
                                   SCC_MSG_ERROR);
             return SCC_E_NONSPECIFICERROR;
         }

@@ -84,14 +84,14 @@ TEST(LogSelectionTest, EachFieldIsOneArgumentAndABadOneIsRefused) {
     EXPECT_EQ(" -d2024-01-01<=", options);
 
     const HistoryFilter refused[] = {
-        {"2024<2025", "", "", ""},    // a second range
-        {"", "2024;>2020", "", ""},   // a second date list
-        {"", "", "kim,lee", ""},      // a second user
-        {"", "", "kim lee", ""},      // a second argument
-        {"", "", "-d", ""},           // an option
-        {"", "", "", "BR 1"},         // a second argument
-        {"", "", "", "-r1.1"},        // an option
-        {"", "", "", "1.2."},         // not a branch number
+        {"2024<2025", "", "", ""},  // a second range
+        {"", "2024;>2020", "", ""}, // a second date list
+        {"", "", "kim,lee", ""},    // a second user
+        {"", "", "kim lee", ""},    // a second argument
+        {"", "", "-d", ""},         // an option
+        {"", "", "", "BR 1"},       // a second argument
+        {"", "", "", "-r1.1"},      // an option
+        {"", "", "", "1.2."},       // not a branch number
     };
     for (const HistoryFilter& f : refused) {
         SCOPED_TRACE(f.fromDate + "|" + f.toDate + "|" + f.user + "|" + f.branch);
@@ -268,9 +268,8 @@ TEST_F(ChoicesClientLineTest, EachChoiceReachesTheClientAsItsOwnArguments) {
     UseFakeClient();
     fake_.Set("FAKE_CVS_OUTPUT", "");
     const std::string path = Path("a.txt");
-    const DiffChoice choices[] = {{Against::TagOrBranch, "REL_1"},
-                                  {Against::Revision, "1.1"},
-                                  {Against::Date, "2024-01-31 14:00 UTC"}};
+    const DiffChoice choices[] = {
+        {Against::TagOrBranch, "REL_1"}, {Against::Revision, "1.1"}, {Against::Date, "2024-01-31 14:00 UTC"}};
     for (const DiffChoice& choice : choices)
         EXPECT_EQ(SCC_OK, corvane::DiffFile(Context(), Owner(), path.c_str(), SCC_DIFF_QD_CONTENTS, choice));
     const HistoryFilter filter{"2024-01-01", "1 week ago", "kim", "BR_1"};
@@ -289,7 +288,8 @@ TEST_F(ChoicesClientLineTest, EachChoiceReachesTheClientAsItsOwnArguments) {
     textOut_ = TextOutLog();
     EXPECT_EQ(SCC_E_NONSPECIFICERROR,
               corvane::DiffFile(Context(), Owner(), path.c_str(), 0, {Against::TagOrBranch, "-f"}));
-    EXPECT_EQ(SCC_E_NONSPECIFICERROR, corvane::ShowHistory(Context(), Owner(), 1, names, 0, {"", "", "-x", ""}));
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR,
+              corvane::ShowHistory(Context(), Owner(), 1, names, 0, {"", "", "-x", ""}));
     EXPECT_EQ(4u, Runs().size());
     ASSERT_EQ(2u, textOut_.texts.size());
     EXPECT_EQ(SCC_MSG_ERROR, textOut_.types[0]);
@@ -478,7 +478,8 @@ TEST_P(ChoicesTest, HistoryByDateUserAndBranchWithCompareAndAnnotateAndTheBranch
     // One user made them all: by that user, every revision; by another, none.
     std::string user;
     ui::Headless::Instance().PushResponder([&](ui::Request& r) {
-        if (auto* d = ui::DialogOf<corvane::CDlgHistory>(r)) user = d->Get(IDC_HISTORY_REVISIONS).rows.at(0).at(2);
+        if (auto* d = ui::DialogOf<corvane::CDlgHistory>(r))
+            user = d->Get(IDC_HISTORY_REVISIONS).rows.at(0).at(2);
         return ui::kIdCancel;
     });
     RevisionsShown({});
@@ -544,7 +545,8 @@ TEST_P(ChoicesTest, HistoryByDateUserAndBranchWithCompareAndAnnotateAndTheBranch
     ASSERT_EQ(2u, compared.size());
     ASSERT_EQ(1u, compared[0].labels.size());
     EXPECT_EQ("revision 1.2 with revision 1.2.2.1", compared[0].labels[0]);
-    EXPECT_EQ("Revision 1.2.2.1 differs from revision 1.2: 1 line added, 0 lines removed.", compared[0].summaries[0]);
+    EXPECT_EQ("Revision 1.2.2.1 differs from revision 1.2: 1 line added, 0 lines removed.",
+              compared[0].summaries[0]);
     EXPECT_NE(std::string::npos, compared[0].texts[0].find("\n+branch\n")) << compared[0].texts[0];
     EXPECT_EQ("revision 1.4 with the working file", compared[1].labels[0]);
     EXPECT_EQ("The working file differs from revision 1.4: 0 lines added, 1 line removed.",

@@ -8,8 +8,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <richedit.h>
 #include <objbase.h>
+#include <richedit.h>
 #include <shlobj.h>
 
 // The Windows headers map these names to their A or W functions.
@@ -263,8 +263,8 @@ struct DialogBackend {
         if (HasText(model.kind) && model.text != seen.text) SetWindowTextA(item, model.text.c_str());
         if (model.kind == ControlKind::TextView && model.text != seen.text)
             SetWindowTextA(item, WithCrLf(model.text).c_str());
-        if (model.kind == ControlKind::TextView && (model.text != seen.text || model.lineMarks != seen.lineMarks) &&
-            IsRichEdit(item))
+        if (model.kind == ControlKind::TextView &&
+            (model.text != seen.text || model.lineMarks != seen.lineMarks) && IsRichEdit(item))
             ColourLines(item, model.text, model.lineMarks);
         if (model.enabled != seen.enabled) {
             const std::size_t buttons = model.kind == ControlKind::RadioGroup ? model.items.size() : 1;
