@@ -358,6 +358,13 @@ shot() {
   echo "   screenshot $1.png"
 }
 
+# has_colour <NN-name> <#RRGGBB> <what>: the screenshot has pixels of that colour.
+has_colour() {
+  [ -z "$broken" ] || return 0
+  checks=$((checks + 1))
+  convert "$screens/$1.png" -format %c histogram:info: 2>/dev/null | grep -qi "$2" || fail "$session_name: $3"
+}
+
 # ---------------------------------------------------------------------------------------------------
 # Repository files and working copies (head_revision, expect_file and the others are in common.sh).
 
@@ -1019,6 +1026,9 @@ holds "$differences" 'control 4132 ComboBox "revision 1.2 (the latest in the rep
   'control 4133 Static "The file differs from revision 1.2: 1 line added, 2 lines removed."' \
   '  | -// Doubles x.' '  | +    return 2 * x;'
 shot 36-differences-head "$differences"
+# Removed lines on red, added lines on green.
+has_colour 36-differences-head '#FFE2E2' "the removed lines of the Differences window are not on red"
+has_colour 36-differences-head '#DDFFDD' "the added line of the Differences window is not on green"
 keys Escape
 closed "$differences" "the Differences window"
 show "$differences" "the Differences window of a binary file"
@@ -1107,12 +1117,6 @@ shot 31-history-tagged-revision "$hist"
 # Compare: the selected revision with the working file (the first item beside the button) in the
 # Differences window, the added line in colour; Annotate: each line of the revision with the
 # revision, author and date of its last change. The History window stays open behind them.
-# has_colour <NN-name> <#RRGGBB> <what>: the screenshot has pixels of that colour.
-has_colour() {
-  [ -z "$broken" ] || return 0
-  checks=$((checks + 1))
-  convert "$screens/$1.png" -format %c histogram:info: 2>/dev/null | grep -qi "$2" || fail "$session_name: $3"
-}
 holds "$hist" 'control 4603 ComboBox "the working file"' 'control 4601 Button "C&ompare"' \
   'control 4604 Button "&Annotate"'
 click "$hist" 4601
