@@ -127,6 +127,46 @@ TEST(AnnotateParseTest, ReadsTheClientsLinesAndKeepsItsOtherWords) {
     EXPECT_EQ(std::vector<std::string>{"Annotations for a.txt"}, read.otherLines);
 }
 
+// A revision without annotated lines (the client skips a binary file): the window says what the
+// client said. A History window without a revision to act on leaves Compare and Annotate disabled.
+TEST(AnnotateWindowTest, ARevisionWithoutLinesSaysWhyAndNothingToActOnDisablesTheButtons) {
+    corvane::AnnotateText none =
+        corvane::ParseAnnotate("\nAnnotations for logo.bmp\n***************\ncvs annotate: Skipping binary "
+                               "file -- -F not specified\n");
+    ui::Headless::Instance().PushResponder([](ui::Request& r) {
+        auto* d = ui::DialogOf<corvane::CDlgAnnotate>(r);
+        if (d == nullptr) return ui::kIdCancel;
+        EXPECT_EQ("logo.bmp, revision 1.1", d->Text(IDC_ANNOTATE_FILE));
+        EXPECT_EQ("cvs annotate: Skipping binary file -- -F not specified", d->Text(IDC_ANNOTATE_NOTE));
+        EXPECT_TRUE(d->Get(IDC_ANNOTATE_LINES).rows.empty());
+        return ui::kIdCancel;
+    });
+    corvane::CDlgAnnotate annotate("logo.bmp, revision 1.1", none, "");
+    EXPECT_EQ(ui::kIdCancel, annotate.DoModal(nullptr));
+
+    corvane::HistoryActions actions;
+    actions.compare = [](void*, const corvane::LogFile&, const std::string&, const std::string&) {
+        ADD_FAILURE() << "nothing to compare";
+    };
+    actions.annotate = [](void*, const corvane::LogFile&, const std::string&) {
+        ADD_FAILURE() << "nothing to annotate";
+    };
+    actions.filter = "Only revisions by kim.";
+    ui::Headless::Instance().PushResponder([](ui::Request& r) {
+        auto* d = ui::DialogOf<corvane::CDlgHistory>(r);
+        if (d == nullptr) return ui::kIdCancel;
+        EXPECT_EQ("Only revisions by kim.", d->Text(IDC_HISTORY_NOTE));
+        for (int id : {IDC_HISTORY_COMPARE, IDC_HISTORY_COMPARE_WITH, IDC_HISTORY_ANNOTATE}) {
+            EXPECT_FALSE(d->Enabled(id)) << id;
+            EXPECT_FALSE(d->Press(id)) << id;
+        }
+        return ui::kIdCancel;
+    });
+    corvane::CDlgHistory history(corvane::LogText{}, nullptr, actions);
+    EXPECT_EQ(ui::kIdCancel, history.DoModal());
+    ui::Headless::Instance().Reset();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The dialogs, headless
 
