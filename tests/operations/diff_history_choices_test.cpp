@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+
+#include <unistd.h>
 
 namespace corvanetest {
 namespace {
@@ -401,14 +404,15 @@ class ChoicesFixture : public OperationsTest {
         return shown;
     }
 
-    // The revisions the History window lists for a.txt with `filter`.
-    std::vector<std::string> RevisionsShown(const HistoryFilter& filter, std::string* note = nullptr) {
-        std::vector<std::string> revisions;
+    // The rows the History window lists for a.txt with `filter` (revision, date, author, state,
+    // lines), and the note above them.
+    std::vector<std::vector<std::string>> RowsShown(const HistoryFilter& filter,
+                                                    std::string* note = nullptr) {
+        std::vector<std::vector<std::string>> rows;
         ui::Headless::Instance().PushResponder([&](ui::Request& r) {
             auto* d = ui::DialogOf<corvane::CDlgHistory>(r);
             if (d == nullptr) return ui::kIdCancel;
-            for (const auto& row : d->Get(IDC_HISTORY_REVISIONS).rows)
-                revisions.push_back(row.at(0));
+            rows = d->Get(IDC_HISTORY_REVISIONS).rows;
             if (note != nullptr) *note = d->Text(IDC_HISTORY_NOTE);
             return ui::kIdCancel;
         });
@@ -417,194 +421,194 @@ class ChoicesFixture : public OperationsTest {
         EXPECT_EQ(SCC_OK, corvane::ShowHistory(Context(), Owner(), 1, names, 0, filter))
             << ::testing::PrintToString(textOut_.texts);
         ui::Headless::Instance().Reset();
-        return revisions;
+        return rows;
     }
-
-    // The log's date of `revision` of a.txt, as the client printed it.
-    std::string DateOf(const std::string& revision) {
-        std::string date;
-        ui::Headless::Instance().PushResponder([&](ui::Request& r) {
-            auto* d = ui::DialogOf<corvane::CDlgHistory>(r);
-            if (d == nullptr) return ui::kIdCancel;
-            for (const auto& row : d->Get(IDC_HISTORY_REVISIONS).rows)
-                if (row.at(0) == revision) date = row.at(1);
-            return ui::kIdCancel;
-        });
-        const std::string path = Path("a.txt");
-        LPCSTR names[] = {path.c_str()};
-        corvane::ShowHistory(Context(), Owner(), 1, names, 0, HistoryFilter{});
-        ui::Headless::Instance().Reset();
-        return date;
+    std::vector<std::string> RevisionsShown(const HistoryFilter& filter, std::string* note = nullptr) {
+        std::vector<std::string> revisions;
+        for (const auto& row : RowsShown(filter, note))
+            revisions.push_back(row.at(0));
+        return revisions;
     }
 };
 
 class ChoicesTest : public OnEveryRoot<ChoicesFixture> {};
 
-TEST_P(ChoicesTest, DiffAgainstATagARevisionADateAndTheLatest) {
+// One project for all three parts, on each root: the history first, while the working file is the
+// base revision's text; then the diffs, which edit it; last the working copy moved to the branch.
+TEST_P(ChoicesTest, DiffAgainstChoicesHistoryByFilterCompareAnnotateAndTheBranchNamed) {
     MakeBranchAndMerge();
-    Edit("a.txt", "one\nmine\ntheirs\nlocal\n");
-    SCCRTN code = 0;
+    std::string user, dateOfImport;
+    {
+        SCOPED_TRACE("history by date, user and branch; compare and annotate");
+        // The dates and the author of each revision, as the log prints them.
+        std::map<std::string, std::string> dates;
+        std::vector<std::string> all;
+        const std::vector<std::vector<std::string>> rows = RowsShown({});
+        for (const auto& row : rows) {
+            all.push_back(row.at(0));
+            dates[row.at(0)] = row.at(1);
+        }
+        ASSERT_EQ((std::vector<std::string>{"1.4", "1.3", "1.2.2.1", "1.2", "1.1", "1.1.1.1"}), all);
+        dateOfImport = dates["1.1"];
 
-    const DiffShown tag = DiffWith({Against::TagOrBranch, "REL_1"}, code);
-    EXPECT_EQ(SCC_I_FILEDIFFERS, code) << ::testing::PrintToString(textOut_.texts);
-    ASSERT_EQ(2u, tag.labels.size());
-    EXPECT_EQ("tag or branch REL_1 (revision 1.2)", tag.labels[0]);
-    EXPECT_EQ("revision 1.3 (the working copy's base)", tag.labels[1]);
-    EXPECT_EQ("The file differs from revision 1.2: 2 lines added, 0 lines removed.", tag.summaries[0]);
-    EXPECT_NE(std::string::npos, tag.texts[0].find("\n+theirs\n+local\n"));
-    EXPECT_EQ("The file differs from revision 1.3: 1 line added, 0 lines removed.", tag.summaries[1]);
-    // Coloured: the two added lines green, the heading blue, the names above plain.
-    const std::vector<ui::LineMark>& m = tag.marks[0];
-    ASSERT_EQ(7u, m.size());
-    EXPECT_EQ(ui::LineMark::Plain, m[0]);
-    EXPECT_EQ(ui::LineMark::Heading, m[2]);
-    EXPECT_EQ(ui::LineMark::Added, m[5]);
-    EXPECT_EQ(ui::LineMark::Added, m[6]);
+        // Dates: both ends included, to the second the log shows.
+        const std::vector<std::string> since = RevisionsShown({dates["1.3"], "", "", ""});
+        EXPECT_EQ((std::vector<std::string>{"1.4", "1.3"}), since);
+        const std::vector<std::string> until = RevisionsShown({"", dates["1.2"], "", ""});
+        EXPECT_EQ(0, std::count(until.begin(), until.end(), "1.3"));
+        EXPECT_EQ(1, std::count(until.begin(), until.end(), "1.2"));
+        EXPECT_EQ(1, std::count(until.begin(), until.end(), "1.1.1.1"));
 
-    // The branch's revision, by number; the branch by its name.
-    const DiffShown revision = DiffWith({Against::Revision, "1.2.2.1"}, code);
-    EXPECT_EQ(SCC_I_FILEDIFFERS, code);
-    ASSERT_FALSE(revision.labels.empty());
-    EXPECT_EQ("revision 1.2.2.1", revision.labels[0]);
-    EXPECT_NE(std::string::npos, revision.texts[0].find("\n-branch\n")) << revision.texts[0];
-    const DiffShown branch = DiffWith({Against::TagOrBranch, "BR_1"}, code);
-    ASSERT_FALSE(branch.labels.empty());
-    EXPECT_EQ("tag or branch BR_1 (revision 1.2.2.1)", branch.labels[0]);
+        // One user made them all: by that user, every revision; by another, none.
+        user = rows.front().at(2);
+        ASSERT_FALSE(user.empty());
+        EXPECT_EQ(all, RevisionsShown({"", "", user, ""}));
+        std::string note;
+        EXPECT_TRUE(RevisionsShown({"", "", "nobody-here", ""}, &note).empty());
+        EXPECT_EQ("Only revisions by nobody-here.", note);
 
-    // The date of the import: the trunk then was the vendor branch's revision.
-    const DiffShown date = DiffWith({Against::Date, DateOf("1.1")}, code);
-    EXPECT_EQ(SCC_I_FILEDIFFERS, code) << ::testing::PrintToString(textOut_.texts);
-    ASSERT_FALSE(date.labels.empty());
-    EXPECT_EQ(0u, date.labels[0].find("the revision at ")) << date.labels[0];
-    EXPECT_NE(std::string::npos, date.labels[0].find("(revision 1.1.1.1)")) << date.labels[0];
+        // The branch: its own revision.
+        EXPECT_EQ(std::vector<std::string>{"1.2.2.1"}, RevisionsShown({"", "", "", "BR_1"}, &note));
+        EXPECT_EQ("Only revisions on branch BR_1.", note);
 
-    // The latest is the merge, 1.4, which the working copy has not got yet: it comes first.
-    const DiffShown latest = DiffWith({Against::Latest, ""}, code);
-    ASSERT_EQ(2u, latest.labels.size());
-    EXPECT_EQ("revision 1.4 (the latest in the repository)", latest.labels[0]);
-    EXPECT_EQ("revision 1.3 (the working copy's base)", latest.labels[1]);
-    EXPECT_NE(std::string::npos, latest.texts[0].find("\n-branch\n")) << latest.texts[0];
-
-    // A tag the file does not have: the client's words, and no window.
-    textOut_ = TextOutLog();
-    const DiffShown missing = DiffWith({Against::TagOrBranch, "NO_SUCH_TAG"}, code);
-    EXPECT_NE(SCC_OK, code);
-    EXPECT_NE(SCC_I_FILEDIFFERS, code);
-    EXPECT_FALSE(missing.opened);
-    EXPECT_FALSE(textOut_.texts.empty());
-
-    // A quick diff against a choice asks the client too.
-    EXPECT_EQ(SCC_I_FILEDIFFERS, corvane::DiffFile(Context(), Owner(), Path("a.txt").c_str(),
-                                                   SCC_DIFF_QD_CONTENTS, {Against::TagOrBranch, "REL_1"}));
-    Edit("a.txt", "one\nmine\n");
-    EXPECT_EQ(SCC_OK, corvane::DiffFile(Context(), Owner(), Path("a.txt").c_str(), SCC_DIFF_QD_CONTENTS,
-                                        {Against::TagOrBranch, "REL_1"}));
-    EXPECT_EQ(workDir_ + "/", Context().workingDirectory);
-}
-
-TEST_P(ChoicesTest, HistoryByDateUserAndBranchWithCompareAndAnnotateAndTheBranchNamed) {
-    MakeBranchAndMerge();
-    const std::vector<std::string> all = RevisionsShown({});
-    ASSERT_EQ((std::vector<std::string>{"1.4", "1.3", "1.2.2.1", "1.2", "1.1", "1.1.1.1"}), all);
-
-    // Dates: both ends included, to the second the log shows.
-    const std::vector<std::string> since = RevisionsShown({DateOf("1.3"), "", "", ""});
-    EXPECT_EQ((std::vector<std::string>{"1.4", "1.3"}), since);
-    const std::vector<std::string> until = RevisionsShown({"", DateOf("1.2"), "", ""});
-    EXPECT_EQ(0, std::count(until.begin(), until.end(), "1.3"));
-    EXPECT_EQ(1, std::count(until.begin(), until.end(), "1.2"));
-    EXPECT_EQ(1, std::count(until.begin(), until.end(), "1.1.1.1"));
-
-    // One user made them all: by that user, every revision; by another, none.
-    std::string user;
-    ui::Headless::Instance().PushResponder([&](ui::Request& r) {
-        if (auto* d = ui::DialogOf<corvane::CDlgHistory>(r))
-            user = d->Get(IDC_HISTORY_REVISIONS).rows.at(0).at(2);
-        return ui::kIdCancel;
-    });
-    RevisionsShown({});
-    ASSERT_FALSE(user.empty());
-    EXPECT_EQ(all, RevisionsShown({"", "", user, ""}));
-    std::string note;
-    EXPECT_TRUE(RevisionsShown({"", "", "nobody-here", ""}, &note).empty());
-    EXPECT_EQ("Only revisions by nobody-here.", note);
-
-    // The branch: its own revision.
-    EXPECT_EQ(std::vector<std::string>{"1.2.2.1"}, RevisionsShown({"", "", "", "BR_1"}, &note));
-    EXPECT_EQ("Only revisions on branch BR_1.", note);
-
-    // Compare: the branch's revision with the revision it sprouts from, and the merge with the
-    // working file; Annotate: the merge, each line with the revision that brought it.
-    std::vector<DiffShown> compared;
-    corvane::AnnotateText annotated;
-    std::string annotateHeading;
-    ui::Headless::Instance().PushResponder([&](ui::Request& r) {
-        auto* d = ui::DialogOf<corvane::CDlgHistory>(r);
-        if (d == nullptr) return ui::kIdCancel;
-        const auto& rows = d->Get(IDC_HISTORY_REVISIONS).rows;
-        const auto row = [&](const std::string& revision) {
-            for (std::size_t i = 0; i < rows.size(); ++i)
-                if (rows[i].at(0) == revision) return static_cast<int>(i);
-            return -1;
-        };
-        const auto item = [&](const std::string& what) {
-            const auto& items = d->Get(IDC_HISTORY_COMPARE_WITH).items;
-            return static_cast<int>(std::find(items.begin(), items.end(), what) - items.begin());
-        };
-        EXPECT_EQ("the working file", d->Get(IDC_HISTORY_COMPARE_WITH).items.at(0));
-        EXPECT_TRUE(d->Select(IDC_HISTORY_REVISIONS, row("1.2")));
-        EXPECT_TRUE(d->Select(IDC_HISTORY_COMPARE_WITH, item("revision 1.2.2.1")));
-        EXPECT_TRUE(d->Press(IDC_HISTORY_COMPARE));
-        EXPECT_TRUE(d->Select(IDC_HISTORY_REVISIONS, row("1.4")));
-        EXPECT_TRUE(d->Select(IDC_HISTORY_COMPARE_WITH, 0));
-        EXPECT_TRUE(d->Press(IDC_HISTORY_COMPARE));
-        EXPECT_TRUE(d->Press(IDC_HISTORY_ANNOTATE));
-        return ui::kIdCancel;
-    });
-    for (int i = 0; i < 2; ++i) {
-        ui::Headless::Instance().PushResponder([&compared](ui::Request& r) {
-            DiffShown shown;
-            ReadDiffWindow(r, shown);
-            compared.push_back(shown);
+        // Compare: the branch's revision with the revision it sprouts from, and the merge with the
+        // working file; Annotate: the merge, each line with the revision that brought it.
+        std::vector<DiffShown> compared;
+        corvane::AnnotateText annotated;
+        std::string annotateHeading;
+        ui::Headless::Instance().PushResponder([&](ui::Request& r) {
+            auto* d = ui::DialogOf<corvane::CDlgHistory>(r);
+            if (d == nullptr) return ui::kIdCancel;
+            const auto& rows = d->Get(IDC_HISTORY_REVISIONS).rows;
+            const auto row = [&](const std::string& revision) {
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    if (rows[i].at(0) == revision) return static_cast<int>(i);
+                return -1;
+            };
+            const auto item = [&](const std::string& what) {
+                const auto& items = d->Get(IDC_HISTORY_COMPARE_WITH).items;
+                return static_cast<int>(std::find(items.begin(), items.end(), what) - items.begin());
+            };
+            EXPECT_EQ("the working file", d->Get(IDC_HISTORY_COMPARE_WITH).items.at(0));
+            EXPECT_TRUE(d->Select(IDC_HISTORY_REVISIONS, row("1.2")));
+            EXPECT_TRUE(d->Select(IDC_HISTORY_COMPARE_WITH, item("revision 1.2.2.1")));
+            EXPECT_TRUE(d->Press(IDC_HISTORY_COMPARE));
+            EXPECT_TRUE(d->Select(IDC_HISTORY_REVISIONS, row("1.4")));
+            EXPECT_TRUE(d->Select(IDC_HISTORY_COMPARE_WITH, 0));
+            EXPECT_TRUE(d->Press(IDC_HISTORY_COMPARE));
+            EXPECT_TRUE(d->Press(IDC_HISTORY_ANNOTATE));
             return ui::kIdCancel;
         });
-    }
-    ui::Headless::Instance().PushResponder([&](ui::Request& r) {
-        if (auto* d = ui::DialogOf<corvane::CDlgAnnotate>(r)) {
-            annotated = d->Annotations();
-            annotateHeading = d->Text(IDC_ANNOTATE_FILE);
-            EXPECT_EQ(annotated.lines.size(), d->Get(IDC_ANNOTATE_LINES).rows.size());
+        for (int i = 0; i < 2; ++i) {
+            ui::Headless::Instance().PushResponder([&compared](ui::Request& r) {
+                DiffShown shown;
+                ReadDiffWindow(r, shown);
+                compared.push_back(shown);
+                return ui::kIdCancel;
+            });
         }
-        return ui::kIdCancel;
-    });
-    const std::string path = Path("a.txt");
-    LPCSTR names[] = {path.c_str()};
-    EXPECT_EQ(SCC_OK, corvane::ShowHistory(Context(), Owner(), 1, names, 0, HistoryFilter{}))
-        << ::testing::PrintToString(textOut_.texts);
-    ui::Headless::Instance().Reset();
-    ASSERT_EQ(2u, compared.size());
-    ASSERT_EQ(1u, compared[0].labels.size());
-    EXPECT_EQ("revision 1.2 with revision 1.2.2.1", compared[0].labels[0]);
-    EXPECT_EQ("Revision 1.2.2.1 differs from revision 1.2: 1 line added, 0 lines removed.",
-              compared[0].summaries[0]);
-    EXPECT_NE(std::string::npos, compared[0].texts[0].find("\n+branch\n")) << compared[0].texts[0];
-    EXPECT_EQ("revision 1.4 with the working file", compared[1].labels[0]);
-    EXPECT_EQ("The working file differs from revision 1.4: 0 lines added, 1 line removed.",
-              compared[1].summaries[0]);
+        ui::Headless::Instance().PushResponder([&](ui::Request& r) {
+            if (auto* d = ui::DialogOf<corvane::CDlgAnnotate>(r)) {
+                annotated = d->Annotations();
+                annotateHeading = d->Text(IDC_ANNOTATE_FILE);
+                EXPECT_EQ(annotated.lines.size(), d->Get(IDC_ANNOTATE_LINES).rows.size());
+            }
+            return ui::kIdCancel;
+        });
+        const std::string path = Path("a.txt");
+        LPCSTR names[] = {path.c_str()};
+        EXPECT_EQ(SCC_OK, corvane::ShowHistory(Context(), Owner(), 1, names, 0, HistoryFilter{}))
+            << ::testing::PrintToString(textOut_.texts);
+        ui::Headless::Instance().Reset();
+        ASSERT_EQ(2u, compared.size());
+        ASSERT_EQ(1u, compared[0].labels.size());
+        EXPECT_EQ("revision 1.2 with revision 1.2.2.1", compared[0].labels[0]);
+        EXPECT_EQ("Revision 1.2.2.1 differs from revision 1.2: 1 line added, 0 lines removed.",
+                  compared[0].summaries[0]);
+        EXPECT_NE(std::string::npos, compared[0].texts[0].find("\n+branch\n")) << compared[0].texts[0];
+        EXPECT_EQ("revision 1.4 with the working file", compared[1].labels[0]);
+        EXPECT_EQ("The working file differs from revision 1.4: 0 lines added, 1 line removed.",
+                  compared[1].summaries[0]);
 
-    EXPECT_EQ("a.txt, revision 1.4", annotateHeading);
-    ASSERT_EQ(4u, annotated.lines.size());
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"1.4", "branch"}, {"1.1", "one"}, {"1.2", "mine"}, {"1.3", "theirs"}};
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(expected[i].first, annotated.lines[i].revision) << i;
-        EXPECT_EQ(expected[i].second, annotated.lines[i].text) << i;
-        EXPECT_EQ(user.substr(0, 8), annotated.lines[i].author);
-        EXPECT_FALSE(annotated.lines[i].date.empty());
+        EXPECT_EQ("a.txt, revision 1.4", annotateHeading);
+        ASSERT_EQ(4u, annotated.lines.size());
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {"1.4", "branch"}, {"1.1", "one"}, {"1.2", "mine"}, {"1.3", "theirs"}};
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(expected[i].first, annotated.lines[i].revision) << i;
+            EXPECT_EQ(expected[i].second, annotated.lines[i].text) << i;
+            EXPECT_EQ(user.substr(0, 8), annotated.lines[i].author);
+            EXPECT_FALSE(annotated.lines[i].date.empty());
+        }
     }
+    {
+        SCOPED_TRACE("diff against a tag, a revision, a date and the latest");
+        Edit("a.txt", "one\nmine\ntheirs\nlocal\n");
+        SCCRTN code = 0;
 
+        const DiffShown tag = DiffWith({Against::TagOrBranch, "REL_1"}, code);
+        EXPECT_EQ(SCC_I_FILEDIFFERS, code) << ::testing::PrintToString(textOut_.texts);
+        ASSERT_EQ(2u, tag.labels.size());
+        EXPECT_EQ("tag or branch REL_1 (revision 1.2)", tag.labels[0]);
+        EXPECT_EQ("revision 1.3 (the working copy's base)", tag.labels[1]);
+        EXPECT_EQ("The file differs from revision 1.2: 2 lines added, 0 lines removed.", tag.summaries[0]);
+        EXPECT_NE(std::string::npos, tag.texts[0].find("\n+theirs\n+local\n"));
+        EXPECT_EQ("The file differs from revision 1.3: 1 line added, 0 lines removed.", tag.summaries[1]);
+        // Coloured: the two added lines green, the heading blue, the names above plain.
+        const std::vector<ui::LineMark>& m = tag.marks[0];
+        ASSERT_EQ(7u, m.size());
+        EXPECT_EQ(ui::LineMark::Plain, m[0]);
+        EXPECT_EQ(ui::LineMark::Heading, m[2]);
+        EXPECT_EQ(ui::LineMark::Added, m[5]);
+        EXPECT_EQ(ui::LineMark::Added, m[6]);
+
+        // The branch's revision, by number; the branch by its name.
+        const DiffShown revision = DiffWith({Against::Revision, "1.2.2.1"}, code);
+        EXPECT_EQ(SCC_I_FILEDIFFERS, code);
+        ASSERT_FALSE(revision.labels.empty());
+        EXPECT_EQ("revision 1.2.2.1", revision.labels[0]);
+        EXPECT_NE(std::string::npos, revision.texts[0].find("\n-branch\n")) << revision.texts[0];
+        const DiffShown branch = DiffWith({Against::TagOrBranch, "BR_1"}, code);
+        ASSERT_FALSE(branch.labels.empty());
+        EXPECT_EQ("tag or branch BR_1 (revision 1.2.2.1)", branch.labels[0]);
+
+        // The date of the import: the trunk then was the vendor branch's revision.
+        const DiffShown date = DiffWith({Against::Date, dateOfImport}, code);
+        EXPECT_EQ(SCC_I_FILEDIFFERS, code) << ::testing::PrintToString(textOut_.texts);
+        ASSERT_FALSE(date.labels.empty());
+        EXPECT_EQ(0u, date.labels[0].find("the revision at ")) << date.labels[0];
+        EXPECT_NE(std::string::npos, date.labels[0].find("(revision 1.1.1.1)")) << date.labels[0];
+
+        // The latest is the merge, 1.4, which the working copy has not got yet: it comes first.
+        const DiffShown latest = DiffWith({Against::Latest, ""}, code);
+        ASSERT_EQ(2u, latest.labels.size());
+        EXPECT_EQ("revision 1.4 (the latest in the repository)", latest.labels[0]);
+        EXPECT_EQ("revision 1.3 (the working copy's base)", latest.labels[1]);
+        EXPECT_NE(std::string::npos, latest.texts[0].find("\n-branch\n")) << latest.texts[0];
+
+        // A tag the file does not have: the client's words, and no window.
+        textOut_ = TextOutLog();
+        const DiffShown missing = DiffWith({Against::TagOrBranch, "NO_SUCH_TAG"}, code);
+        EXPECT_NE(SCC_OK, code);
+        EXPECT_NE(SCC_I_FILEDIFFERS, code);
+        EXPECT_FALSE(missing.opened);
+        EXPECT_FALSE(textOut_.texts.empty());
+
+        // A quick diff against a choice asks the client too.
+        EXPECT_EQ(SCC_I_FILEDIFFERS,
+                  corvane::DiffFile(Context(), Owner(), Path("a.txt").c_str(), SCC_DIFF_QD_CONTENTS,
+                                    {Against::TagOrBranch, "REL_1"}));
+        Edit("a.txt", "one\nmine\n");
+        EXPECT_EQ(SCC_OK, corvane::DiffFile(Context(), Owner(), Path("a.txt").c_str(), SCC_DIFF_QD_CONTENTS,
+                                            {Against::TagOrBranch, "REL_1"}));
+        EXPECT_EQ(workDir_ + "/", Context().workingDirectory);
+    }
+    SCOPED_TRACE("the working copy on a branch");
     // A working copy on the branch: both windows say so.
+    // The local edit of the diffs goes first, so that the update brings the branch's text as it is.
+    ASSERT_EQ(0, unlink(Path("a.txt").c_str()));
     ASSERT_EQ(0, Cvs(workDir_, "update -r BR_1 a.txt"));
+    std::string note;
     RevisionsShown({}, &note);
     EXPECT_EQ("The working copy is on branch BR_1.", note);
     chmod(Path("a.txt").c_str(), 0644);
