@@ -381,6 +381,9 @@ void Dialog::Finish() {
 void Dialog::SetText(int id, const std::string& text) {
     ControlAt(id).text = text;
 }
+void Dialog::SetLineMarks(int id, std::vector<LineMark> marks) {
+    ControlAt(id).lineMarks = std::move(marks);
+}
 void Dialog::SetCheck(int id, bool checked) {
     ControlAt(id).checked = checked;
 }

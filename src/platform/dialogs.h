@@ -121,6 +121,10 @@ constexpr unsigned kGrowHeight = 0x02;   // the bottom edge follows the dialog's
 constexpr unsigned kFollowRight = 0x04;  // moves with the right edge, keeping its width
 constexpr unsigned kFollowBottom = 0x08; // moves with the bottom edge, keeping its height
 
+// How a text view colours a line, as diff viewers do: added lines green, removed lines red, the
+// headings of a change's lines blue.
+enum class LineMark : unsigned char { Plain, Added, Removed, Heading };
+
 struct Column {
     std::string title;
     int width = 0; // pixels
@@ -145,6 +149,9 @@ struct Control {
     int buddy = 0;              // up-down: id of the edit box it sets
     int position = 0;           // up-down: last position
     unsigned resize = 0;        // kGrow* and kFollow* bits: how it follows a resizable dialog's edges
+    // Text view: the colour of each line, first line first; lines past its end are plain. The
+    // template gives such a view a rich-edit control ("RichEdit20A"), which can colour text.
+    std::vector<LineMark> lineMarks;
 };
 
 class Dialog;
@@ -260,6 +267,8 @@ class Dialog : public Modal {
 
     // Changing the controls.
     void SetText(int id, const std::string& text); // not cut to the limit: the program may exceed it
+    // A text view's line colours.
+    void SetLineMarks(int id, std::vector<LineMark> marks);
     void SetCheck(int id, bool checked);
     void Enable(int id, bool enabled);
     void SetSelection(int id, int index); // out of range clears the selection

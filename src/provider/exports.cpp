@@ -172,15 +172,33 @@ SCCRTN SccRemove(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, 
     });
 }
 
-SCCRTN SccHistory(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions, LPCMDOPTS) {
+SCCRTN SccHistory(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions,
+                  LPCMDOPTS pvOptions) {
     return Operation(pvContext, {hWnd, "History"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
-        return corvane::ShowHistory(c, hWnd, nFiles, lpFileNames, fOptions);
+        corvane::HistoryFilter filter;
+        if (!corvane::HistoryFilterOf(c, pvOptions, filter)) {
+            corvane::TextOutLines(c,
+                                  "The History options given with this call were not made by Corvane for "
+                                  "History, or are damaged: no history was shown.",
+                                  SCC_MSG_ERROR);
+            return SCC_E_NONSPECIFICERROR;
+        }
+        return corvane::ShowHistory(c, hWnd, nFiles, lpFileNames, fOptions, filter);
     });
 }
 
-SCCRTN SccDiff(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName, LONG fOptions, LPCMDOPTS) {
-    return Operation(pvContext, {hWnd, "Differences"}, SCC_E_NONSPECIFICERROR,
-                     [&](ProviderContext& c) { return corvane::DiffFile(c, hWnd, lpFileName, fOptions); });
+SCCRTN SccDiff(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName, LONG fOptions, LPCMDOPTS pvOptions) {
+    return Operation(pvContext, {hWnd, "Differences"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        corvane::DiffChoice choice;
+        if (!corvane::DiffChoiceOf(c, pvOptions, choice)) {
+            corvane::TextOutLines(c,
+                                  "The Differences options given with this call were not made by Corvane for "
+                                  "Differences, or are damaged: nothing was compared.",
+                                  SCC_MSG_ERROR);
+            return SCC_E_NONSPECIFICERROR;
+        }
+        return corvane::DiffFile(c, hWnd, lpFileName, fOptions, choice);
+    });
 }
 
 SCCRTN SccRunScc(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames) {

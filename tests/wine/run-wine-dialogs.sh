@@ -360,6 +360,13 @@ shot() {
   echo "   screenshot $1.png"
 }
 
+# has_colour <NN-name> <#RRGGBB> <what>: the screenshot has pixels of that colour.
+has_colour() {
+  [ -z "$broken" ] || return 0
+  checks=$((checks + 1))
+  convert "$screens/$1.png" -format %c histogram:info: 2>/dev/null | grep -qi "$2" || fail "$session_name: $3"
+}
+
 # ---------------------------------------------------------------------------------------------------
 # Repository files and working copies (head_revision, expect_file and the others are in common.sh).
 
@@ -1132,6 +1139,9 @@ holds "$differences" 'control 4132 ComboBox "revision 1.2 (the latest in the rep
   'control 4133 Static "The file differs from revision 1.2: 1 line added, 2 lines removed."' \
   '  | -// Doubles x.' '  | +    return 2 * x;'
 shot 36-differences-head "$differences"
+# Removed lines on red, added lines on green.
+has_colour 36-differences-head '#FFE2E2' "the removed lines of the Differences window are not on red"
+has_colour 36-differences-head '#DDFFDD' "the added line of the Differences window is not on green"
 keys Escape
 closed "$differences" "the Differences window"
 show "$differences" "the Differences window of a binary file"
@@ -1151,7 +1161,7 @@ closed "$differences" "the Differences window of a file that is the same"
 show "$differences" "the Differences window of a file saved again unchanged"
 holds "$differences" 'control 4130 Static "File: keep.c"' \
   'control 4133 Static "The file is the same as revision 1.1.1.1."' \
-  'control 4134 Static "Every difference is shown."' 'control 4135 Edit ""'
+  'control 4134 Static "Every difference is shown."' 'control 4135 RichEdit20A ""'
 shot 39-differences-unchanged "$differences"
 click "$differences" 2
 closed "$differences" "the Differences window of a file saved again unchanged"
@@ -1217,6 +1227,34 @@ click "$hist" 4114 1
 holds "$hist" '  | Second line' '  | ----------------------------' '  | revision 1.1' '  | still the message' \
   '  item 0: "REL_1"' 'control 4116 Edit "Second line\r\n----------------------------\r\nrevision 1.1\r\nstill the message\r\n"'
 shot 31-history-tagged-revision "$hist"
+# Compare: the selected revision with the working file (the first item beside the button) in the
+# Differences window, the added line in colour; Annotate: each line of the revision with the
+# revision, author and date of its last change. The History window stays open behind them.
+holds "$hist" 'control 4603 ComboBox "the working file"' 'control 4601 Button "C&ompare"' \
+  'control 4604 Button "&Annotate"'
+click "$hist" 4601
+compared='title=Differences'
+show "$compared" "the Differences window of revision 1.2 and the working file"
+holds "$compared" 'control 4130 Static "File: a.txt"' 'control 4132 ComboBox "revision 1.2 with the working file" disabled' \
+  'control 4133 Static "The working file differs from revision 1.2: 1 line added, 0 lines removed."' \
+  '  | @@ -1,2 +1,3 @@' '  | +three'
+shot 47-history-compare "$compared"
+has_colour 47-history-compare '#DDFFDD' "the added line of the Differences window is not on green"
+has_colour 47-history-compare '#E8EEFF' "the heading of the change in the Differences window is not on blue"
+keys Escape
+closed "$compared" "the Differences window of revision 1.2 and the working file"
+click "$hist" 4604
+annotate='title=Annotate'
+show "$annotate" "the Annotate window of revision 1.2"
+holds "$annotate" 'control 4610 Static "a.txt, revision 1.2"'
+checks=$((checks + 1))
+annotated=$(dump_of "$annotate")
+grep -qE '^  row 0: "1" \| "1\.1" \| "root" \| "[0-9]{2}-[A-Z][a-z]{2}-[0-9]{2}" \| "one"$' <<<"$annotated" &&
+  grep -qE '^  row 1: "2" \| "1\.2" \| "root" \| "[0-9]{2}-[A-Z][a-z]{2}-[0-9]{2}" \| "two"$' <<<"$annotated" ||
+  fail "history: the Annotate window does not show each line with its revision: $annotated"
+shot 48-history-annotate "$annotate"
+keys Escape
+closed "$annotate" "the Annotate window of revision 1.2"
 # The other file by the keyboard: the label's letter goes to the drop-down list, the arrow picks.
 keys alt+f Down
 holds "$hist" 'control 4111 ComboBox "b.txt"' \
