@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace corvane {
 
@@ -91,6 +92,13 @@ bool AskVersion(const std::string& program, const std::string& folder, std::stri
     return true;
 }
 
+// Marks the folder `path` hidden, unless it is already (or cannot be read).
+void Hide(const std::string& path) {
+    const std::uint32_t attributes = platform::GetAttributes(path);
+    if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttrHidden) == 0)
+        platform::SetAttributes(path, attributes | platform::kAttrHidden);
+}
+
 // Hides every CVS folder below `folder`. Only folders are looked at: the walk reads each folder's
 // listing once and never looks at a file on its own, so that it costs little after a run over
 // thousands of files.
@@ -101,13 +109,20 @@ void HideBelow(const std::string& folder, int depth) {
     for (const std::string& name : subfolders) {
         const std::string path = folder + platform::kSeparator + name;
         if (name == "CVS") {
-            const std::uint32_t attributes = platform::GetAttributes(path);
-            if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttrHidden) == 0)
-                platform::SetAttributes(path, attributes | platform::kAttrHidden);
+            Hide(path);
             continue;
         }
         HideBelow(path, depth + 1);
     }
+}
+
+// The CVS folder of `folder` (without a trailing separator), when it has one that is not a link.
+void HideCvsFolderOf(const std::string& folder) {
+    const std::string path = folder + platform::kSeparator + "CVS";
+    if (platform::IsLink(path)) return;
+    const std::uint32_t attributes = platform::GetAttributes(path);
+    if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttrDirectory) != 0)
+        Hide(path);
 }
 
 } // namespace
@@ -153,6 +168,31 @@ void CvsDriver::HideAdminFoldersBelow(std::string folder) {
     while (folder.size() > 1 && platform::IsSeparator(folder.back()))
         folder.pop_back();
     HideBelow(folder, 0);
+}
+
+void CvsDriver::HideAdminFoldersOf(const std::vector<std::string>& names) {
+    if (workingDirectory.empty() || Dialect().HidesAdminFolders()) return;
+    std::string home = workingDirectory;
+    while (home.size() > 1 && platform::IsSeparator(home.back()))
+        home.pop_back();
+    HideCvsFolderOf(home);
+    std::set<std::string> looked; // the folders, relative to home, whose CVS folder was looked at
+    std::set<std::string> walked; // the names below which every folder was looked at
+    for (std::string name : names) {
+        while (!name.empty() && platform::IsSeparator(name.back()))
+            name.pop_back();
+        if (name.empty()) continue;
+        const std::string path = home + platform::kSeparator + name;
+        // A name that is a folder now (an update fetched it, or an add put it under control) may have
+        // new folders anywhere below it: they are all looked at, as after a run over a whole folder.
+        // A missing name costs the same look, which finds nothing.
+        if (!platform::IsPlainFile(path) && !platform::IsLink(path) && walked.insert(name).second)
+            HideBelow(path, 0);
+        // Every folder from home down to the name's own: the run read and rewrote their records.
+        for (std::size_t cut = 0; cut < name.size(); ++cut)
+            if (platform::IsSeparator(name[cut]) && looked.insert(name.substr(0, cut)).second)
+                HideCvsFolderOf(home + platform::kSeparator + name.substr(0, cut));
+    }
 }
 
 } // namespace corvane
