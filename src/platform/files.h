@@ -85,7 +85,9 @@ inline bool QueryFileState(const std::string& path, FileState& state) {
 // Opened on a folder, it may be given each file's name relative to that folder beside its whole path:
 // on POSIX the name is then looked up from the folder opened once, so the folders above it are not
 // walked again for every file (the same file as the whole path names, as long as the folder stays
-// where it was during the reads). Windows reads the whole path.
+// where it was during the reads). Windows looks each file up in one listing of the folder that holds
+// it, read once that folder has been asked about a few times; a name the listing does not hold as it
+// is spelled (another letter case, a short name, a missing file) is read by its whole path.
 class FileStateReader {
   public:
     FileStateReader() = default;
@@ -97,8 +99,11 @@ class FileStateReader {
     // `relative`: null, or `path` without the folder the reader was opened on.
     bool Query(const char* path, FileState& state, const char* relative = nullptr);
 
+    struct Listings; // Windows: the folders asked about and the listings read so far
+
   private:
     int folder_ = -1; // POSIX: the folder's descriptor, -1 for none
+    std::unique_ptr<Listings> listings_;
     bool haveLast_ = false;
     std::uint64_t lastSecond_ = 0; // in the system's own count
     SystemTime lastWrite_;

@@ -440,6 +440,8 @@ echo -- checkin conflict
 checkin -m "line five" C:\work\lib\a.c
 echo -- status after conflict
 status C:\work\lib\a.c
+echo -- status from the listing
+status C:\work\lib\A.C C:\work\lib\a.C C:\work\lib\a.c C:\work\lib\sub\C.H C:\work\lib\sub\c.H C:\work\lib\sub\c.h
 echo -- get
 get C:\work\lib\a.c
 echo -- status after get
@@ -468,6 +470,11 @@ step "checkin conflict" | grep -q 'Up-to-date check failed' ||
   fail "the failed check-in's client output did not reach the text-out callback"
 # Not checked in: the file stays checked out, with the user's edit in it.
 expect "status after conflict" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\lib\a.c'
+# From the third file of a folder on, the states come from one listing of the folder: the same states
+# as the files read by their paths before.
+expect "status from the listing" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\lib\A.C' \
+  '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\lib\a.c' '0x0001 CONTROLLED  C:\work\lib\sub\C.H' \
+  '0x0001 CONTROLLED  C:\work\lib\sub\c.h'
 # A get writes the file anew, as the repository has it; the user had it checked out, so it stays so,
 # and the replaced copy with the user's edit is kept beside it.
 # The update's own line reaches the IDE as an information line (what a long Get shows while it runs).
