@@ -1,6 +1,7 @@
 // Learning which client the provider has, and doing for a client what it does not do itself.
 #include "cvs/cvs_driver.h"
 #include "cvs/quoting.h"
+#include "platform/file_compare.h"
 #include "platform/files.h"
 #include "platform/lock.h"
 #include "platform/paths.h"
@@ -116,15 +117,6 @@ void HideBelow(const std::string& folder, int depth) {
     }
 }
 
-// The CVS folder of `folder` (without a trailing separator), when it has one that is not a link.
-void HideCvsFolderOf(const std::string& folder) {
-    const std::string path = folder + platform::kSeparator + "CVS";
-    if (platform::IsLink(path)) return;
-    const std::uint32_t attributes = platform::GetAttributes(path);
-    if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttrDirectory) != 0)
-        Hide(path);
-}
-
 } // namespace
 
 const ClientDialect& CvsDriver::Dialect() {
@@ -175,23 +167,47 @@ void CvsDriver::HideAdminFoldersOf(const std::vector<std::string>& names) {
     std::string home = workingDirectory;
     while (home.size() > 1 && platform::IsSeparator(home.back()))
         home.pop_back();
-    HideCvsFolderOf(home);
-    std::set<std::string> looked; // the folders, relative to home, whose CVS folder was looked at
+    // The real folders (not links) in each folder the runs went through, by its name relative to home
+    // ("" for home itself), each folder listed once: a name is a folder when its own folder's listing
+    // says so, so that no file is looked at on its own.
+    std::map<std::string, std::set<std::string>> subfolders;
+    const auto listed = [&](const std::string& folder) -> const std::set<std::string>& {
+        const auto found = subfolders.find(folder);
+        if (found != subfolders.end()) return found->second;
+        std::set<std::string>& inside = subfolders[folder];
+        const std::string path = folder.empty() ? home : home + platform::kSeparator + folder;
+        for (std::string& name : platform::SubfolderNames(path))
+            inside.insert(std::move(name));
+        if (inside.count("CVS") != 0) Hide(path + platform::kSeparator + "CVS");
+        return inside;
+    };
+    std::string lastFolder;
+    const std::set<std::string>* around = &listed(lastFolder);
     std::set<std::string> walked; // the names below which every folder was looked at
     for (std::string name : names) {
         while (!name.empty() && platform::IsSeparator(name.back()))
             name.pop_back();
-        if (name.empty()) continue;
-        const std::string path = home + platform::kSeparator + name;
+        std::size_t cut = name.size();
+        while (cut > 0 && !platform::IsSeparator(name[cut - 1]))
+            --cut;
+        if (cut == name.size()) continue;
+        // Every folder from home down to the name's own (the run read and rewrote their records), once
+        // for a run of names in the same folder.
+        const std::size_t folderLength = cut == 0 ? 0 : cut - 1;
+        if (folderLength != lastFolder.size() || name.compare(0, folderLength, lastFolder) != 0) {
+            lastFolder.assign(name, 0, folderLength);
+            for (std::size_t i = 0; i < folderLength; ++i)
+                if (platform::IsSeparator(name[i])) listed(name.substr(0, i));
+            around = &listed(lastFolder);
+        }
         // A name that is a folder now (an update fetched it, or an add put it under control) may have
         // new folders anywhere below it: they are all looked at, as after a run over a whole folder.
-        // A missing name costs the same look, which finds nothing.
-        if (!platform::IsPlainFile(path) && !platform::IsLink(path) && walked.insert(name).second)
-            HideBelow(path, 0);
-        // Every folder from home down to the name's own: the run read and rewrote their records.
-        for (std::size_t cut = 0; cut < name.size(); ++cut)
-            if (platform::IsSeparator(name[cut]) && looked.insert(name.substr(0, cut)).second)
-                HideCvsFolderOf(home + platform::kSeparator + name.substr(0, cut));
+        const char* last = name.c_str() + cut;
+        const std::size_t lastLength = name.size() - cut;
+        bool folder = around->count(last) != 0;
+        for (auto it = around->begin(); !folder && it != around->end(); ++it)
+            folder = it->size() == lastLength && platform::SamePathPrefix(it->c_str(), last, lastLength);
+        if (folder && walked.insert(name).second) HideBelow(home + platform::kSeparator + name, 0);
     }
 }
 

@@ -121,6 +121,13 @@ struct FileIdentity {
 };
 // False when `path` names nothing or its identity cannot be read.
 bool IdentityOf(const std::string& path, FileIdentity& identity);
+// Whether a folder can be reached twice inside a tree only through a link (a reparse point): so on
+// Windows, which has no folder hard links; not on POSIX, where a bind mount can lead back up a tree.
+#ifdef _WIN32
+constexpr bool kFoldersRepeatOnlyThroughLinks = true;
+#else
+constexpr bool kFoldersRepeatOnlyThroughLinks = false;
+#endif
 
 bool CreateFolder(const std::string& path);
 bool RemoveFolder(const std::string& path); // empty folders only
