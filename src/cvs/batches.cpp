@@ -52,12 +52,13 @@ int CvsDriver::CommitBatches(const std::string& comment, const std::vector<std::
 }
 
 // The runs of an update or an add follow each other straight away; the CVS folders they made are
-// hidden once, after the last one (as Update and Add do after their one run), whatever the runs did.
+// hidden once, after the last one, whatever the runs did: only where runs over these names can have
+// made or touched one, so that a run over a few files of a large working copy does not walk all of it.
 int CvsDriver::UpdateBatches(const std::vector<std::string>& names, const BatchFailed& failed) {
     const std::vector<FileBatch> batches = CutIntoBatches(UpdateTail(std::string()), names);
     const int result =
         RunEachBatch(batches, failed, [&](const std::string& list) { return RunBuilt(UpdateTail(list)); });
-    if (!batches.empty()) HideAdminFolders();
+    if (!batches.empty()) HideAdminFoldersOf(names);
     return result;
 }
 
@@ -66,7 +67,7 @@ int CvsDriver::AddBatches(const std::string& options, const std::vector<std::str
     const std::vector<FileBatch> batches = CutIntoBatches(AddTail(options, comment), names);
     const int result = RunEachBatch(
         batches, failed, [&](const std::string& list) { return RunBuilt(AddTail(options + list, comment)); });
-    if (!batches.empty()) HideAdminFolders();
+    if (!batches.empty()) HideAdminFoldersOf(names);
     return result;
 }
 

@@ -1,6 +1,7 @@
 // Learning which client the provider has, and doing for a client what it does not do itself.
 #include "cvs/cvs_driver.h"
 #include "cvs/quoting.h"
+#include "platform/file_compare.h"
 #include "platform/files.h"
 #include "platform/lock.h"
 #include "platform/paths.h"
@@ -8,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace corvane {
 
@@ -98,6 +100,13 @@ bool AskVersion(const std::string& program, const std::string& folder, std::stri
     return true;
 }
 
+// Marks the folder `path` hidden, unless it is already (or cannot be read).
+void Hide(const std::string& path) {
+    const std::uint32_t attributes = platform::GetAttributes(path);
+    if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttrHidden) == 0)
+        platform::SetAttributes(path, attributes | platform::kAttrHidden);
+}
+
 // Hides every CVS folder below `folder`. Only folders are looked at: the walk reads each folder's
 // listing once and never looks at a file on its own, so that it costs little after a run over
 // thousands of files.
@@ -108,9 +117,7 @@ void HideBelow(const std::string& folder, int depth) {
     for (const std::string& name : subfolders) {
         const std::string path = folder + platform::kSeparator + name;
         if (name == "CVS") {
-            const std::uint32_t attributes = platform::GetAttributes(path);
-            if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttrHidden) == 0)
-                platform::SetAttributes(path, attributes | platform::kAttrHidden);
+            Hide(path);
             continue;
         }
         HideBelow(path, depth + 1);
@@ -198,6 +205,55 @@ void CvsDriver::HideAdminFoldersBelow(std::string folder) {
     while (folder.size() > 1 && platform::IsSeparator(folder.back()))
         folder.pop_back();
     HideBelow(folder, 0);
+}
+
+void CvsDriver::HideAdminFoldersOf(const std::vector<std::string>& names) {
+    if (workingDirectory.empty() || Dialect().HidesAdminFolders()) return;
+    std::string home = workingDirectory;
+    while (home.size() > 1 && platform::IsSeparator(home.back()))
+        home.pop_back();
+    // The real folders (not links) in each folder the runs went through, by its name relative to home
+    // ("" for home itself), each folder listed once: a name is a folder when its own folder's listing
+    // says so, so that no file is looked at on its own.
+    std::map<std::string, std::set<std::string>> subfolders;
+    const auto listed = [&](const std::string& folder) -> const std::set<std::string>& {
+        const auto found = subfolders.find(folder);
+        if (found != subfolders.end()) return found->second;
+        std::set<std::string>& inside = subfolders[folder];
+        const std::string path = folder.empty() ? home : home + platform::kSeparator + folder;
+        for (std::string& name : platform::SubfolderNames(path))
+            inside.insert(std::move(name));
+        if (inside.count("CVS") != 0) Hide(path + platform::kSeparator + "CVS");
+        return inside;
+    };
+    std::string lastFolder;
+    const std::set<std::string>* around = &listed(lastFolder);
+    std::set<std::string> walked; // the names below which every folder was looked at
+    for (std::string name : names) {
+        while (!name.empty() && platform::IsSeparator(name.back()))
+            name.pop_back();
+        std::size_t cut = name.size();
+        while (cut > 0 && !platform::IsSeparator(name[cut - 1]))
+            --cut;
+        if (cut == name.size()) continue;
+        // Every folder from home down to the name's own (the run read and rewrote their records), once
+        // for a run of names in the same folder.
+        const std::size_t folderLength = cut == 0 ? 0 : cut - 1;
+        if (folderLength != lastFolder.size() || name.compare(0, folderLength, lastFolder) != 0) {
+            lastFolder.assign(name, 0, folderLength);
+            for (std::size_t i = 0; i < folderLength; ++i)
+                if (platform::IsSeparator(name[i])) listed(name.substr(0, i));
+            around = &listed(lastFolder);
+        }
+        // A name that is a folder now (an update fetched it, or an add put it under control) may have
+        // new folders anywhere below it: they are all looked at, as after a run over a whole folder.
+        const char* last = name.c_str() + cut;
+        const std::size_t lastLength = name.size() - cut;
+        bool folder = around->count(last) != 0;
+        for (auto it = around->begin(); !folder && it != around->end(); ++it)
+            folder = it->size() == lastLength && platform::SamePathPrefix(it->c_str(), last, lastLength);
+        if (folder && walked.insert(name).second) HideBelow(home + platform::kSeparator + name, 0);
+    }
 }
 
 } // namespace corvane

@@ -137,6 +137,12 @@ class CvsDriver {
     void HideAdminFolders();
     // The same below `folder`, and only there.
     void HideAdminFoldersBelow(std::string folder);
+    // The same after a run of the client over `names` (relative to workingDirectory), looking only where
+    // such a run can make or touch a CVS folder: the CVS folder of workingDirectory and of every folder
+    // down to each name's own, and every one below a name that is a folder (an update or an add of a
+    // folder makes its new folders there). A run over files makes no folder: the client stops at a
+    // named file whose folder is missing or not under control.
+    void HideAdminFoldersOf(const std::vector<std::string>& names);
 
     // The builders: 1 when the run failed, otherwise the client's exit code.
     int Commit(const std::string& comment, const std::string& files);

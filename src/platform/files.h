@@ -85,7 +85,9 @@ inline bool QueryFileState(const std::string& path, FileState& state) {
 // Opened on a folder, it may be given each file's name relative to that folder beside its whole path:
 // on POSIX the name is then looked up from the folder opened once, so the folders above it are not
 // walked again for every file (the same file as the whole path names, as long as the folder stays
-// where it was during the reads). Windows reads the whole path.
+// where it was during the reads). Windows looks each file up in one listing of the folder that holds
+// it, read once that folder has been asked about a few times; a name the listing does not hold as it
+// is spelled (another letter case, a short name, a missing file) is read by its whole path.
 class FileStateReader {
   public:
     FileStateReader() = default;
@@ -97,8 +99,11 @@ class FileStateReader {
     // `relative`: null, or `path` without the folder the reader was opened on.
     bool Query(const char* path, FileState& state, const char* relative = nullptr);
 
+    struct Listings; // Windows: the folders asked about and the listings read so far
+
   private:
     int folder_ = -1; // POSIX: the folder's descriptor, -1 for none
+    std::unique_ptr<Listings> listings_;
     bool haveLast_ = false;
     std::uint64_t lastSecond_ = 0; // in the system's own count
     SystemTime lastWrite_;
@@ -116,6 +121,13 @@ struct FileIdentity {
 };
 // False when `path` names nothing or its identity cannot be read.
 bool IdentityOf(const std::string& path, FileIdentity& identity);
+// Whether a folder can be reached twice inside a tree only through a link (a reparse point): so on
+// Windows, which has no folder hard links; not on POSIX, where a bind mount can lead back up a tree.
+#ifdef _WIN32
+constexpr bool kFoldersRepeatOnlyThroughLinks = true;
+#else
+constexpr bool kFoldersRepeatOnlyThroughLinks = false;
+#endif
 
 bool CreateFolder(const std::string& path);
 bool RemoveFolder(const std::string& path); // empty folders only

@@ -11,6 +11,7 @@
 #include "workcopy/entries.h"
 #include "context/provider_context.h"
 #include "context/scoped_fields.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "workcopy/entries.h"
 
@@ -286,7 +287,37 @@ template <typename Handle> bool ForEachLine(const char* text, std::size_t length
 
 // The folders one read has visited, by identity: a folder that a link makes reachable again (a link
 // to the folder itself or to one above it, or two links to one folder) is read only the first time.
-using VisitedFolders = std::set<platform::FileIdentity>;
+// Where only a link can make a folder reachable twice (platform::kFoldersRepeatOnlyThroughLinks), the
+// identities, which cost a handle each there, are read only once the read has met a link: until then
+// the folders read are only named, and their identities are read when the first link is met.
+struct VisitedFolders {
+    std::set<platform::FileIdentity> identities;
+    std::vector<std::string> unidentified; // folders read before any link was met
+    bool linkMet = !platform::kFoldersRepeatOnlyThroughLinks;
+
+    // False when `folder` was visited before, or its identity cannot be read.
+    bool FirstVisit(const std::string& folder) {
+        if (!linkMet) {
+            // Asked without the trailing separator, which would have the link followed.
+            std::string name = folder;
+            while (name.size() > 1 && platform::IsSeparator(name.back()) &&
+                   !(name.size() == 3 && name[1] == ':'))
+                name.pop_back();
+            if (!platform::IsLink(name)) {
+                // Reached from the top through folders that are no links: no other way leads here.
+                unidentified.push_back(folder);
+                return true;
+            }
+            linkMet = true;
+            platform::FileIdentity earlier;
+            for (const std::string& path : unidentified)
+                if (platform::IdentityOf(path, earlier)) identities.insert(earlier);
+            unidentified.clear();
+        }
+        platform::FileIdentity identity;
+        return platform::IdentityOf(folder, identity) && identities.insert(identity).second;
+    }
+};
 
 // Where the reader puts what it reads. `keyPrefix` is the lower-cased relative path of the folder
 // whose line is handled (empty or ending with the separator), `name` a safe file or folder name.
@@ -310,7 +341,8 @@ class MapSink {
 
     FolderHandle Folder(const std::string&, std::size_t) { return 0; }
 
-    void Assign(FolderHandle, const std::string& keyPrefix, const std::string& prefix, const FileLine& fields) {
+    void Assign(FolderHandle, const std::string& keyPrefix, const std::string& prefix,
+                const FileLine& fields) {
         key_.assign(keyPrefix);
         AppendLower(key_, fields.name);
         EntryRecord record;
@@ -400,19 +432,16 @@ class TimesSink {
 };
 
 template <typename Sink>
-std::size_t ReadFolderEntries(ProviderContext& context, Sink& sink, const std::string& prefix, bool subfolders,
-                              VisitedFolders& visited) {
+std::size_t ReadFolderEntries(ProviderContext& context, Sink& sink, const std::string& prefix,
+                              bool subfolders, VisitedFolders& visited) {
     std::string& workingDirectory = context.workingDirectory;
     // workingDirectory is extended for each subfolder below and is back to this value on every return,
     // an exception included.
     RestoreOnExit<std::string> guard(workingDirectory);
 
-    // A folder whose identity cannot be read is not read either: without it, a loop could not be told.
-    // An empty working folder is the current one, where the Entries path below is relative.
-    platform::FileIdentity identity;
-    if (!platform::IdentityOf(workingDirectory.empty() ? std::string(".") : workingDirectory, identity) ||
-        !visited.insert(identity).second)
-        return 0;
+    // A folder whose identity is needed and cannot be read is not read either: without it, a loop could
+    // not be told. An empty working folder is the current one, where the Entries path below is relative.
+    if (!visited.FirstVisit(workingDirectory.empty() ? std::string(".") : workingDirectory)) return 0;
 
     // The folder's records are CVS/Entries changed by CVS/Entries.Log, as the client reads them: the
     // client appends to the log what it adds ("A " and a line) or removes ("R " and a line) and folds

@@ -6,6 +6,7 @@
 #include "context/file_type_table.h"
 #include "context/provider_context.h"
 #include "filetypes/file_kind_dialogs.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "project/select_project.h"
 #include "resources/resource.h"
@@ -94,6 +95,36 @@ TEST_F(GnuClientTest, AVisibleCvsFolderOpensWhenItsRootIsTheRepository) {
     WriteFile(foreign + "/CVS/Root", "/some/other/repository\n");
     EXPECT_EQ(SCC_E_INITIALIZEFAILED, Open("Lib", foreign, 0));
     EXPECT_FALSE(IsHiddenFolder(foreign + "/CVS"));
+}
+
+// A run over named files hides the CVS folders it can have made or touched: those of the folders of
+// its files (visible again here, as a plain client of the user's may leave them), and every one below a
+// name that the run fetched as a new folder with folders of its own.
+TEST_F(GnuClientTest, ARunOverNamedFilesHidesTheCvsFoldersOfItsFoldersAndOfTheFoldersItFetched) {
+    const std::string source = scratch_.Sub("import");
+    WriteFile(source + "/a.txt", "a\n");
+    WriteFile(source + "/sub/b.txt", "b\n");
+    ASSERT_EQ(0, Cvs(source, "import -m start Lib vendor start"));
+    const std::string mine = OtherCheckout("Lib", "mine");
+    ASSERT_EQ(SCC_OK, Open("Lib", mine, 0));
+    ASSERT_TRUE(IsHiddenFolder(mine + "/sub/CVS"));
+    ASSERT_TRUE(platform::SetAttributes(mine + "/sub/CVS", 0));
+    ASSERT_TRUE(platform::SetAttributes(mine + "/CVS", 0));
+
+    // Another user adds a folder with a folder inside it.
+    const std::string theirs = OtherCheckout("Lib", "theirs");
+    WriteFile(theirs + "/fresh/deep/c.txt", "c\n");
+    ASSERT_EQ(0, Cvs(theirs, "add fresh fresh/deep fresh/deep/c.txt"));
+    ASSERT_EQ(0, Cvs(theirs, "commit -m fresh fresh"));
+
+    Context().workingDirectory = mine + "/";
+    std::vector<std::size_t> failed;
+    EXPECT_EQ(0, Context().UpdateBatches({"sub/b.txt", "fresh"},
+                                         [&](const corvane::FileBatch& b) { failed.push_back(b.first); }));
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ("c\n", ReadFile(mine + "/fresh/deep/c.txt"));
+    for (const char* folder : {"/CVS", "/sub/CVS", "/fresh/CVS", "/fresh/deep/CVS"})
+        EXPECT_TRUE(IsHiddenFolder(mine + folder)) << folder;
 }
 
 // The same repository in other spellings of its root, on every root kind with GNU CVS, whose CVS folders

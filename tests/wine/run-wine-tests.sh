@@ -325,6 +325,10 @@ printf 'not controlled\n' >"$lib/sub/local.txt"
 # A copy of that working copy whose CVS\Root files name the same repository in another spelling.
 cp -a "$lib" "$drive/work/lib-respelled"
 find "$drive/work/lib-respelled" -path '*/CVS/Root' -exec sh -c 'printf "%s\r\n" "$1" >"$2"' _ ':local:c:\REPOSITORY\' {} \;
+# A copy whose sub folder holds a link back to the folder above it, which its Entries name as a folder.
+cp -a "$lib" "$drive/work/lib-loop"
+ln -s .. "$drive/work/lib-loop/sub/up"
+printf 'D/up////\r\n' >>"$drive/work/lib-loop/sub/CVS/Entries"
 
 session workcopy <<'EOF'
 echo -- open
@@ -379,6 +383,11 @@ close
 echo -- open respelled
 open lib C:\work\lib-respelled
 close
+echo -- open loop
+open lib C:\work\lib-loop
+echo -- status loop
+status C:\work\lib-loop\a.c C:\work\lib-loop\sub\c.h C:\work\lib-loop\sub\up\a.c
+close
 EOF
 expect open 'SccOpenProject: SCC_OK (0)'
 expect status 'SccQueryInfo: SCC_OK (0)' '0x0001 CONTROLLED  C:\work\lib\a.c' \
@@ -411,6 +420,9 @@ expect "folder status" 'SccDirQueryInfo: SCC_OK (0)' 'C:\work\lib: 0x1' 'C:\work
   'C:\work\nowhere: 0x0'
 expect close 'SccCloseProject: SCC_OK (0)'
 expect "open respelled" 'SccOpenProject: SCC_OK (0)'
+# The folder the link leads back to is read once: what lies below the link has no records.
+expect "status loop" 'SccQueryInfo: SCC_OK (0)' '0x0001 CONTROLLED  C:\work\lib-loop\a.c' \
+  '0x0001 CONTROLLED  C:\work\lib-loop\sub\c.h' '0x0000 NOTCONTROLLED  C:\work\lib-loop\sub\up\a.c'
 # The rename reached the repository in one commit: the old name in the Attic with its history, the
 # new one at its first revision with a log that names the old one.
 expect_head lib/Attic/notes.txt 1.3
@@ -440,6 +452,8 @@ echo -- checkin conflict
 checkin -m "line five" C:\work\lib\a.c
 echo -- status after conflict
 status C:\work\lib\a.c
+echo -- status from the listing
+status C:\work\lib\A.C C:\work\lib\a.C C:\work\lib\a.c C:\work\lib\sub\C.H C:\work\lib\sub\c.H C:\work\lib\sub\c.h
 echo -- get
 get C:\work\lib\a.c
 echo -- status after get
@@ -471,6 +485,11 @@ step "checkin conflict" | grep -q 'Up-to-date check failed' ||
   fail "the failed check-in's client output did not reach the text-out callback"
 # Not checked in: the file stays checked out, with the user's edit in it.
 expect "status after conflict" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\lib\a.c'
+# From the third file of a folder on, the states come from one listing of the folder: the same states
+# as the files read by their paths before.
+expect "status from the listing" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\lib\A.C' \
+  '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\lib\a.c' '0x0001 CONTROLLED  C:\work\lib\sub\C.H' \
+  '0x0001 CONTROLLED  C:\work\lib\sub\c.h'
 # A get writes the file anew, as the repository has it; the user had it checked out, so it stays so,
 # and the replaced copy with the user's edit is kept beside it.
 # The update's own line reaches the IDE as an information line (what a long Get shows while it runs).

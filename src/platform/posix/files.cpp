@@ -329,6 +329,8 @@ constexpr int kFolderOnly = O_PATH;
 constexpr int kFolderOnly = O_RDONLY;
 #endif
 
+struct FileStateReader::Listings {};
+
 FileStateReader::FileStateReader(const std::string& folder)
     : folder_(open(folder.c_str(), kFolderOnly | O_DIRECTORY | O_CLOEXEC)) {}
 

@@ -6,6 +6,11 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -122,14 +127,122 @@ bool QueryFileState(const char* path, FileState& state) {
     return true;
 }
 
-FileStateReader::FileStateReader(const std::string&) {}
+// A folder is listed once it has been asked about this many times: a query of one or two files
+// reads them by their paths and never pays for a listing of a large folder.
+constexpr int kListAfter = 3;
+
+struct FileStateReader::Listings {
+    struct Entry {
+        std::wstring name;
+        WIN32_FILE_ATTRIBUTE_DATA data;
+    };
+    struct Folder {
+        int asked = 0;
+        bool listed = false;
+        std::vector<Entry> entries; // sorted by name, as the listing spells it
+    };
+    std::unordered_map<std::string, Folder> folders; // by the folder's path as the files spell it
+    // The folder of the last file asked about: the next file is most often in the same one.
+    std::string lastPath;
+    Folder* last = nullptr;
+};
+
+namespace {
+
+// `text` in UTF-16, converted as the ANSI file functions convert their paths; false where it cannot
+// be.
+bool ToWide(const char* text, std::size_t length, std::wstring& wide) {
+    const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+    wide.clear();
+    if (length == 0) return true;
+    const int n =
+        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text, static_cast<int>(length), nullptr, 0);
+    if (n <= 0) return false;
+    wide.resize(static_cast<std::size_t>(n));
+    return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text, static_cast<int>(length), &wide[0], n) ==
+           n;
+}
+
+// Reads the listing of `folder` (its path with the trailing separator) into `entries`, sorted by
+// name. Empty when it cannot be read: every file of it is then read by its path.
+void ListFolder(const std::string& folder, std::vector<FileStateReader::Listings::Entry>& entries) {
+    std::wstring pattern;
+    if (!ToWide(folder.data(), folder.size(), pattern)) return;
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    // The plain search: the large-fetch one of FindFirstFileExW costs more than it saves under Wine.
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        FileStateReader::Listings::Entry entry;
+        entry.name = found.cFileName;
+        entry.data.dwFileAttributes = found.dwFileAttributes;
+        entry.data.ftCreationTime = found.ftCreationTime;
+        entry.data.ftLastAccessTime = found.ftLastAccessTime;
+        entry.data.ftLastWriteTime = found.ftLastWriteTime;
+        entry.data.nFileSizeHigh = found.nFileSizeHigh;
+        entry.data.nFileSizeLow = found.nFileSizeLow;
+        entries.push_back(std::move(entry));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(entries.begin(), entries.end(),
+              [](const FileStateReader::Listings::Entry& a, const FileStateReader::Listings::Entry& b) {
+                  return a.name < b.name;
+              });
+}
+
+// Whether the last part of a path, `name`, names the same file in a listing of its folder as spelled:
+// not a wildcard, not "." or "..", and not ending in a dot or a space, which a path lookup drops.
+bool ListableName(const char* name) {
+    if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    if (std::strpbrk(name, "*?") != nullptr) return false;
+    const char last = name[std::strlen(name) - 1];
+    return last != '.' && last != ' ';
+}
+
+// Only the exact spelling is taken from a listing: it names the one file a path lookup finds, while a
+// match in another letter case may not (a folder of case-sensitive names), and neither may a short
+// name. Everything else is left to the path lookup, which answers as it always has.
+bool FromListing(FileStateReader::Listings& listings, const char* path, WIN32_FILE_ATTRIBUTE_DATA& data) {
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p)
+        if (*p == '\\' || *p == '/') name = p + 1;
+    if (name == path || !ListableName(name)) return false;
+    const std::size_t length = static_cast<std::size_t>(name - path);
+    if (listings.last == nullptr || listings.lastPath.size() != length ||
+        std::memcmp(listings.lastPath.data(), path, length) != 0) {
+        listings.lastPath.assign(path, length);
+        listings.last = &listings.folders[listings.lastPath];
+    }
+    FileStateReader::Listings::Folder& folder = *listings.last;
+    if (!folder.listed) {
+        if (++folder.asked < kListAfter) return false;
+        folder.listed = true;
+        ListFolder(listings.lastPath, folder.entries);
+    }
+    if (folder.entries.empty()) return false;
+    std::wstring wide;
+    if (!ToWide(name, std::strlen(name), wide)) return false;
+    const auto found = std::lower_bound(
+        folder.entries.begin(), folder.entries.end(), wide,
+        [](const FileStateReader::Listings::Entry& e, const std::wstring& n) { return e.name < n; });
+    if (found == folder.entries.end() || found->name != wide) return false;
+    data = found->data;
+    return true;
+}
+
+} // namespace
+
+FileStateReader::FileStateReader(const std::string&) : listings_(std::make_unique<Listings>()) {}
 
 FileStateReader::~FileStateReader() = default;
 
 bool FileStateReader::Query(const char* path, FileState& state, const char*) {
     state = FileState();
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+    if (!(listings_ && FromListing(*listings_, path, data)) &&
+        !GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return false;
     FillState(data, state);
     // A file time counts 100 ns steps; the calendar form without milliseconds depends on the second
     // alone. Times from 2^63 on do not convert at all and are never kept.
