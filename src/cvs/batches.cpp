@@ -54,9 +54,9 @@ int CvsDriver::CommitBatches(const std::string& comment, const std::vector<std::
 // The runs of an update or an add follow each other straight away; the CVS folders they made are
 // hidden once, after the last one (as Update and Add do after their one run), whatever the runs did.
 int CvsDriver::UpdateBatches(const std::vector<std::string>& names, const BatchFailed& failed) {
-    const std::vector<FileBatch> batches = CutIntoBatches(UpdateTail(std::string()), names);
+    const std::vector<FileBatch> batches = CutIntoBatches(UpdateTail(std::string(), updateOptions), names);
     const int result =
-        RunEachBatch(batches, failed, [&](const std::string& list) { return RunBuilt(UpdateTail(list)); });
+        RunEachBatch(batches, failed, [&](const std::string& list) { return RunBuilt(UpdateTail(list, updateOptions)); });
     if (!batches.empty()) HideAdminFolders();
     return result;
 }

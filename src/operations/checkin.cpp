@@ -8,6 +8,7 @@
 #include "context/batch.h"
 #include "context/client_report.h"
 #include "operations/operations.h"
+#include "operations/options_record.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "workcopy/entries.h"
@@ -69,7 +70,10 @@ void RecordUnchangedFiles(ProviderContext& context, const std::vector<std::strin
 } // namespace
 
 SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* paths, LPCSTR comment,
-                    LONG options) {
+                    LONG options, LPCMDOPTS commandOptions) {
+    CheckinChoice choice;
+    if (!CheckinChoiceOf(context, commandOptions, choice)) return SCC_E_NONSPECIFICERROR;
+    if (choice.keepCheckedOut) options |= SCC_KEEP_CHECKEDOUT;
     std::vector<std::string> names;
     if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
     // A file that is gone is checked in only as a removal the user scheduled. The Entries are read

@@ -19,6 +19,7 @@
 #include "cvs/quoting.h"
 #include "operations/fresh_copies.h"
 #include "operations/operations.h"
+#include "operations/options_record.h"
 #include "platform/file_compare.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -245,7 +246,7 @@ bool GetFolder(ProviderContext& context, const std::string& home, const std::str
     if (!aside.empty()) {
         std::uint32_t exitCode = 0;
         std::string text;
-        const int dry = context.RunCvsWhole(" -n update -d" + list, exitCode, text);
+        const int dry = context.RunCvsWhole(" -n update " + context.updateOptions + list, exitCode, text);
         std::vector<std::string> inTheWay;
         for (const std::string& name : NamesInTheWay(text))
             inTheWay.push_back(shown + name);
@@ -355,10 +356,16 @@ SCCRTN GetFolders(ProviderContext& context, LONG count, LPCSTR* paths) {
 
 } // namespace
 
-SCCRTN GetFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LONG options) {
+SCCRTN GetFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LONG options,
+                LPCMDOPTS commandOptions) {
+    GetChoice choice;
+    if (!GetChoiceOf(context, commandOptions, SCC_COMMAND_GET, choice)) return SCC_E_NONSPECIFICERROR;
     // Nothing asked for, nothing done: an empty list would otherwise update the whole working folder.
     if (count <= 0) return SCC_OK;
     if (paths == nullptr) return SCC_E_NONSPECIFICERROR;
+    // At a tag, a date or back on the trunk: every update of this call says so.
+    RestoreOnExit<std::string> restore(context.updateOptions, context.updateOptions);
+    context.updateOptions = UpdateOptionsOf(choice);
     if ((options & SCC_GET_ALL) != 0) return GetFolders(context, count, paths);
     return GetFileList(context, count, paths);
 }
