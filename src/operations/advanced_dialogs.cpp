@@ -10,8 +10,9 @@ namespace ui = platform::ui;
 
 namespace {
 
-const char* const kBadTag = "Please enter a tag, a branch or a revision number: a letter followed by letters, "
-                            "digits, '-' or '_', or numbers such as 1.4.";
+const char* const kBadTag =
+    "Please enter a tag, a branch or a revision number: a letter followed by letters, "
+    "digits, '-' or '_', or numbers such as 1.4.";
 const char* const kBadDate = "Please enter a date as YYYY-MM-DD, optionally followed by HH:MM or HH:MM:SS.";
 const char* const kBranchSuffix = " (branch)";
 
@@ -26,8 +27,8 @@ std::string NameOfItem(const std::string& item) {
 CDlgAdvGet::CDlgAdvGet(std::string caption, GetChoice& choice, std::vector<std::string> tags)
     : Dialog(IDD_ADVGET, std::move(caption)), choice_(choice), tags_(std::move(tags)) {
     Add(IDC_ADVGET_AT, ControlKind::RadioGroup).items = {
-        "The latest revision", "A tag or branch:", "A date:",
-        "The latest on the trunk, forgetting sticky tags and dates (-A)"};
+        "The latest revision",
+        "A tag or branch:", "A date:", "The latest on the trunk, forgetting sticky tags and dates (-A)"};
     Add(IDC_ADVGET_TAG, ControlKind::Edit);
     Add(IDC_ADVGET_TAGS_LABEL, ControlKind::Static, "Tags and branches of the project folder:");
     Add(IDC_ADVGET_TAGS, ControlKind::ListBox).sorted = true;

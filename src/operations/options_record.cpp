@@ -257,15 +257,15 @@ bool IsTagOrRevision(const std::string& name) {
 
 bool IsDateForm(const std::string& date) {
     // YYYY-MM-DD
-    if (date.size() < 10 || !IsDigits(date, 0, 4) || date[4] != '-' || !IsDigits(date, 5, 2) || date[7] != '-' ||
-        !IsDigits(date, 8, 2))
+    if (date.size() < 10 || !IsDigits(date, 0, 4) || date[4] != '-' || !IsDigits(date, 5, 2) ||
+        date[7] != '-' || !IsDigits(date, 8, 2))
         return false;
     const int month = NumberAt(date, 5, 2), day = NumberAt(date, 8, 2);
     if (month < 1 || month > 12 || day < 1 || day > 31) return false;
     if (date.size() == 10) return true;
     // " HH:MM" or " HH:MM:SS"
-    if (date[10] != ' ' || (date.size() != 16 && date.size() != 19) || !IsDigits(date, 11, 2) || date[13] != ':' ||
-        !IsDigits(date, 14, 2))
+    if (date[10] != ' ' || (date.size() != 16 && date.size() != 19) || !IsDigits(date, 11, 2) ||
+        date[13] != ':' || !IsDigits(date, 14, 2))
         return false;
     if (NumberAt(date, 11, 2) > 23 || NumberAt(date, 14, 2) > 59) return false;
     if (date.size() == 16) return true;

@@ -73,7 +73,8 @@ class AdvancedFixture : public OperationsTest {
     SCCRTN CheckoutWith(const std::vector<std::string>& paths, LPCMDOPTS record) {
         std::vector<LPCSTR> names = Names(paths);
         return NoLeak([&] {
-            return SccCheckout(context_, Owner(), static_cast<LONG>(names.size()), names.data(), "", 0, record);
+            return SccCheckout(context_, Owner(), static_cast<LONG>(names.size()), names.data(), "", 0,
+                               record);
         });
     }
     SCCRTN UndoWith(const std::vector<std::string>& paths, LPCMDOPTS record) {
@@ -160,22 +161,23 @@ TEST_F(AdvancedOptionsTest, ARecordPassedAgainShowsTheFirstChoicesAndCancelLeave
     EXPECT_EQ(nullptr, record);
 
     // The first dialog lists the project folder's tags and branches; picking one names it.
-    EXPECT_EQ(SCC_OK, Advanced<CDlgAdvGet>(SCC_COMMAND_GET, record, [](CDlgAdvGet& d) {
-                  EXPECT_EQ("Advanced Get Options", d.Caption());
-                  EXPECT_EQ(CDlgAdvGet::kCurrent, d.Selection(IDC_ADVGET_AT));
-                  EXPECT_FALSE(d.Enabled(IDC_ADVGET_TAG));
-                  EXPECT_TRUE(d.Checked(IDC_ADVGET_FOLDERS));
-                  const std::vector<std::string> tags = d.Get(IDC_ADVGET_TAGS).items;
-                  // The import's vendor branch and release tag are the repository's too.
-                  EXPECT_EQ((std::vector<std::string>{"br1 (branch)", "rel1", "start", "vendor (branch)"}), tags);
-                  EXPECT_TRUE(d.Choose(IDC_ADVGET_AT, CDlgAdvGet::kTagOrBranch));
-                  EXPECT_TRUE(d.Enabled(IDC_ADVGET_TAG));
-                  EXPECT_TRUE(d.Select(IDC_ADVGET_TAGS, 0));
-                  EXPECT_EQ("br1", d.Text(IDC_ADVGET_TAG));
-                  EXPECT_TRUE(d.Press(IDC_ADVGET_FOLDERS));
-                  EXPECT_TRUE(d.Press(IDC_ADVGET_PRUNE));
-                  EXPECT_TRUE(d.Press(ui::kIdOk));
-              }));
+    EXPECT_EQ(
+        SCC_OK, Advanced<CDlgAdvGet>(SCC_COMMAND_GET, record, [](CDlgAdvGet& d) {
+            EXPECT_EQ("Advanced Get Options", d.Caption());
+            EXPECT_EQ(CDlgAdvGet::kCurrent, d.Selection(IDC_ADVGET_AT));
+            EXPECT_FALSE(d.Enabled(IDC_ADVGET_TAG));
+            EXPECT_TRUE(d.Checked(IDC_ADVGET_FOLDERS));
+            const std::vector<std::string> tags = d.Get(IDC_ADVGET_TAGS).items;
+            // The import's vendor branch and release tag are the repository's too.
+            EXPECT_EQ((std::vector<std::string>{"br1 (branch)", "rel1", "start", "vendor (branch)"}), tags);
+            EXPECT_TRUE(d.Choose(IDC_ADVGET_AT, CDlgAdvGet::kTagOrBranch));
+            EXPECT_TRUE(d.Enabled(IDC_ADVGET_TAG));
+            EXPECT_TRUE(d.Select(IDC_ADVGET_TAGS, 0));
+            EXPECT_EQ("br1", d.Text(IDC_ADVGET_TAG));
+            EXPECT_TRUE(d.Press(IDC_ADVGET_FOLDERS));
+            EXPECT_TRUE(d.Press(IDC_ADVGET_PRUNE));
+            EXPECT_TRUE(d.Press(ui::kIdOk));
+        }));
     ASSERT_NE(nullptr, record);
     const LPCMDOPTS first = record;
     const auto& made = *static_cast<const corvane::OptionsRecord*>(record);
@@ -214,7 +216,8 @@ TEST_F(AdvancedOptionsTest, ARecordPassedAgainShowsTheFirstChoicesAndCancelLeave
         EXPECT_EQ("", d.Text(IDC_ADVCHECKIN_NOTE)) << "the project folder is on the trunk";
         d.Press(IDC_ADVCHECKIN_KEEP);
     });
-    EXPECT_EQ(SCC_I_OPERATIONCANCELED, Advanced<CDlgAdvCheckin>(SCC_COMMAND_CHECKIN, checkin, [](CDlgAdvCheckin& d) {
+    EXPECT_EQ(SCC_I_OPERATIONCANCELED,
+              Advanced<CDlgAdvCheckin>(SCC_COMMAND_CHECKIN, checkin, [](CDlgAdvCheckin& d) {
                   EXPECT_TRUE(d.Checked(IDC_ADVCHECKIN_KEEP));
                   d.Press(ui::kIdCancel);
               }));
@@ -230,7 +233,8 @@ TEST_F(AdvancedOptionsTest, ARecordPassedAgainShowsTheFirstChoicesAndCancelLeave
         EXPECT_TRUE(d.Checked(IDC_ADVREMOVE_COMMIT));
         EXPECT_FALSE(d.Enabled(IDC_ADVREMOVE_COMMIT));
     });
-    EXPECT_EQ(SCC_I_OPERATIONCANCELED, Advanced<CDlgAdvRemove>(SCC_COMMAND_REMOVE, remove, [](CDlgAdvRemove& d) {
+    EXPECT_EQ(SCC_I_OPERATIONCANCELED,
+              Advanced<CDlgAdvRemove>(SCC_COMMAND_REMOVE, remove, [](CDlgAdvRemove& d) {
                   EXPECT_TRUE(d.Checked(IDC_ADVREMOVE_KEEP));
                   EXPECT_TRUE(d.Checked(IDC_ADVREMOVE_COMMIT));
                   d.Press(ui::kIdCancel);
@@ -316,7 +320,8 @@ TEST_F(AdvancedOptionsTest, WhatEachChoicePassesToTheClient) {
         EXPECT_TRUE(found) << c.command << " " << c.value;
     }
     // Undo back to the trunk; Get without folders and with pruning.
-    LPCMDOPTS undo = Made<CDlgAdvUndo>(SCC_COMMAND_UNCHECKOUT, [](CDlgAdvUndo& d) { d.Press(IDC_ADVUNDO_TRUNK); });
+    LPCMDOPTS undo =
+        Made<CDlgAdvUndo>(SCC_COMMAND_UNCHECKOUT, [](CDlgAdvUndo& d) { d.Press(IDC_ADVUNDO_TRUNK); });
     LPCMDOPTS pruned = Made<CDlgAdvGet>(SCC_COMMAND_GET, [](CDlgAdvGet& d) {
         d.Press(IDC_ADVGET_FOLDERS);
         d.Press(IDC_ADVGET_PRUNE);
@@ -327,8 +332,9 @@ TEST_F(AdvancedOptionsTest, WhatEachChoicePassesToTheClient) {
     std::vector<std::vector<std::string>> commands;
     for (const RecordedRun& run : Runs())
         if (!CommandOf(run).empty() && CommandOf(run)[0] == "update") commands.push_back(CommandOf(run));
-    EXPECT_EQ((std::vector<std::vector<std::string>>{{"update", "-d", "-A", "a.txt"}, {"update", "-P", "a.txt"}}),
-              commands);
+    EXPECT_EQ(
+        (std::vector<std::vector<std::string>>{{"update", "-d", "-A", "a.txt"}, {"update", "-P", "a.txt"}}),
+        commands);
 }
 
 TEST_F(AdvancedOptionsTest, ARecordNotMadeHereOrMadeForAnotherCommandIsRefusedUnread) {
@@ -343,7 +349,8 @@ TEST_F(AdvancedOptionsTest, ARecordNotMadeHereOrMadeForAnotherCommandIsRefusedUn
     char name[SCC_NAME_LEN + 1] = "";
     LONG caps = 0, checkoutLength = 0, commentLength = 0;
     char aux[SCC_AUXLABEL_LEN + 1] = "";
-    ASSERT_EQ(SCC_OK, SccInitialize(&other, nullptr, "tests", name, &caps, aux, &checkoutLength, &commentLength));
+    ASSERT_EQ(SCC_OK,
+              SccInitialize(&other, nullptr, "tests", name, &caps, aux, &checkoutLength, &commentLength));
     LPCMDOPTS othersRecord = nullptr;
     ui::Headless::Instance().PushResponder([](ui::Request& request) {
         ui::DialogOf<CDlgAdvGet>(request)->Press(ui::kIdOk);
@@ -370,7 +377,8 @@ TEST_F(AdvancedOptionsTest, ARecordNotMadeHereOrMadeForAnotherCommandIsRefusedUn
     for (const Case& c : cases) {
         textOut_ = TextOutLog();
         std::remove(runsFile_.c_str());
-        EXPECT_EQ(SCC_E_NONSPECIFICERROR, c.checkout ? CheckoutWith({a}, c.record) : Get({a}, c.record)) << c.what;
+        EXPECT_EQ(SCC_E_NONSPECIFICERROR, c.checkout ? CheckoutWith({a}, c.record) : Get({a}, c.record))
+            << c.what;
         EXPECT_TRUE(Runs().empty()) << c.what << ": the client ran";
         EXPECT_TRUE(Told("were not made by Corvane")) << c.what;
         EXPECT_TRUE(IsReadOnly(a)) << c.what;
@@ -516,7 +524,8 @@ TEST_P(AdvancedOnEveryRoot, CheckOutOnABranchAndCheckInThereKeepingTheFileChecke
     ASSERT_EQ(0, Cvs(workDir_, "tag -b br1"));
 
     // The project folder moves to the branch; the General page and the Check In dialog say so.
-    ASSERT_EQ(SCC_OK, Get({workDir_}, GetRecord(SCC_COMMAND_GET, CDlgAdvGet::kTagOrBranch, "br1"), SCC_GET_ALL));
+    ASSERT_EQ(SCC_OK,
+              Get({workDir_}, GetRecord(SCC_COMMAND_GET, CDlgAdvGet::kTagOrBranch, "br1"), SCC_GET_ALL));
     EXPECT_EQ("Tbr1\n", ReadFile(Path("CVS/Tag")));
     std::string general;
     ui::Headless::Instance().PushResponder([&](ui::Request& request) {
@@ -553,9 +562,8 @@ TEST_P(AdvancedOnEveryRoot, AddInAModeOfItsOwnUndoToTheTrunkAndRemoveKeepingTheF
     // A text file added as binary: no Specify file type dialog (none is answered), and -kb stored.
     const std::string n = Path("n.txt");
     WriteFile(n, "new\n");
-    EXPECT_EQ(SCC_OK, AddWith(n, Made<CDlgAdvAdd>(SCC_COMMAND_ADD, [](CDlgAdvAdd& d) {
-                                 d.Choose(IDC_ADVADD_MODE, 3);
-                             })));
+    EXPECT_EQ(SCC_OK, AddWith(n, Made<CDlgAdvAdd>(SCC_COMMAND_ADD,
+                                                  [](CDlgAdvAdd& d) { d.Choose(IDC_ADVADD_MODE, 3); })));
     EXPECT_NE(std::string::npos, EntryLine("n.txt").find("/-kb/")) << EntryLine("n.txt");
 
     // Checked out at the tag, then undone back to the trunk.
@@ -568,8 +576,9 @@ TEST_P(AdvancedOnEveryRoot, AddInAModeOfItsOwnUndoToTheTrunkAndRemoveKeepingTheF
     EXPECT_TRUE(IsReadOnly(a));
 
     // Removed from the repository at once, the local file kept, as the user's own file.
-    EXPECT_EQ(SCC_OK, RemoveWith(b, Made<CDlgAdvRemove>(SCC_COMMAND_REMOVE,
-                                                        [](CDlgAdvRemove& d) { d.Press(IDC_ADVREMOVE_KEEP); })));
+    EXPECT_EQ(SCC_OK, RemoveWith(b, Made<CDlgAdvRemove>(SCC_COMMAND_REMOVE, [](CDlgAdvRemove& d) {
+                                     d.Press(IDC_ADVREMOVE_KEEP);
+                                 })));
     EXPECT_EQ("b1\n", ReadFile(b));
     EXPECT_FALSE(IsReadOnly(b));
     EXPECT_EQ("", EntryLine("b.txt"));
@@ -579,8 +588,9 @@ TEST_P(AdvancedOnEveryRoot, AddInAModeOfItsOwnUndoToTheTrunkAndRemoveKeepingTheF
     EXPECT_NE(std::string::npos, log.find("state: dead")) << log;
 
     // Removed and committed at once, without keeping the file.
-    EXPECT_EQ(SCC_OK, RemoveWith(c, Made<CDlgAdvRemove>(SCC_COMMAND_REMOVE,
-                                                        [](CDlgAdvRemove& d) { d.Press(IDC_ADVREMOVE_COMMIT); })));
+    EXPECT_EQ(SCC_OK, RemoveWith(c, Made<CDlgAdvRemove>(SCC_COMMAND_REMOVE, [](CDlgAdvRemove& d) {
+                                     d.Press(IDC_ADVREMOVE_COMMIT);
+                                 })));
     EXPECT_FALSE(Exists(c));
     EXPECT_EQ("", EntryLine("c.txt"));
 }
