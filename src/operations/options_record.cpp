@@ -162,53 +162,50 @@ RecordLookup FindOptionsRecord(ProviderContext& context, LPCMDOPTS options, int 
     return RecordLookup::Found;
 }
 
+namespace {
+
+// The choice `member` of the record `options` of `command`, or `fallback` without a record. False for
+// a refused record; `tell` says whether the refusal is told to the IDE here.
+template <typename Choice>
+bool ChoiceOf(ProviderContext& context, LPCMDOPTS options, int command, Choice OptionsRecord::*member,
+              const Choice& fallback, Choice& choice, bool tell = true) {
+    const OptionsRecord* record = nullptr;
+    const RecordLookup lookup = FindOptionsRecord(context, options, command, record);
+    if (lookup == RecordLookup::Refused && tell) ReportError(context, kRefused);
+    choice = record != nullptr ? record->*member : fallback;
+    return lookup != RecordLookup::Refused;
+}
+
+} // namespace
+
 bool GetChoiceOf(ProviderContext& context, LPCMDOPTS options, int command, GetChoice& choice) {
-    bool refused = false;
-    const OptionsRecord* record = RecordOrTell(context, options, command, refused);
-    choice = record != nullptr ? record->get : DefaultGetChoice(command);
-    return !refused;
+    return ChoiceOf(context, options, command, &OptionsRecord::get, DefaultGetChoice(command), choice);
 }
 
 bool CheckinChoiceOf(ProviderContext& context, LPCMDOPTS options, CheckinChoice& choice) {
-    bool refused = false;
-    const OptionsRecord* record = RecordOrTell(context, options, SCC_COMMAND_CHECKIN, refused);
-    choice = record != nullptr ? record->checkin : CheckinChoice{};
-    return !refused;
+    return ChoiceOf(context, options, SCC_COMMAND_CHECKIN, &OptionsRecord::checkin, CheckinChoice{}, choice);
 }
 
 bool AddChoiceOf(ProviderContext& context, LPCMDOPTS options, AddChoice& choice) {
-    bool refused = false;
-    const OptionsRecord* record = RecordOrTell(context, options, SCC_COMMAND_ADD, refused);
-    choice = record != nullptr ? record->add : AddChoice{};
-    return !refused;
+    return ChoiceOf(context, options, SCC_COMMAND_ADD, &OptionsRecord::add, AddChoice{}, choice);
 }
 
 bool UndoChoiceOf(ProviderContext& context, LPCMDOPTS options, UndoChoice& choice) {
-    bool refused = false;
-    const OptionsRecord* record = RecordOrTell(context, options, SCC_COMMAND_UNCHECKOUT, refused);
-    choice = record != nullptr ? record->undo : UndoChoice{};
-    return !refused;
+    return ChoiceOf(context, options, SCC_COMMAND_UNCHECKOUT, &OptionsRecord::undo, UndoChoice{}, choice);
 }
 
 bool RemoveChoiceOf(ProviderContext& context, LPCMDOPTS options, RemoveChoice& choice) {
-    bool refused = false;
-    const OptionsRecord* record = RecordOrTell(context, options, SCC_COMMAND_REMOVE, refused);
-    choice = record != nullptr ? record->remove : RemoveChoice{};
-    return !refused;
+    return ChoiceOf(context, options, SCC_COMMAND_REMOVE, &OptionsRecord::remove, RemoveChoice{}, choice);
 }
 
+// The Differences and History commands tell a refusal in their own words.
 bool DiffChoiceOf(ProviderContext& context, LPCMDOPTS options, DiffChoice& choice) {
-    const OptionsRecord* record = nullptr;
-    const RecordLookup lookup = FindOptionsRecord(context, options, SCC_COMMAND_DIFF, record);
-    choice = record != nullptr ? record->diff : DiffChoice{};
-    return lookup != RecordLookup::Refused;
+    return ChoiceOf(context, options, SCC_COMMAND_DIFF, &OptionsRecord::diff, DiffChoice{}, choice, false);
 }
 
 bool HistoryFilterOf(ProviderContext& context, LPCMDOPTS options, HistoryFilter& filter) {
-    const OptionsRecord* record = nullptr;
-    const RecordLookup lookup = FindOptionsRecord(context, options, SCC_COMMAND_HISTORY, record);
-    filter = record != nullptr ? record->history : HistoryFilter{};
-    return lookup != RecordLookup::Refused;
+    return ChoiceOf(context, options, SCC_COMMAND_HISTORY, &OptionsRecord::history, HistoryFilter{}, filter,
+                    false);
 }
 
 std::string UpdateOptionsOf(const GetChoice& choice) {
