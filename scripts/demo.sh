@@ -163,11 +163,14 @@ advanced get
 get $work/src/util.h
 show $work/src/util.h
 status $work/src/util.h
+echo "   (its Entries line carries the sticky tag)"
+sh grep /util.h/ $work/src/CVS/Entries
 echo "   (Advanced again: the dialog shows REL_1 chosen; back to the latest on the trunk)"
 dialog "expect 4300; show; choose 4401 3; press OK"
 advanced get
 get $work/src/util.h
 show $work/src/util.h
+sh grep /util.h/ $work/src/CVS/Entries
 advanced get forget
 
 echo
