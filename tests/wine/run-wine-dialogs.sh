@@ -1154,6 +1154,8 @@ echo -- advanced get
 advanced get
 echo -- get at the branch
 get dir C:\work\tags
+echo -- options on the branch
+options
 echo -- advanced checkin
 advanced checkin
 echo -- advanced add
@@ -1182,6 +1184,13 @@ holds "$adv_get" 'control 4402 Button "A tag or branch:" checked' 'control 4405 
 shot 61-advanced-get-branch "$adv_get"
 click "$adv_get" 1
 closed "$adv_get" "the Advanced Get Options dialog"
+# The General page names the branch the working copy is on now.
+on_branch='title=Corvane Options'
+show "$on_branch" "the options sheet on the branch" 60
+holds "$on_branch" 'control 4470 Static "Working copy: on branch br1"'
+shot 68-options-general-branch "$on_branch"
+keys Escape
+closed "$on_branch" "the options sheet on the branch"
 adv_checkin='title=Advanced Check In Options'
 show "$adv_checkin" "the Advanced Check In Options dialog" 60
 holds "$adv_checkin" 'control 4421 Static "The project folder is on branch br1: the check-in goes to that branch."'
