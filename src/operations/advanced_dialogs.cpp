@@ -32,8 +32,8 @@ CDlgAdvGet::CDlgAdvGet(std::string caption, GetChoice& choice, std::vector<std::
     Add(IDC_ADVGET_TAG, ControlKind::Edit);
     Add(IDC_ADVGET_TAGS_LABEL, ControlKind::Static, "Tags and branches of the project folder:");
     Add(IDC_ADVGET_TAGS, ControlKind::ListBox).sorted = true;
-    Add(IDC_ADVGET_DATE, ControlKind::Edit);
-    Add(IDC_ADVGET_DATE_HINT, ControlKind::Static, "As YYYY-MM-DD or YYYY-MM-DD HH:MM, in local time");
+    Add(IDC_ADVGET_DATE, ControlKind::DatePicker);
+    Add(IDC_ADVGET_DATE_HINT, ControlKind::Static, "In local time: the revisions as they were at that moment");
     Add(IDC_ADVGET_FOLDERS, ControlKind::CheckBox, "Create the folders the working copy lacks (-d)");
     Add(IDC_ADVGET_PRUNE, ControlKind::CheckBox, "Remove the folders left empty (-P)");
     Add(ui::kIdOk, ControlKind::Button, "OK");

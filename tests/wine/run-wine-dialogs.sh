@@ -1227,8 +1227,11 @@ keys Escape
 closed "$prefs" "the preferences of the commands"
 show "$adv_get" "the Advanced Get Options dialog, again" 60
 holds "$adv_get" 'control 4402 Button "A tag or branch:" checked' 'control 4405 Edit "br1"'
+# A date: the picker, showing the current moment, is enabled with its choice.
+click "$adv_get" 4403
+shot 67-advanced-get-date "$adv_get"
 click "$adv_get" 4404
-shot 67-advanced-get-trunk "$adv_get"
+shot 69-advanced-get-trunk "$adv_get"
 click "$adv_get" 1
 closed "$adv_get" "the Advanced Get Options dialog, again"
 session_finish
