@@ -6,7 +6,9 @@
 // repository's copy afresh instead of merging into it. A folder Get updates the asked folders
 // themselves, recursively, the same way: each folder keeps its sticky tag or date and its pending adds
 // and removals, as the client's update does. What Get writes is read-only, unless the user had the file
-// checked out (writable) before.
+// checked out (writable) before. The Advanced options take the update to a tag, a branch or a date, or
+// back to the trunk (forgetting sticky tags and dates), and say whether it creates missing folders and
+// removes empty ones; without them the user's preferences say what a Get does with sticky files.
 //
 // Nothing of the user's is lost: a replaced copy that held the user's changes is kept beside the file
 // as ".#name.revision.kept", a file added and never committed stays as it is, still added, and a file

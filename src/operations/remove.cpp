@@ -2,7 +2,9 @@
 // them takes the removal to the repository. Only files the Entries list are handed to the client: its
 // forced remove would delete a file it does not know without a word, so a name that is not under
 // control refuses the whole call before anything is run. A file with changes of the user's is copied
-// first to ".#name.revision" beside it, as the client keeps replaced copies.
+// first to ".#name.revision" beside it, as the client keeps replaced copies. With the Advanced options
+// the removal is committed at once with the comment, and the local files may stay, no longer under
+// control: they are copied aside first and come back once the removal is committed.
 #include "context/client_report.h"
 #include "operations/fresh_copies.h"
 #include "operations/operations.h"
