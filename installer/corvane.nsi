@@ -12,13 +12,18 @@
 ; the 64-bit DLL (or on 32-bit Windows the 32-bit one) goes to <dir> and the 32-bit one of 64-bit
 ; Windows to <dir>\x86.
 ;
-; Pages: welcome, licence, components (the two DLLs), the default provider, the CVS client, progress,
-; finish. Silent (/S): both DLLs where Windows has them, Corvane made the default provider, the client
-; already configured or else the one found on the PATH or in a usual folder. A setup older than the
+; Pages: welcome, licence, components (the two DLLs and the CVS client), the default provider, the CVS
+; client, progress, finish. Silent (/S): both DLLs where Windows has them, Corvane made the default
+; provider, the client already configured or else the one found on the PATH or in a usual folder. The
+; setup carries a Windows build of the CVS client (GNU CVS, under the GPL: its licence and a note that
+; says where its source is go with it, into the cvs folder beside the 64-bit DLL); it is chosen by
+; default, and then configured, only where no client was found. A setup older than the
 ; installed version asks first, and refuses when silent (exit code 3). A DLL held loaded by a running
 ; program (an IDE) is never skipped silently: the setup asks to close the program and retry, or to
 ; replace the DLL when Windows restarts; silent, it changes nothing and exits with code 4. The uninstall
-; entry records the version only once every file of it is in place.
+; entry records the version only once every file of it is in place: a replacement left to the restart
+; keeps the old version recorded, and the uninstaller, run once after the restart, records the new one
+; when the files took their places.
 ;
 ; A config.ini that is already there is kept, with only its client set when the user chose one (or,
 ; silent, when it names none that exists). The setup keeps the settings as it wrote them in
@@ -35,13 +40,16 @@ Unicode true
 !include WordFunc.nsh
 !include Sections.nsh
 
-!ifndef VERSION | DLL32 | DLL64 | CONFIG | OUTFILE | LICENSE | NOTICES | GUIDE
-  !error "define VERSION, DLL32, DLL64, CONFIG, LICENSE, NOTICES, GUIDE and OUTFILE (scripts/build-installer.sh does)"
+!ifndef VERSION | DLL32 | DLL64 | CONFIG | OUTFILE | LICENSE | NOTICES | GUIDE | CLIENT | CLIENT_LICENSE | CLIENT_SOURCE
+  !error "define VERSION, DLL32, DLL64, CONFIG, LICENSE, NOTICES, GUIDE, CLIENT, CLIENT_LICENSE, CLIENT_SOURCE and OUTFILE (scripts/build-installer.sh does)"
 !endif
 
 !define PROVIDER_KEY "SOFTWARE\Corvane\Corvane"
 !define SCC_KEY "SOFTWARE\SourceCodeControlProvider"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane"
+; Where the uninstaller is run once at the next start of Windows, to record a version that waited for it.
+!define RUNONCE_KEY "Software\Microsoft\Windows\CurrentVersion\RunOnce"
+!define RUNONCE_VALUE "Corvane upgrade"
 ; Exit codes of a setup that changed nothing.
 !define EXIT_DOWNGRADE 3
 !define EXIT_IN_USE 4
@@ -75,6 +83,11 @@ Page custom ClientPage ClientLeave
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "Corvane ${VERSION} is installed"
 !define MUI_FINISHPAGE_TEXT "Start your IDE and pick Corvane in its source-control options.$\r$\n$\r$\nThe settings you change there are kept for you alone; the ones chosen here are the defaults of every user of this computer."
+; A DLL left to the restart: the program that holds it, most likely the IDE with the user's work in it,
+; is still running, so the restart is the user's to start.
+!define MUI_FINISHPAGE_TEXT_REBOOT "corvane.dll was in use: it is replaced when Windows restarts. Save your work and close your IDE first."
+!define MUI_FINISHPAGE_REBOOTLATER_DEFAULT
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishShow
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -91,6 +104,8 @@ Var Client
 Var ClientChosen
 ; 1 when a file could only be scheduled for the next restart.
 Var Pending
+; Where the CVS client of the setup goes.
+Var OwnClient
 Var Dialog
 Var DefaultBox
 Var ClientText
@@ -108,6 +123,7 @@ Var ClientText
   ${Else}
     StrCpy $Dir32 $INSTDIR
   ${EndIf}
+  StrCpy $OwnClient "$INSTDIR\cvs\cvs.exe"
 !macroend
 
 ; The installed version from the uninstall entry, or "" when there is none.
@@ -122,11 +138,17 @@ SectionEnd
 Section "Corvane for 64-bit IDEs" Sec64
 SectionEnd
 
+; Not chosen unless .onInit finds no client.
+Section /o "CVS client (CVS 1.12.13 for Windows)" SecClient
+SectionEnd
+
 LangString DESC_Sec32 ${LANG_ENGLISH} "corvane.dll for 32-bit IDEs (Visual Studio 2019 and older, most IDEs of their time)."
 LangString DESC_Sec64 ${LANG_ENGLISH} "corvane.dll for 64-bit IDEs (Visual Studio 2022 and later)."
+LangString DESC_SecClient ${LANG_ENGLISH} "The CVS command-line client Corvane runs (GNU CVS 1.12.13, free software under the GNU GPL), for a computer that has none."
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${Sec32} $(DESC_Sec32)
   !insertmacro MUI_DESCRIPTION_TEXT ${Sec64} $(DESC_Sec64)
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecClient} $(DESC_SecClient)
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Function .onInit
@@ -155,6 +177,20 @@ Function .onInit
     ${EndIf}
   ${EndIf}
   Call FindClient
+  ; Where no client was found, the setup's own is chosen and configured; one an earlier setup
+  ; installed is chosen too, to be brought up to date.
+  ${If} $Client == ""
+  ${OrIf} $Client == $OwnClient
+    !insertmacro SelectSection ${SecClient}
+    StrCpy $Client $OwnClient
+  ${EndIf}
+FunctionEnd
+
+; The finish page's title says when the new version is in place.
+Function FinishShow
+  ${If} $Pending == 1
+    ${NSD_SetText} $mui.FinishPage.Title "Corvane ${VERSION} is installed when Windows restarts"
+  ${EndIf}
 FunctionEnd
 
 Function ComponentsLeave
@@ -162,6 +198,15 @@ Function ComponentsLeave
   ${AndIfNot} ${SectionIsSelected} ${Sec64}
     MessageBox MB_OK|MB_ICONEXCLAMATION "Choose at least one of the two: Corvane for 32-bit IDEs or for 64-bit IDEs."
     Abort
+  ${EndIf}
+  ; The client page offers the setup's client while it is chosen, and never once it is not.
+  ${If} ${SectionIsSelected} ${SecClient}
+    ${If} $ClientChosen == 0
+      StrCpy $Client $OwnClient
+    ${EndIf}
+  ${ElseIf} $Client == $OwnClient
+    StrCpy $Client ""
+    Call FindClient
   ${EndIf}
 FunctionEnd
 
@@ -233,7 +278,9 @@ Function ClientPage
   !insertmacro MUI_HEADER_TEXT "CVS client" "The program Corvane runs for every CVS command"
   nsDialogs::Create 1018
   Pop $Dialog
-  ${If} $Client != ""
+  ${If} $Client == $OwnClient
+    StrCpy $0 "Corvane runs the CVS command-line client. Setup installs its own (CVS 1.12.13, chosen on the previous page) here; keep it, or browse to another:"
+  ${ElseIf} $Client != ""
     StrCpy $0 "Corvane runs the CVS command-line client. Setup found this one; keep it, or browse to another:"
   ${Else}
     StrCpy $0 "Corvane runs the CVS command-line client, and Setup found none on the PATH or in the usual folders. Browse to cvs.exe, or leave the box empty and set CVSCMD in config.ini later:"
@@ -250,10 +297,14 @@ FunctionEnd
 
 Function ClientLeave
   ${NSD_GetText} $ClientText $0
+  ; The setup's own client is not there yet while it is chosen: it is installed with the DLLs.
   ${If} $0 != ""
   ${AndIfNot} ${FileExists} $0
-    MessageBox MB_OK|MB_ICONEXCLAMATION "There is no program at $0. Browse to cvs.exe, or leave the box empty."
-    Abort
+    ${IfNot} $0 == $OwnClient
+    ${OrIfNot} ${SectionIsSelected} ${SecClient}
+      MessageBox MB_OK|MB_ICONEXCLAMATION "There is no program at $0. Browse to cvs.exe, or leave the box empty."
+      Abort
+    ${EndIf}
   ${EndIf}
   StrCpy $Client $0
   StrCpy $ClientChosen 1
@@ -425,6 +476,13 @@ Section "-Install"
     Call WriteProviderKeys
   ${EndIf}
 
+  ${If} ${SectionIsSelected} ${SecClient}
+    SetOutPath "$INSTDIR\cvs"
+    File "/oname=cvs.exe" "${CLIENT}"
+    File "/oname=COPYING.txt" "${CLIENT_LICENSE}"
+    File "/oname=SOURCE.txt" "${CLIENT_SOURCE}"
+  ${EndIf}
+
   SetOutPath $INSTDIR
   File "/oname=LICENSE.txt" "${LICENSE}"
   File "/oname=THIRD-PARTY-NOTICES.txt" "${NOTICES}"
@@ -433,19 +491,30 @@ Section "-Install"
 
   ; The uninstall entry, in the view a 32-bit setup program writes (Windows lists both views). The
   ; version is recorded only when every file is in place; a replacement waiting for the restart keeps
-  ; the version that is still installed until then.
+  ; the version that is still installed (or none) until then.
   SetRegView 32
   ReadRegStr $5 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
   ${If} $Pending == 1
-  ${AndIf} $5 != ""
-    DetailPrint "corvane.dll is replaced when Windows restarts; until then version $5 stays installed."
+    ${If} $5 != ""
+      DetailPrint "corvane.dll is replaced when Windows restarts; until then version $5 stays installed."
+    ${Else}
+      DetailPrint "corvane.dll is replaced when Windows restarts; no version is recorded until then."
+    ${EndIf}
     WriteRegStr HKLM "${UNINSTALL_KEY}" "PendingVersion" "${VERSION}"
+    ; After the restart, the uninstaller records the new version once it finds the files in place.
+    ${If} ${RunningX64}
+      SetRegView 64
+    ${EndIf}
+    WriteRegStr HKLM "${RUNONCE_KEY}" "${RUNONCE_VALUE}" '"$INSTDIR\uninstall.exe" /completeupgrade'
+    SetRegView 32
   ${Else}
     StrCpy $5 "${VERSION}"
     DeleteRegValue HKLM "${UNINSTALL_KEY}" "PendingVersion"
   ${EndIf}
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Corvane (source-control provider for CVS)"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" $5
+  ${If} $5 != ""
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" $5
+  ${EndIf}
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Corvane"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\uninstall.exe,0"
@@ -526,6 +595,27 @@ Function un.onInit
     ${EndIf}
   ${EndIf}
   StrCpy $Pending 0
+  ${un.GetParameters} $0
+  ClearErrors
+  ${un.GetOptions} $0 "/completeupgrade" $1
+  ${IfNot} ${Errors}
+    Call un.CompleteUpgrade
+    Quit
+  ${EndIf}
+FunctionEnd
+
+; Run once at the start of Windows after an upgrade that left DLLs to the restart: when each of them
+; took its place (no corvane.dll.new is left beside it), the version that waited is the installed one.
+; Where a replacement failed, the old version stays recorded.
+Function un.CompleteUpgrade
+  SetRegView 32
+  ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "PendingVersion"
+  ${If} $2 != ""
+  ${AndIfNot} ${FileExists} "$Dir32\corvane.dll.new"
+  ${AndIfNot} ${FileExists} "$INSTDIR\corvane.dll.new"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" $2
+    DeleteRegValue HKLM "${UNINSTALL_KEY}" "PendingVersion"
+  ${EndIf}
 FunctionEnd
 
 Section "Uninstall"
@@ -544,6 +634,16 @@ Section "Uninstall"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\install-windows.txt"
+  Delete "$INSTDIR\cvs\cvs.exe"
+  Delete "$INSTDIR\cvs\COPYING.txt"
+  Delete "$INSTDIR\cvs\SOURCE.txt"
+  RMDir "$INSTDIR\cvs"
+  ; An upgrade that still waited for the restart has nothing left to record.
+  ${If} ${RunningX64}
+    SetRegView 64
+  ${EndIf}
+  DeleteRegValue HKLM "${RUNONCE_KEY}" "${RUNONCE_VALUE}"
+  SetRegView 32
   StrCpy $0 $INSTDIR
   Call un.RemoveFiles
 

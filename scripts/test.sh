@@ -18,6 +18,9 @@ tests_at_once=$((jobs * 4))
 section "the rooms of src/ include only rooms below them (docs/architecture.md)"
 python3 scripts/check-layers.py
 
+# The dialog templates that each DLL must carry.
+dialogs="106 4001 4002 4003 4005 4009 4101 4102 4103 4104 4105 4300 4301 4302 4303 4304 4305 4500 4501 4502 4700"
+
 section "native build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
@@ -34,14 +37,14 @@ cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BU
   -DCORVANE_TESTS=OFF >/dev/null
 cmake --build build-win -j"$jobs"
 bash scripts/check-exports.sh dll build-win/corvane.dll i686
-python3 scripts/check-resources.py build-win/corvane.dll 106 4001 4002 4003 4005 4009 4101 4102 4103 4104 4105 4300 4301 4302 4303 4304 4305
+python3 scripts/check-resources.py build-win/corvane.dll $dialogs
 
 section "corvane.dll for 64-bit hosts (MinGW-w64 x86-64)"
 cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DCORVANE_TESTS=OFF >/dev/null
 cmake --build build-win64 -j"$jobs"
 bash scripts/check-exports.sh dll build-win64/corvane.dll x86_64
-python3 scripts/check-resources.py build-win64/corvane.dll 106 4001 4002 4003 4005 4009 4101 4102 4103 4104 4105 4300 4301 4302 4303 4304 4305
+python3 scripts/check-resources.py build-win64/corvane.dll $dialogs
 
 section "the setup program (NSIS) with both DLLs"
 bash scripts/build-installer.sh build-win build-win64 build-installer/corvane-setup.exe

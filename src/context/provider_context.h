@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -33,6 +34,13 @@ class ProviderContext : public CvsDriver {
     // SCC_MSG_RTN_CANCEL cancels the operation.
     bool hasCancelMode = false;
     bool CancelModeOn() const { return hasCancelMode && textOutCallback != nullptr; }
+
+    // Whether the IDE chooses the folder that files added from source control land in (SccSetOption's
+    // SCC_OPT_SHARESUBPROJ).
+    bool shareSubProject = false;
+    // The name arrays SccAddFromScc gave the IDE and it has not handed back yet; the rest go with the
+    // context.
+    std::vector<std::unique_ptr<char[]>> addedFromSccNames;
 
     // Where an export that may run the client begins: runs start again after a cancel of an earlier
     // call, and the next cancel is told again. `owner` (the IDE's window of the call) and `name` are

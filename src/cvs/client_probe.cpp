@@ -53,7 +53,8 @@ bool HasGnuBannerLine(const std::string& text) {
     return at != std::string::npos && text.find('\n', at) != std::string::npos;
 }
 
-// Runs `program --version` in `folder` and reads its answer: false when it cannot be started there.
+// Runs `program --version` in `folder` and reads its answer: false when it cannot be started there,
+// with `failure` saying why.
 // The answer is read to its end, since a client may print a warning line before its banner; a client
 // that goes on running after its banner, or that stops printing for kProbeSilenceMs after it said
 // something (kProbeWaitMs before it said anything), is ended rather than waited for, and so is one
@@ -62,13 +63,19 @@ constexpr unsigned kProbePollMs = 250;
 constexpr unsigned kProbeSilenceMs = 2000;
 constexpr unsigned kProbeWaitMs = 10000;
 
-bool AskVersion(const std::string& program, const std::string& folder, std::string& text) {
+bool AskVersion(const std::string& program, const std::string& folder, std::string& text,
+                std::string& failure) {
     text.clear();
     std::unique_ptr<platform::ChildProcess> child;
     const std::string line = QuoteArgument(program) + " --version";
-    if (platform::ChildProcess::Start(program, line, folder, 1024, child) !=
-        platform::ChildProcess::StartError::None)
+    const platform::ChildProcess::StartError started =
+        platform::ChildProcess::Start(program, line, folder, 1024, child);
+    if (started != platform::ChildProcess::StartError::None) {
+        failure = started == platform::ChildProcess::StartError::Spawn
+                      ? platform::ChildProcess::LastSpawnFailure()
+                      : std::string("no pipe could be made for its output");
         return false;
+    }
     char chunk[1024];
     unsigned silentMs = 0;
     for (;;) {
@@ -112,35 +119,73 @@ void HideBelow(const std::string& folder, int depth) {
 
 } // namespace
 
-const ClientDialect& CvsDriver::Dialect() {
-    const std::string key = KeyOf(cvsExecutable);
-    if (dialectKnown_ && key == dialectKey_) return dialect_;
+std::string CvsDriver::ClientAnswer::Describe() const {
+    switch (state) {
+    case State::Answered:
+        return dialect.Describe();
+    case State::NotSet:
+        return "not set";
+    case State::NotFound:
+        return "not found";
+    case State::NotStarted:
+        break;
+    }
+    return "could not be started: " + reason;
+}
+
+CvsDriver::ClientAnswer CvsDriver::AskClient(const std::string& program, const std::string& folder) {
+    ClientAnswer answer;
+    if (program.empty()) return answer;
+    const std::string key = KeyOf(program);
+    if (key.empty()) {
+        answer.state = ClientAnswer::State::NotFound;
+        return answer;
+    }
     ProbeCache& cache = Cache();
     {
         platform::ScopedLock hold(cache.lock);
-        const auto found = key.empty() ? cache.dialects.end() : cache.dialects.find(key);
+        const auto found = cache.dialects.find(key);
         if (found != cache.dialects.end()) {
-            dialect_ = found->second;
-            dialectKey_ = key;
-            dialectKnown_ = true;
-            return dialect_;
+            answer.state = ClientAnswer::State::Answered;
+            answer.dialect = found->second;
+            return answer;
         }
     }
-    // Asked outside the lock: another context may ask at the same time and learns the same.
-    // A client that RunCvs would not start is not asked either. The answer does not depend on the
-    // folder: where the working folder cannot be entered, the client is asked in this process's own.
-    // A probe that could not start at all is not learned, so that a later call asks again.
-    std::string answer;
-    const bool asked = !key.empty() && CanNameClient(cvsExecutable) &&
-                       (AskVersion(cvsExecutable, workingDirectory, answer) ||
-                        (!workingDirectory.empty() && AskVersion(cvsExecutable, std::string(), answer)));
-    dialect_ = asked ? ClassifyVersionBanner(answer) : ClientDialect();
+    // A client that RunCvs would not start is not asked either.
+    if (!CanNameClient(program)) {
+        answer.state = ClientAnswer::State::NotStarted;
+        answer.reason = "its path holds a double quote";
+        return answer;
+    }
+    // Asked outside the lock: another context may ask at the same time and learns the same. The
+    // answer does not depend on the folder: where `folder` cannot be entered, the client is asked in
+    // this process's own. A probe that could not start at all is not learned, so that a later call
+    // asks again.
+    std::string text;
+    const bool asked = AskVersion(program, folder, text, answer.reason) ||
+                       (!folder.empty() && AskVersion(program, std::string(), text, answer.reason));
+    if (!asked) {
+        answer.state = ClientAnswer::State::NotStarted;
+        return answer;
+    }
+    answer.state = ClientAnswer::State::Answered;
+    answer.reason.clear();
+    answer.dialect = ClassifyVersionBanner(text);
+    platform::ScopedLock hold(cache.lock);
+    cache.dialects[key] = answer.dialect;
+    return answer;
+}
+
+const ClientDialect& CvsDriver::Dialect() {
+    const std::string key = KeyOf(cvsExecutable);
+    if (dialectKnown_ && key == dialectKey_) return dialect_;
+    // A client that cannot be asked is taken for the client the provider is written for, for this
+    // call only.
+    const ClientAnswer answer = AskClient(cvsExecutable, workingDirectory);
+    const bool asked = answer.state == ClientAnswer::State::Answered;
+    dialect_ = asked ? answer.dialect : ClientDialect();
     dialectKey_ = key;
     dialectKnown_ = asked;
-    if (asked) {
-        platform::ScopedLock hold(cache.lock);
-        cache.dialects[key] = dialect_;
-    }
     return dialect_;
 }
 

@@ -121,6 +121,21 @@ class CvsDriver {
     // the next time.
     const ClientDialect& Dialect();
 
+    // What the client at `program` answered when asked who it is (its --version), or why it could
+    // not be asked. A program is asked once per path and last-write time in the process: an answer
+    // learned before, by this call or by Dialect(), is given again without starting the client. It is
+    // asked in `folder`, or in this process's folder where that one cannot be entered.
+    struct ClientAnswer {
+        enum class State { Answered, NotSet, NotFound, NotStarted };
+        State state = State::NotSet;
+        ClientDialect dialect; // when answered
+        std::string reason;    // when not started: why, in the system's words
+        // "GNU CVS 1.12.13" (what the client is), "not set", "not found" or
+        // "could not be started: <reason>".
+        std::string Describe() const;
+    };
+    static ClientAnswer AskClient(const std::string& program, const std::string& folder);
+
     // Marks every CVS folder below workingDirectory hidden, unless the client does so itself.
     void HideAdminFolders();
     // The same below `folder`, and only there.

@@ -41,4 +41,18 @@ bool AskHistoryOptions(ProviderContext& context, HWND owner, HistoryFilter& filt
 bool DiffChoiceOf(ProviderContext& context, LPCMDOPTS options, DiffChoice& choice);
 bool HistoryFilterOf(ProviderContext& context, LPCMDOPTS options, HistoryFilter& filter);
 
+// What `choice` asks of the client's "diff": " -r <tag or revision>" or " -D <date>", each value one
+// argument; empty for the base and the latest revision, which the comparison works out itself. A
+// value the client would not take as a tag, a revision or a date gives false and says why in `why`.
+bool DiffSelection(const DiffChoice& choice, std::string& options, std::string& why);
+
+// What `filter` asks of the client's "log": " -d<from><=<to>" (one side may be empty), " -w<user>",
+// " -r<branch>", each one argument; empty for no filter. A value that is not a date, a user or a
+// branch gives false and says why in `why`.
+bool LogSelection(const HistoryFilter& filter, std::string& options, std::string& why);
+
+// What a choice or filter is, in words for a window: "tag rel-1", "revisions by kim since 2024-01-01".
+std::string DescribeChoice(const DiffChoice& choice);
+std::string DescribeFilter(const HistoryFilter& filter);
+
 } // namespace corvane

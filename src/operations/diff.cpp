@@ -365,7 +365,7 @@ SCCRTN CompareContents(const std::string& localPath, const std::string& copyPath
     return SCC_OK;
 }
 
-SCCRTN DiffFile(ProviderContext& context, HWND window, LPCSTR path, LONG options) {
+SCCRTN DiffFile(ProviderContext& context, HWND window, LPCSTR path, LONG options, const DiffChoice& choice) {
     const std::string projectFolder = WithTrailingSeparator(context.localProjectPath);
     std::string relative;
     if (!CutRelativeName(projectFolder, path, relative)) return SCC_E_FILENOTEXIST;
@@ -390,10 +390,15 @@ SCCRTN DiffFile(ProviderContext& context, HWND window, LPCSTR path, LONG options
     // Without a quick-diff flag: the Differences window, from the client's own diff.
     if (!(options & SCC_DIFF_QUICK_DIFF)) {
         context.workingDirectory = projectFolder;
-        return ShowDifferences(context, window, relative, record->second, options);
+        return ShowDifferences(context, window, relative, record->second, options, choice);
     }
     // Added and not committed yet: the repository has no revision of it.
     if (record->second.revision == "0") return SCC_E_FILENOTCONTROLLED;
+    // Against anything but the base, the client compares: the kept copy is of the base revision.
+    if (choice.against != DiffChoice::Against::Base) {
+        context.workingDirectory = projectFolder;
+        return QuickDiffAgainst(context, relative, options, choice);
+    }
 
     const std::string copyFolder = projectFolder + DiffTempFolderName() + platform::kSeparator +
                                    context.projectName + platform::kSeparator;

@@ -6,6 +6,7 @@
 #include "context/client_report.h"
 #include "context/entry_record.h"
 #include "cvs/quoting.h"
+#include "cvs/revision_names.h"
 #include "operations/diff.h"
 #include "resources/resource.h"
 
@@ -65,19 +66,20 @@ bool RunDiff(ProviderContext& context, const std::string& relative, const std::s
     return true;
 }
 
+// `subject` is what was compared with the revision: "The file", or "Revision 1.4".
 DiffComparison ComparisonOf(const ClientDiff& diff, bool binary, const std::string& label,
-                            const std::string& revision) {
+                            const std::string& revision, const std::string& subject = "The file") {
     DiffComparison c;
     c.label = label;
     c.differs = diff.differs;
     if (!diff.differs) {
-        c.summary = "The file is the same as revision " + revision + ".";
+        c.summary = subject + " is the same as revision " + revision + ".";
     } else if (binary || diff.binary) {
-        c.summary = "The file is binary and is not the same as revision " + revision + ".";
+        c.summary = subject + " is binary and is not the same as revision " + revision + ".";
         c.text = "Binary files differ.\n";
     } else {
-        c.summary = "The file differs from revision " + revision + ": " + Lines(diff.added, "added") + ", " +
-                    Lines(diff.removed, "removed") + ".";
+        c.summary = subject + " differs from revision " + revision + ": " + Lines(diff.added, "added") +
+                    ", " + Lines(diff.removed, "removed") + ".";
         c.text = diff.text;
     }
     return c;
@@ -113,6 +115,8 @@ ClientDiff ReadClientDiff(const std::string& output, std::uint32_t exitCode) {
             diff.binary = true;
             continue;
         }
+        if (!started && diff.revision.empty() && StartsWith(line, 0, "retrieving revision "))
+            diff.revision = line.substr(20);
         if (!started && !StartsWith(line, 0, "--- ")) continue;
         started = true;
         ++lineNumber;
@@ -125,6 +129,37 @@ ClientDiff ReadClientDiff(const std::string& output, std::uint32_t exitCode) {
     }
     diff.text = text;
     return diff;
+}
+
+std::vector<platform::ui::LineMark> MarksOfDiff(const std::string& text) {
+    using platform::ui::LineMark;
+    std::vector<LineMark> marks;
+    bool inChange = false; // past the first "@@" line: "---" and "+++" are lines of the file now
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        LineMark mark = LineMark::Plain;
+        if (StartsWith(text, at, "@@")) {
+            mark = LineMark::Heading;
+            inChange = true;
+        } else if (inChange && text[at] == '+') {
+            mark = LineMark::Added;
+        } else if (inChange && text[at] == '-') {
+            mark = LineMark::Removed;
+        }
+        marks.push_back(mark);
+        at = end + 1;
+    }
+    return marks;
+}
+
+std::string StickyNote(const std::string& tagDate) {
+    if (tagDate.size() < 2) return std::string();
+    const std::string value = tagDate.substr(1);
+    if (tagDate[0] == 'T') return "the working copy is on branch " + value;
+    if (tagDate[0] == 'N') return "the working copy is at tag " + value;
+    if (tagDate[0] == 'D') return "the working copy is at a date (" + value + ")";
+    return std::string();
 }
 
 std::string RepositoryRevisionOf(const std::string& status) {
@@ -144,9 +179,10 @@ std::string RepositoryRevisionOf(const std::string& status) {
     return status.substr(from, to - from);
 }
 
-CDlgDiff::CDlgDiff(std::string fileName, std::vector<DiffComparison> comparisons, std::string ignored)
+CDlgDiff::CDlgDiff(std::string fileName, std::vector<DiffComparison> comparisons, std::string ignored,
+                   std::string note)
     : Dialog(IDD_DIFF, "Differences"), fileName_(std::move(fileName)), comparisons_(std::move(comparisons)),
-      ignored_(std::move(ignored)) {
+      ignored_(std::move(ignored)), note_(std::move(note)) {
     using platform::ui::kGrowHeight;
     using platform::ui::kGrowWidth;
     Add(IDC_DIFF_FILE, ControlKind::Static).resize = kGrowWidth;
@@ -161,7 +197,7 @@ CDlgDiff::CDlgDiff(std::string fileName, std::vector<DiffComparison> comparisons
 
 bool CDlgDiff::OnInitDialog() {
     Dialog::OnInitDialog();
-    SetText(IDC_DIFF_FILE, "File: " + fileName_);
+    SetText(IDC_DIFF_FILE, "File: " + fileName_ + (note_.empty() ? std::string() : " (" + note_ + ")"));
     SetText(IDC_DIFF_IGNORED, ignored_);
     for (const DiffComparison& c : comparisons_)
         AddItem(IDC_DIFF_WITH, c.label);
@@ -177,6 +213,7 @@ void CDlgDiff::ShowComparison(int index) {
     SetSelection(IDC_DIFF_WITH, index);
     SetText(IDC_DIFF_SUMMARY, c.summary);
     SetText(IDC_DIFF_TEXT, c.text);
+    SetLineMarks(IDC_DIFF_TEXT, c.differs ? MarksOfDiff(c.text) : std::vector<platform::ui::LineMark>());
 }
 
 void CDlgDiff::OnCommand(int id, Notify what) {
@@ -187,12 +224,62 @@ void CDlgDiff::OnCommand(int id, Notify what) {
     Dialog::OnCommand(id, what);
 }
 
+namespace {
+
+// The revision an update would bring: the repository's on the working copy's tag or date ("status").
+// False when the run failed; `latest` is empty when the repository names none.
+bool LatestRevision(ProviderContext& context, const std::string& relative, std::string& latest) {
+    std::string tail = "status";
+    AppendToFileList(tail, relative);
+    std::string status;
+    if (!context.RunListing(tail, status)) return false;
+    latest = RepositoryRevisionOf(status);
+    return true;
+}
+
+// The client's options for a choice other than the base: the latest revision is found by "status"
+// first. False when the choice cannot be given (said as an error line, `failure` the answer) or the
+// run failed.
+bool SelectionOf(ProviderContext& context, const std::string& relative, const DiffChoice& choice,
+                 std::string& selection, SCCRTN& failure) {
+    if (choice.against == DiffChoice::Against::Latest) {
+        std::string latest;
+        if (!LatestRevision(context, relative, latest)) {
+            failure = ReportFailedRun(context, SCC_E_ACCESSFAILURE);
+            return false;
+        }
+        selection = latest.empty() ? std::string() : " -r " + QuoteArgument(latest);
+        return true;
+    }
+    std::string why;
+    if (!DiffSelection(choice, selection, why)) {
+        TextOutLines(context, why, SCC_MSG_ERROR);
+        failure = SCC_E_NONSPECIFICERROR;
+        return false;
+    }
+    return true;
+}
+
+// The client's diff of `relative` against a choice other than the base. False when it could not be
+// made, with `failure` the answer (the reason or the client's words already told).
+bool DiffAgainstChoice(ProviderContext& context, const std::string& relative, long options,
+                       const DiffChoice& choice, ClientDiff& diff, SCCRTN& failure) {
+    std::string selection;
+    failure = SCC_E_NONSPECIFICERROR;
+    if (!SelectionOf(context, relative, choice, selection, failure)) return false;
+    if (RunDiff(context, relative, selection, options, diff)) return true;
+    failure = ReportFailedRun(context, SCC_E_ACCESSFAILURE);
+    return false;
+}
+
+} // namespace
+
 SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string& relative,
-                       const EntryRecord& record, long options) {
+                       const EntryRecord& record, long options, const DiffChoice& choice) {
     const bool binary = record.options == "-kb";
     std::vector<DiffComparison> comparisons;
     if (record.revision == "0") {
-        // Added, not committed: every line is new.
+        // Added, not committed: every line is new, whatever the choice.
         ClientDiff diff;
         if (!RunDiff(context, relative, " -N", options, diff))
             return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
@@ -206,30 +293,84 @@ SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string
     } else {
         // A file removed here ("-1.2") is compared with the revision it was removed from.
         const std::string base = MarksRemoval(record.revision) ? record.revision.substr(1) : record.revision;
-        ClientDiff diff;
-        if (!RunDiff(context, relative, " -r " + QuoteArgument(base), options, diff))
-            return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
-        comparisons.push_back(
-            ComparisonOf(diff, binary, "revision " + base + " (the working copy's base)", base));
-
-        // The revision an update would bring: the repository's on the working copy's tag or date.
-        std::string tail = "status";
-        AppendToFileList(tail, relative);
-        std::string status;
-        if (!context.RunListing(tail, status)) return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
-        const std::string latest = RepositoryRevisionOf(status);
-        if (!latest.empty() && latest != base) {
-            ClientDiff later;
-            if (!RunDiff(context, relative, " -r " + QuoteArgument(latest), options, later))
+        const std::string baseLabel = "revision " + base + " (the working copy's base)";
+        const bool chosen = choice.against == DiffChoice::Against::TagOrBranch ||
+                            choice.against == DiffChoice::Against::Revision ||
+                            choice.against == DiffChoice::Against::Date;
+        bool baseShown = false;
+        if (chosen) {
+            ClientDiff diff;
+            SCCRTN failure = SCC_E_NONSPECIFICERROR;
+            if (!DiffAgainstChoice(context, relative, options, choice, diff, failure)) return failure;
+            const std::string revision = diff.revision.empty() ? choice.value : diff.revision;
+            std::string label = DescribeChoice(choice);
+            if (!diff.revision.empty() && diff.revision != choice.value)
+                label += " (revision " + diff.revision + ")";
+            baseShown = revision == base;
+            if (baseShown) label += ", the working copy's base";
+            comparisons.push_back(ComparisonOf(diff, binary, label, revision));
+        }
+        if (!baseShown) {
+            ClientDiff diff;
+            if (!RunDiff(context, relative, " -r " + QuoteArgument(base), options, diff))
                 return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
-            comparisons.push_back(ComparisonOf(
-                later, binary, "revision " + latest + " (" + LatestLabel(record.tagDate) + ")", latest));
+            comparisons.push_back(ComparisonOf(diff, binary, baseLabel, base));
+        }
+        if (!chosen) {
+            std::string latest;
+            if (!LatestRevision(context, relative, latest))
+                return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
+            if (!latest.empty() && latest != base) {
+                ClientDiff later;
+                if (!RunDiff(context, relative, " -r " + QuoteArgument(latest), options, later))
+                    return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
+                DiffComparison c = ComparisonOf(
+                    later, binary, "revision " + latest + " (" + LatestLabel(record.tagDate) + ")", latest);
+                // Asked for the latest: it comes first, and answers.
+                if (choice.against == DiffChoice::Against::Latest)
+                    comparisons.insert(comparisons.begin(), c);
+                else
+                    comparisons.push_back(c);
+            } else if (choice.against == DiffChoice::Against::Latest) {
+                comparisons.front().label = "revision " + base + " (the working copy's base, which is " +
+                                            LatestLabel(record.tagDate) + ")";
+            }
         }
     }
     const SCCRTN answer = comparisons.front().differs ? SCC_I_FILEDIFFERS : SCC_OK;
-    CDlgDiff dialog(relative, std::move(comparisons), IgnoredSentence(options));
+    CDlgDiff dialog(relative, std::move(comparisons), IgnoredSentence(options), StickyNote(record.tagDate));
     dialog.DoModal(window);
     return answer;
+}
+
+SCCRTN QuickDiffAgainst(ProviderContext& context, const std::string& relative, long options,
+                        const DiffChoice& choice) {
+    ClientDiff diff;
+    SCCRTN failure = SCC_E_NONSPECIFICERROR;
+    if (!DiffAgainstChoice(context, relative, options, choice, diff, failure)) return failure;
+    return diff.differs ? SCC_I_FILEDIFFERS : SCC_OK;
+}
+
+bool ShowRevisionDifferences(ProviderContext& context, void* owner, const std::string& relative,
+                             const std::string& older, const std::string& newer, const std::string& note) {
+    if (!IsRevisionNumber(older) || (!newer.empty() && !IsRevisionNumber(newer))) {
+        TextOutLines(context, "A revision to compare is not a revision number.", SCC_MSG_ERROR);
+        return false;
+    }
+    std::string selection = " -r " + QuoteArgument(older);
+    if (!newer.empty()) selection += " -r " + QuoteArgument(newer);
+    ClientDiff diff;
+    if (!RunDiff(context, relative, selection, 0, diff)) {
+        ReportFailedRun(context, SCC_E_ACCESSFAILURE);
+        return false;
+    }
+    const std::string label =
+        "revision " + older + " with " + (newer.empty() ? "the working file" : "revision " + newer);
+    std::vector<DiffComparison> comparisons{
+        ComparisonOf(diff, false, label, older, newer.empty() ? "The working file" : "Revision " + newer)};
+    CDlgDiff dialog(relative, std::move(comparisons), IgnoredSentence(0), note);
+    dialog.DoModal(owner);
+    return true;
 }
 
 } // namespace corvane

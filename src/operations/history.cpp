@@ -6,10 +6,18 @@
 // folder refuses the call before the client runs. Names too many for one command line take as many
 // log runs as they need, their logs shown together; a log longer than the most that is read
 // (kListingLimit) is shown as far as it was read, with a warning line that says it was cut.
+//
+// The filter of the Advanced dialog selects revisions by date, user and branch (the client's log -d,
+// -w and -r). From the window, Compare and Annotate run the client's diff and annotate of the file, in
+// the same folder as the log.
 #include "context/client_report.h"
 #include "cvs/log_parse.h"
+#include "operations/annotate_window.h"
+#include "operations/diff_window.h"
 #include "operations/history_window.h"
 #include "operations/operations.h"
+#include "platform/paths.h"
+#include "workcopy/entries.h"
 #include "workcopy/relative_names.h"
 
 #include <cstdint>
@@ -18,11 +26,45 @@
 
 namespace corvane {
 
-SCCRTN ShowHistory(ProviderContext& context, HWND window, LONG count, LPCSTR* paths, LONG) {
+namespace {
+
+// The sticky tag or date of the working copy's record of `name` (as the log named it, relative to
+// `folder`, which ends with its separator), as the Entries write it; empty when it has none.
+std::string StickyOf(ProviderContext& context, const std::string& folder, const std::string& name) {
+    std::size_t cut = name.size();
+    while (cut > 0 && !platform::IsSeparator(name[cut - 1]) && name[cut - 1] != '/')
+        --cut;
+    std::string sub = name.substr(0, cut);
+    for (char& c : sub)
+        if (c == '/') c = platform::kSeparator;
+    const std::string saved = context.workingDirectory;
+    context.workingDirectory = folder + sub;
+    EntriesMap entries;
+    context.ReadEntries(entries, std::string(), false);
+    context.workingDirectory = saved;
+    const auto found = entries.find(LowerAscii(name.substr(cut)));
+    return found == entries.end() ? std::string() : found->second.tagDate;
+}
+
+std::string Capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+} // namespace
+
+SCCRTN ShowHistory(ProviderContext& context, HWND window, LONG count, LPCSTR* paths, LONG,
+                   const HistoryFilter& filter) {
+    std::string selection, why;
+    if (!LogSelection(filter, selection, why)) {
+        TextOutLines(context, why, SCC_MSG_ERROR);
+        return SCC_E_NONSPECIFICERROR;
+    }
     std::vector<std::string> names;
     if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
     // No names: one log of everything below the working folder.
-    std::vector<FileBatch> batches = context.CutIntoBatches(" log", names);
+    const std::string command = " log" + selection;
+    std::vector<FileBatch> batches = context.CutIntoBatches(command, names);
     if (batches.empty()) batches.push_back(FileBatch());
 
     SCCRTN result = SCC_OK;
@@ -37,7 +79,7 @@ SCCRTN ShowHistory(ProviderContext& context, HWND window, LONG count, LPCSTR* pa
         std::uint32_t exitCode = 1;
         std::string part;
         // Read whole, not streamed: the window needs every line of the log.
-        const int run = context.RunCvsWhole(" log" + batch.fileList, exitCode, part);
+        const int run = context.RunCvsWhole(command + batch.fileList, exitCode, part);
         if (run == kRunBufferFull) {
             text += part;
             cut = true;
@@ -56,7 +98,25 @@ SCCRTN ShowHistory(ProviderContext& context, HWND window, LONG count, LPCSTR* pa
     const LogText log = ParseLog(text);
     if (result == SCC_OK || !log.files.empty()) {
         // A window that cannot be shown (-1) changes nothing of the answer.
-        CDlgHistory dialog(log, window);
+        const std::string folder = WithTrailingSeparator(context.workingDirectory);
+        HistoryActions actions;
+        actions.filter = DescribeFilter(filter);
+        actions.note = [&context, folder](const LogFile& file) {
+            const std::string note = StickyNote(StickyOf(context, folder, file.workingFile));
+            return note.empty() ? note : Capitalised(note) + ".";
+        };
+        // A failure of either is told to the IDE as error lines; the window stays open.
+        actions.compare = [&context, folder](void* owner, const LogFile& file, const std::string& older,
+                                             const std::string& newer) {
+            const std::string note = StickyNote(StickyOf(context, folder, file.workingFile));
+            ShowRevisionDifferences(context, owner, file.workingFile, older, newer, note);
+        };
+        actions.annotate = [&context, folder](void* owner, const LogFile& file, const std::string& revision) {
+            const std::string note = StickyNote(StickyOf(context, folder, file.workingFile));
+            ShowAnnotations(context, owner, file.workingFile, revision,
+                            note.empty() ? note : Capitalised(note) + ".");
+        };
+        CDlgHistory dialog(log, window, std::move(actions));
         dialog.DoModal();
     }
     return result;

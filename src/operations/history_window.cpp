@@ -3,6 +3,7 @@
 #include "resources/resource.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace corvane {
 
@@ -32,8 +33,8 @@ std::string StateOf(const LogRevision& revision) {
 
 } // namespace
 
-CDlgHistory::CDlgHistory(const LogText& log, void* parentWindow)
-    : Dialog(IDD_HISTORY, "History"), log_(log), parentWindow_(parentWindow) {
+CDlgHistory::CDlgHistory(const LogText& log, void* parentWindow, HistoryActions actions)
+    : Dialog(IDD_HISTORY, "History"), log_(log), actions_(std::move(actions)), parentWindow_(parentWindow) {
     using platform::ui::kFollowBottom;
     using platform::ui::kFollowRight;
     using platform::ui::kGrowHeight;
@@ -41,6 +42,7 @@ CDlgHistory::CDlgHistory(const LogText& log, void* parentWindow)
     Add(IDC_HISTORY_FILE_LABEL, ControlKind::Static, "&File:");
     Add(IDC_HISTORY_FILE, ControlKind::DropDownList).resize = kGrowWidth;
     Add(IDC_HISTORY_INFO, ControlKind::Static).resize = kGrowWidth;
+    Add(IDC_HISTORY_NOTE, ControlKind::Static).resize = kGrowWidth;
     Add(IDC_HISTORY_REVISIONS_LABEL, ControlKind::Static, "&Revisions:");
     platform::ui::Control& list = Add(IDC_HISTORY_REVISIONS, ControlKind::ListView);
     list.resize = kGrowWidth | kGrowHeight;
@@ -49,6 +51,10 @@ CDlgHistory::CDlgHistory(const LogText& log, void* parentWindow)
     Add(IDC_HISTORY_MESSAGE, ControlKind::TextView).resize = kGrowWidth | kFollowBottom;
     Add(IDC_HISTORY_TAGS_LABEL, ControlKind::Static, "&Tags:").resize = kFollowRight | kFollowBottom;
     Add(IDC_HISTORY_TAGS, ControlKind::ListBox).resize = kFollowRight | kFollowBottom;
+    Add(IDC_HISTORY_COMPARE, ControlKind::Button, "C&ompare").resize = kFollowBottom;
+    Add(IDC_HISTORY_COMPARE_WITH_LABEL, ControlKind::Static, "&with:").resize = kFollowBottom;
+    Add(IDC_HISTORY_COMPARE_WITH, ControlKind::DropDownList).resize = kFollowBottom;
+    Add(IDC_HISTORY_ANNOTATE, ControlKind::Button, "&Annotate").resize = kFollowBottom;
     Add(platform::ui::kIdCancel, ControlKind::Button, "Close").resize = kFollowRight | kFollowBottom;
 }
 
@@ -66,7 +72,11 @@ bool CDlgHistory::OnInitDialog() {
         AddItem(IDC_HISTORY_FILE, file.workingFile.empty() ? file.rcsFile : file.workingFile);
     if (log_.files.empty()) {
         Enable(IDC_HISTORY_FILE, false);
+        Enable(IDC_HISTORY_COMPARE, false);
+        Enable(IDC_HISTORY_COMPARE_WITH, false);
+        Enable(IDC_HISTORY_ANNOTATE, false);
         SetText(IDC_HISTORY_INFO, "The client printed no history for these files.");
+        SetText(IDC_HISTORY_NOTE, actions_.filter);
         std::string lines;
         for (const std::string& line : log_.otherLines)
             lines += line + "\n";
@@ -88,6 +98,14 @@ void CDlgHistory::OnCommand(int id, Notify what) {
         ShowRevision(Selection(IDC_HISTORY_REVISIONS));
         return;
     }
+    if (id == IDC_HISTORY_COMPARE && what == Notify::Clicked) {
+        Compare();
+        return;
+    }
+    if (id == IDC_HISTORY_ANNOTATE && what == Notify::Clicked) {
+        Annotate();
+        return;
+    }
     Dialog::OnCommand(id, what);
 }
 
@@ -97,10 +115,57 @@ void CDlgHistory::ShowFile(int index) {
     SetSelection(IDC_HISTORY_FILE, index);
     const LogFile& file = log_.files[static_cast<std::size_t>(index)];
     SetText(IDC_HISTORY_INFO, Summary(file));
+    std::string note = actions_.note ? actions_.note(file) : std::string();
+    if (!actions_.filter.empty()) note += (note.empty() ? "" : " ") + actions_.filter;
+    SetText(IDC_HISTORY_NOTE, note);
     ClearRows(IDC_HISTORY_REVISIONS);
     for (const LogRevision& r : file.revisions)
         InsertRow(IDC_HISTORY_REVISIONS, {r.revision, r.date, r.author, StateOf(r), r.lines});
+    FillCompareWith();
     ShowRevision(file.revisions.empty() ? -1 : 0);
+}
+
+// The other side of Compare: the working file first, then every revision of the file.
+void CDlgHistory::FillCompareWith() {
+    ClearItems(IDC_HISTORY_COMPARE_WITH);
+    AddItem(IDC_HISTORY_COMPARE_WITH, "the working file");
+    if (file_ >= 0)
+        for (const LogRevision& r : log_.files[static_cast<std::size_t>(file_)].revisions)
+            AddItem(IDC_HISTORY_COMPARE_WITH, "revision " + r.revision);
+    SetSelection(IDC_HISTORY_COMPARE_WITH, 0);
+}
+
+const LogRevision* CDlgHistory::SelectedRevision() const {
+    if (file_ < 0) return nullptr;
+    const LogFile& file = log_.files[static_cast<std::size_t>(file_)];
+    const int index = Selection(IDC_HISTORY_REVISIONS);
+    if (index < 0 || static_cast<std::size_t>(index) >= file.revisions.size()) return nullptr;
+    return &file.revisions[static_cast<std::size_t>(index)];
+}
+
+void CDlgHistory::Compare() {
+    const LogRevision* selected = SelectedRevision();
+    if (selected == nullptr || !actions_.compare) return;
+    const LogFile& file = log_.files[static_cast<std::size_t>(file_)];
+    const int with = Selection(IDC_HISTORY_COMPARE_WITH);
+    if (with <= 0) {
+        actions_.compare(Window(), file, selected->revision, std::string());
+        return;
+    }
+    if (static_cast<std::size_t>(with) > file.revisions.size()) return;
+    // From the older to the newer: the list is newest first.
+    const int index = Selection(IDC_HISTORY_REVISIONS);
+    const LogRevision& other = file.revisions[static_cast<std::size_t>(with - 1)];
+    if (with - 1 < index)
+        actions_.compare(Window(), file, selected->revision, other.revision);
+    else
+        actions_.compare(Window(), file, other.revision, selected->revision);
+}
+
+void CDlgHistory::Annotate() {
+    const LogRevision* selected = SelectedRevision();
+    if (selected == nullptr || !actions_.annotate) return;
+    actions_.annotate(Window(), log_.files[static_cast<std::size_t>(file_)], selected->revision);
 }
 
 void CDlgHistory::ShowRevision(int index) {
@@ -109,9 +174,15 @@ void CDlgHistory::ShowRevision(int index) {
     if (file == nullptr || index < 0 || static_cast<std::size_t>(index) >= file->revisions.size()) {
         SetSelection(IDC_HISTORY_REVISIONS, -1);
         SetText(IDC_HISTORY_MESSAGE, std::string());
+        Enable(IDC_HISTORY_COMPARE, false);
+        Enable(IDC_HISTORY_COMPARE_WITH, false);
+        Enable(IDC_HISTORY_ANNOTATE, false);
         return;
     }
     SetSelection(IDC_HISTORY_REVISIONS, index);
+    Enable(IDC_HISTORY_COMPARE, static_cast<bool>(actions_.compare));
+    Enable(IDC_HISTORY_COMPARE_WITH, static_cast<bool>(actions_.compare));
+    Enable(IDC_HISTORY_ANNOTATE, static_cast<bool>(actions_.annotate));
     const LogRevision& revision = file->revisions[static_cast<std::size_t>(index)];
     // The text view's lines end with a line feed, the last one too.
     SetText(IDC_HISTORY_MESSAGE,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "context/provider_context.h"
+#include "operations/command_options.h"
 
 namespace corvane {
 
@@ -15,7 +16,9 @@ SCCRTN UncheckoutFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* 
                        LPCMDOPTS commandOptions = nullptr);
 SCCRTN RemoveFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, LPCSTR comment,
                    LONG options, LPCMDOPTS commandOptions = nullptr);
-SCCRTN ShowHistory(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, LONG options);
+// The History window of the files, showing the revisions that `filter` selects.
+SCCRTN ShowHistory(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, LONG options,
+                   const HistoryFilter& filter = HistoryFilter{});
 SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* paths, LPCSTR comment,
                     LONG options, LPCMDOPTS commandOptions = nullptr);
 SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, LPCSTR comment,
@@ -26,6 +29,8 @@ bool HasCommandOptions(int command);
 SCCRTN GetCommandOptions(ProviderContext& context, HWND hWnd, int command, LPCMDOPTS* options);
 // SccRename: the repository follows a rename or move the IDE has made on disk (src/operations/rename.cpp).
 SCCRTN RenameFile(ProviderContext& context, LPCSTR oldPath, LPCSTR newPath);
-SCCRTN DiffFile(ProviderContext& context, HWND hWnd, LPCSTR path, LONG options);
+// The file compared with what `choice` names (by default the working copy's base revision).
+SCCRTN DiffFile(ProviderContext& context, HWND hWnd, LPCSTR path, LONG options,
+                const DiffChoice& choice = DiffChoice{});
 
 } // namespace corvane

@@ -386,6 +386,9 @@ void Dialog::Finish() {
 void Dialog::SetText(int id, const std::string& text) {
     ControlAt(id).text = text;
 }
+void Dialog::SetLineMarks(int id, std::vector<LineMark> marks) {
+    ControlAt(id).lineMarks = std::move(marks);
+}
 void Dialog::SetCheck(int id, bool checked) {
     ControlAt(id).checked = checked;
 }
@@ -537,6 +540,12 @@ bool Dialog::Type(int id, const std::string& text) {
     if (c.kind != ControlKind::Edit && c.kind != ControlKind::DatePicker) return false;
     c.text = c.limit > 0 && text.size() > c.limit ? text.substr(0, c.limit) : text;
     Dispatch(id, Notify::TextChanged);
+    return true;
+}
+
+bool Dialog::Leave(int id) {
+    if (!Usable(*this, id) || Get(id).kind != ControlKind::Edit) return false;
+    Dispatch(id, Notify::FocusLost);
     return true;
 }
 

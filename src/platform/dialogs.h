@@ -107,8 +107,8 @@ enum class ControlKind {
                   // the picker's own moment, the current one, until the program or the user sets one)
 };
 
-// What happened to a control; OnCommand receives it.
-enum class Notify { Clicked, DoubleClicked, SelectionChanged, TextChanged };
+// What happened to a control; OnCommand receives it. FocusLost: the focus left an edit box.
+enum class Notify { Clicked, DoubleClicked, SelectionChanged, TextChanged, FocusLost };
 
 // List-view extended styles (the Windows values).
 constexpr unsigned kLvGridLines = 0x01;
@@ -122,6 +122,10 @@ constexpr unsigned kGrowWidth = 0x01;    // the right edge follows the dialog's 
 constexpr unsigned kGrowHeight = 0x02;   // the bottom edge follows the dialog's bottom edge
 constexpr unsigned kFollowRight = 0x04;  // moves with the right edge, keeping its width
 constexpr unsigned kFollowBottom = 0x08; // moves with the bottom edge, keeping its height
+
+// How a text view colours a line, as diff viewers do: added lines green, removed lines red, the
+// headings of a change's lines blue.
+enum class LineMark : unsigned char { Plain, Added, Removed, Heading };
 
 struct Column {
     std::string title;
@@ -147,6 +151,9 @@ struct Control {
     int buddy = 0;              // up-down: id of the edit box it sets
     int position = 0;           // up-down: last position
     unsigned resize = 0;        // kGrow* and kFollow* bits: how it follows a resizable dialog's edges
+    // Text view: the colour of each line, first line first; lines past its end are plain. The
+    // template gives such a view a rich-edit control ("RichEdit20A"), which can colour text.
+    std::vector<LineMark> lineMarks;
 };
 
 class Dialog;
@@ -221,6 +228,7 @@ class Dialog : public Modal {
     bool DoubleClick(int id, int row = -1);     // list box or list view; selects `row` first when >= 0
     bool Type(int id, const std::string& text); // replaces an edit's text, cut to its limit; or sets a
                                                 // date picker's moment
+    bool Leave(int id);                         // the focus leaves an edit box
     bool Spin(int id, int steps);               // up-down: moves the buddy's integer within the range
     bool Close();                               // the close box: as the Cancel button
 
@@ -262,6 +270,8 @@ class Dialog : public Modal {
 
     // Changing the controls.
     void SetText(int id, const std::string& text); // not cut to the limit: the program may exceed it
+    // A text view's line colours.
+    void SetLineMarks(int id, std::vector<LineMark> marks);
     void SetCheck(int id, bool checked);
     void Enable(int id, bool enabled);
     void SetSelection(int id, int index); // out of range clears the selection

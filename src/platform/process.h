@@ -49,6 +49,10 @@ class ChildProcess {
                             const std::string& folder, std::size_t pipeSize,
                             std::unique_ptr<ChildProcess>& child, bool ownConsole = false);
 
+    // Why the last Start on this thread that answered Spawn failed, in the system's own words (such as
+    // "No such file or directory" or "Access is denied"), without a line end or a final full stop.
+    static std::string LastSpawnFailure();
+
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -80,9 +80,9 @@ struct Arity {
 };
 const std::map<std::string, Arity>& Commands() {
     static const std::map<std::string, Arity> commands = {
-        {"expect", {1, 1}}, {"press", {1, 1}},  {"select", {1, 2}}, {"dblclick", {0, 2}},
-        {"choose", {1, 2}}, {"type", {2, 2}},   {"spin", {2, 2}},   {"tab", {1, 1}},
-        {"close", {0, 0}},  {"folder", {1, 1}}, {"show", {0, 0}}};
+        {"expect", {1, 1}}, {"press", {1, 1}}, {"select", {1, 2}}, {"dblclick", {0, 2}},
+        {"choose", {1, 2}}, {"type", {2, 2}},  {"leave", {1, 1}},  {"spin", {2, 2}},
+        {"tab", {1, 1}},    {"close", {0, 0}}, {"folder", {1, 1}}, {"show", {0, 0}}};
     return commands;
 }
 
@@ -205,6 +205,8 @@ class ScriptRun {
             done = target->Choose(id, index);
         } else if (name == "type") {
             done = target->Type(Number(w[1]), w[2]);
+        } else if (name == "leave") {
+            done = target->Leave(Number(w[1]));
         } else if (name == "spin") {
             done = target->Spin(Number(w[1]), Number(w[2]));
         } else if (name == "close") {

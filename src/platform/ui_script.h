@@ -16,6 +16,7 @@
 //   choose [<id>] <index>      check radio button `index` of a group (the first group without an id)
 //   choose "<label>"           check the radio button with that label
 //   type <id> <text>           replace an edit box's text, as typed (cut to its limit)
+//   leave <id>                 the focus leaves an edit box
 //   spin <id> <steps>          move an up-down control
 //   tab <index>                show page `index` of a property sheet
 //   close                      the close box (as Cancel)

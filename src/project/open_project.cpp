@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "project/admin_files.h"
 #include "project/project.h"
 #include "project/temp_folders.h"
 #include "workcopy/entries.h"
@@ -69,19 +70,6 @@ SCCRTN InitialImport(ProviderContext& context, const std::string& projectFolder)
     context.workingDirectory = projectFolder;
     if (checkedOut != 0) return ReportFailedRun(context, SCC_E_COULDNOTCREATEPROJECT);
     return SCC_OK;
-}
-
-// The root a working copy records in CVS/Root (its first line), or empty text.
-std::string RootOfWorkingCopy(const std::string& projectFolder) {
-    platform::ReadOnlyFile file;
-    if (!file.Open(projectFolder + "CVS" + platform::kSeparator + "Root")) return std::string();
-    char buffer[1024];
-    std::size_t got = 0;
-    if (!file.Read(buffer, sizeof buffer, got)) return std::string();
-    std::string root(buffer, got);
-    const std::size_t end = root.find_first_of("\r\n");
-    if (end != std::string::npos) root.resize(end);
-    return root;
 }
 
 // What a root names, as the client reads it: "[:method[;options]:][[user][:password]@]host[:[port]]/path"
@@ -184,7 +172,7 @@ SCCRTN OpenProject(ProviderContext& context, HWND hWnd, LPSTR, LPCSTR projectNam
         // A client that leaves its CVS folders visible: the folder is a working copy of ours when its
         // root is the configured one, and is hidden from now on like the others.
         if ((attributes & platform::kAttrDirectory) != 0 && !context.Dialect().HidesAdminFolders() &&
-            !context.cvsRoot.empty() && SameRoot(RootOfWorkingCopy(projectFolder), context.cvsRoot)) {
+            !context.cvsRoot.empty() && SameRoot(AdminFileLine(projectFolder, "Root"), context.cvsRoot)) {
             context.HideAdminFolders();
             return SCC_OK;
         }

@@ -8,6 +8,7 @@
 #include "operations/info_windows.h"
 #include "operations/operations.h"
 #include "platform/ui.h"
+#include "project/add_from_scc.h"
 #include "project/project.h"
 #include "provider/lifecycle.h"
 #include "settings/options.h"
@@ -20,13 +21,20 @@ using corvane::ProviderContext;
 
 namespace {
 
-// Runs `body` on the context; a null context or anything thrown gives `failureCode`.
-template <typename Body> SCCRTN Guarded(LPVOID pvContext, SCCRTN failureCode, Body&& body) {
+// What a call is: the IDE's window of the call and the operation's name, for the progress window that
+// a long run shows when the IDE has no cancel of its own. Calls that never run the client have neither.
+struct Call {
+    HWND owner = nullptr;
+    const char* name = "";
+};
+
+// Runs `body` on the context; a null context or anything thrown gives `failureCode`. A cancel belongs
+// to the call it was given in: the client runs again in the next one.
+template <typename Body> SCCRTN Guarded(LPVOID pvContext, SCCRTN failureCode, Body&& body, Call call = {}) {
     ProviderContext* context = ContextOf(pvContext);
     if (context == nullptr) return failureCode;
     try {
-        // A cancel belongs to the call it was given in: the client runs again in the next one.
-        context->BeginOperation();
+        context->BeginOperation(call.owner, call.name);
         return std::forward<Body>(body)(*context);
     } catch (...) {
         return failureCode;
@@ -37,25 +45,19 @@ template <typename Body> SCCRTN Guarded(LPVOID pvContext, SCCRTN failureCode, Bo
 // emptied as it begins and then holds what this call's runs print, and nothing of earlier calls. It
 // stays readable after the call until the next such export begins. An IDE keeps one context for a
 // whole working day; without this the output would grow with every run.
-//
-// `call` names the IDE's window of the call and the operation, for the progress window that a long run
-// shows when the IDE has no cancel of its own.
-struct Call {
-    HWND owner;
-    const char* name;
-};
-
 template <typename Body> SCCRTN Operation(LPVOID pvContext, Call call, SCCRTN failureCode, Body&& body) {
-    return Guarded(pvContext, failureCode, [&](ProviderContext& context) {
-        context.BeginOperation(call.owner, call.name);
-        context.output.Clear();
-        const SCCRTN result = std::forward<Body>(body)(context);
-        // A cancelled run makes the whole call a cancelled one, whatever the steps after it answered;
-        // the user is told once.
-        if (!context.RunCancelled()) return result;
-        corvane::TellCancelled(context);
-        return SCC_I_OPERATIONCANCELED;
-    });
+    return Guarded(
+        pvContext, failureCode,
+        [&](ProviderContext& context) {
+            context.output.Clear();
+            const SCCRTN result = std::forward<Body>(body)(context);
+            // A cancelled run makes the whole call a cancelled one, whatever the steps after it
+            // answered; the user is told once.
+            if (!context.RunCancelled()) return result;
+            corvane::TellCancelled(context);
+            return SCC_I_OPERATIONCANCELED;
+        },
+        call);
 }
 
 } // namespace
@@ -170,15 +172,33 @@ SCCRTN SccRemove(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, 
     });
 }
 
-SCCRTN SccHistory(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions, LPCMDOPTS) {
+SCCRTN SccHistory(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions,
+                  LPCMDOPTS pvOptions) {
     return Operation(pvContext, {hWnd, "History"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
-        return corvane::ShowHistory(c, hWnd, nFiles, lpFileNames, fOptions);
+        corvane::HistoryFilter filter;
+        if (!corvane::HistoryFilterOf(c, pvOptions, filter)) {
+            corvane::TextOutLines(c,
+                                  "The History options given with this call were not made by Corvane for "
+                                  "History, or are damaged: no history was shown.",
+                                  SCC_MSG_ERROR);
+            return SCC_E_NONSPECIFICERROR;
+        }
+        return corvane::ShowHistory(c, hWnd, nFiles, lpFileNames, fOptions, filter);
     });
 }
 
-SCCRTN SccDiff(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName, LONG fOptions, LPCMDOPTS) {
-    return Operation(pvContext, {hWnd, "Differences"}, SCC_E_NONSPECIFICERROR,
-                     [&](ProviderContext& c) { return corvane::DiffFile(c, hWnd, lpFileName, fOptions); });
+SCCRTN SccDiff(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName, LONG fOptions, LPCMDOPTS pvOptions) {
+    return Operation(pvContext, {hWnd, "Differences"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        corvane::DiffChoice choice;
+        if (!corvane::DiffChoiceOf(c, pvOptions, choice)) {
+            corvane::TextOutLines(c,
+                                  "The Differences options given with this call were not made by Corvane for "
+                                  "Differences, or are damaged: nothing was compared.",
+                                  SCC_MSG_ERROR);
+            return SCC_E_NONSPECIFICERROR;
+        }
+        return corvane::DiffFile(c, hWnd, lpFileName, fOptions, choice);
+    });
 }
 
 SCCRTN SccRunScc(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames) {
@@ -205,13 +225,10 @@ SCCRTN SccRename(LPVOID pvContext, HWND hWnd, LPCSTR lpFileName, LPCSTR lpNewNam
                      [&](ProviderContext& c) { return corvane::RenameFile(c, lpFileName, lpNewName); });
 }
 
-SCCRTN SccAddFromScc(LPVOID, HWND hWnd, LPLONG, LPCSTR**) {
-    try {
-        platform::ui::MessageBox(hWnd, "Because of the property of CVS,you can't browse the repository",
-                                 "Error", platform::ui::kMbOk);
-    } catch (...) {
-    }
-    return SCC_OK;
+SCCRTN SccAddFromScc(LPVOID pvContext, HWND hWnd, LPLONG lpnFiles, LPCSTR** lplpFileNames) {
+    return Operation(
+        pvContext, {hWnd, "Add from Source Control"}, SCC_E_NONSPECIFICERROR,
+        [&](ProviderContext& c) { return corvane::AddFromScc(c, hWnd, lpnFiles, lplpFileNames); });
 }
 
 // The IDE's own options dialog reaches the provider's preferences; every other command its Advanced

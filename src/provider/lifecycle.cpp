@@ -23,6 +23,10 @@ SCCRTN Initialize(LPVOID* ppvContext, LPSTR lpSccName, LPLONG lpSccCaps, LPLONG 
 }
 
 SCCRTN SetOption(ProviderContext& context, LONG option, LONG value) {
+    if (option == SCC_OPT_SHARESUBPROJ) {
+        context.shareSubProject = true;
+        return SCC_I_SHARESUBPROJOK;
+    }
     if (option != SCC_OPT_HASCANCELMODE) return SCC_E_OPNOTSUPPORTED;
     if (value != SCC_OPT_HCM_YES && value != SCC_OPT_HCM_NO) return SCC_E_OPNOTSUPPORTED;
     context.hasCancelMode = value == SCC_OPT_HCM_YES;

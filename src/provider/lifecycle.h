@@ -23,7 +23,8 @@ static_assert(static_cast<unsigned>(kCapabilities) == 0xDFFF96FFu, "capability w
 SCCRTN Initialize(LPVOID* ppvContext, LPSTR lpSccName, LPLONG lpSccCaps, LPLONG pnCommentLen);
 
 // SccSetOption: SCC_OPT_HASCANCELMODE with SCC_OPT_HCM_YES or SCC_OPT_HCM_NO is remembered by the
-// context; every other option or value answers SCC_E_OPNOTSUPPORTED and changes nothing.
+// context; SCC_OPT_SHARESUBPROJ (any value) lets the IDE name the folder of SccAddFromScc and answers
+// SCC_I_SHARESUBPROJOK; every other option or value answers SCC_E_OPNOTSUPPORTED and changes nothing.
 SCCRTN SetOption(ProviderContext& context, LONG option, LONG value);
 
 } // namespace corvane

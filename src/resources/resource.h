@@ -50,6 +50,9 @@
 #define IDC_CFGGENERAL_REPOSITORY 4058
 #define IDC_CFGGENERAL_BROWSE 4059
 #define IDC_CFGGENERAL_CLIENT 4060
+#define IDC_CFGGENERAL_CLIENT_LABEL 4800
+#define IDC_CFGGENERAL_CLIENT_PATH 4801
+#define IDC_CFGGENERAL_CLIENT_TEST 4802
 
 // Properties of a file (CDlgProperties): label and read-only value pairs, the Entries record below
 #define IDD_PROPERTIES 4103
@@ -97,6 +100,38 @@
 #define IDC_HISTORY_MESSAGE 4116
 #define IDC_HISTORY_TAGS_LABEL 4117
 #define IDC_HISTORY_TAGS 4118
+#define IDC_HISTORY_NOTE 4600
+#define IDC_HISTORY_COMPARE 4601
+#define IDC_HISTORY_COMPARE_WITH_LABEL 4602
+#define IDC_HISTORY_COMPARE_WITH 4603
+#define IDC_HISTORY_ANNOTATE 4604
+
+// Annotate (CDlgAnnotate): who last changed each line of a revision
+#define IDD_ANNOTATE 4502
+#define IDC_ANNOTATE_FILE 4610
+#define IDC_ANNOTATE_NOTE 4611
+#define IDC_ANNOTATE_LINES 4612
+
+// The Advanced options of Differences: what the working file is compared with. The radio group's
+// buttons have the ids from IDC_DIFFOPT_AGAINST on, one per choice.
+#define IDD_DIFF_OPTIONS 4500
+#define IDC_DIFFOPT_AGAINST 4620
+#define IDC_DIFFOPT_TAG 4626
+#define IDC_DIFFOPT_REVISION 4627
+#define IDC_DIFFOPT_DATE 4628
+#define IDC_DIFFOPT_DATE_HINT 4629
+
+// The Advanced options of History: which revisions are shown
+#define IDD_HISTORY_OPTIONS 4501
+#define IDC_HISTOPT_FROM_LABEL 4640
+#define IDC_HISTOPT_FROM 4641
+#define IDC_HISTOPT_TO_LABEL 4642
+#define IDC_HISTOPT_TO 4643
+#define IDC_HISTOPT_USER_LABEL 4644
+#define IDC_HISTOPT_USER 4645
+#define IDC_HISTOPT_BRANCH_LABEL 4646
+#define IDC_HISTOPT_BRANCH 4647
+#define IDC_HISTOPT_HINT 4648
 
 // The progress window of a long run (the provider's own Cancel, for an IDE without one)
 #define IDD_PROGRESS 4105
@@ -137,5 +172,12 @@
 #define IDC_CFGCOMMANDS_STICKY_TRUNK 4462
 #define IDC_CFGCOMMANDS_PRUNE 4464
 #define IDC_CFGGENERAL_WORKCOPY 4470
+
+// Add from Source Control (CDlgAddFromScc): the project's folders and files in the repository
+#define IDD_ADDFROMSCC 4700
+#define IDC_ADDFROMSCC_PROMPT 4750
+#define IDC_ADDFROMSCC_LIST 4751
+#define IDC_ADDFROMSCC_SUMMARY 4752
+#define IDC_ADDFROMSCC_TOGGLE 4753
 
 #endif

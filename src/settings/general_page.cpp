@@ -60,6 +60,9 @@ CCfgGeneral::CCfgGeneral(ProviderContext* providerContext)
     Add(IDC_CFGGENERAL_REPOSITORY_LABEL, ControlKind::Static, "Please specify the Repository");
     Add(IDC_CFGGENERAL_REPOSITORY, ControlKind::Edit);
     Add(IDC_CFGGENERAL_BROWSE, ControlKind::Button, "...");
+    Add(IDC_CFGGENERAL_CLIENT_LABEL, ControlKind::Static, "CVS client");
+    Add(IDC_CFGGENERAL_CLIENT_PATH, ControlKind::Edit);
+    Add(IDC_CFGGENERAL_CLIENT_TEST, ControlKind::Button, "&Test");
     Add(IDC_CFGGENERAL_CLIENT, ControlKind::Static);
     Add(IDC_CFGGENERAL_WORKCOPY, ControlKind::Static);
 }
@@ -71,21 +74,31 @@ void CCfgGeneral::DoDataExchange(platform::ui::DataExchange& dx) {
     dx.MinMax(IDC_CFGGENERAL_LEVEL, compressionLevel, kLowestLevel, kHighestLevel);
     dx.Text(IDC_CFGGENERAL_REPOSITORY, repository);
     dx.MaxChars(IDC_CFGGENERAL_REPOSITORY, repository, kRepositoryMost);
+    dx.Text(IDC_CFGGENERAL_CLIENT_PATH, clientPath);
+    dx.MaxChars(IDC_CFGGENERAL_CLIENT_PATH, clientPath, kSettingBuffer - 1);
 }
 
 bool CCfgGeneral::OnInitDialog() {
     PropertyPage::OnInitDialog();
     SetRange(IDC_CFGGENERAL_LEVEL_SPIN, kLowestLevel, kHighestLevel);
     FillProtocols();
-    // Which client the provider speaks to, as it learned from the client itself.
-    if (context != nullptr) SetText(IDC_CFGGENERAL_CLIENT, "Client: " + context->Dialect().Describe());
+    ShowClient(false);
     // Where the project's working copy stands, when the working folder is one: a branch, a tag or a
     // date the user moved it to is easy to forget.
     if (context != nullptr && !context->workingDirectory.empty() &&
-        platform::IsPlainFile(WithTrailingSeparator(context->workingDirectory) + "CVS" + platform::kSeparator + "Entries"))
+        platform::IsPlainFile(WithTrailingSeparator(context->workingDirectory) + "CVS" +
+                              platform::kSeparator + "Entries"))
         SetText(IDC_CFGGENERAL_WORKCOPY,
                 "Working copy: " + DescribeSticky(StickyOfFolder(context->workingDirectory)));
     return true;
+}
+
+void CCfgGeneral::ShowClient(bool again) {
+    const std::string path = Text(IDC_CFGGENERAL_CLIENT_PATH);
+    if (!again && path == shownClient_ && !Text(IDC_CFGGENERAL_CLIENT).empty()) return;
+    shownClient_ = path;
+    const std::string folder = context != nullptr ? context->workingDirectory : std::string();
+    SetText(IDC_CFGGENERAL_CLIENT, "Client: " + CvsDriver::AskClient(path, folder).Describe());
 }
 
 void CCfgGeneral::FillProtocols() {
@@ -108,6 +121,8 @@ void CCfgGeneral::FillProtocols() {
         }
     }
 
+    clientInUse_ = context != nullptr ? context->cvsExecutable : std::string();
+    clientPath = clientInUse_;
     // The saved settings show whether or not the client listed its protocols, so that an apply
     // writes back what was saved unless the user changes it.
     repository = ReadSetting(kSection, "Cvsroot");
@@ -128,6 +143,15 @@ void CCfgGeneral::OnCommand(int id, Notify what) {
         Browse();
         return;
     }
+    // The client is asked when the user leaves its path or presses Test, never while typing.
+    if (id == IDC_CFGGENERAL_CLIENT_TEST && what == Notify::Clicked) {
+        ShowClient(true);
+        return;
+    }
+    if (id == IDC_CFGGENERAL_CLIENT_PATH && what == Notify::FocusLost) {
+        ShowClient(false);
+        return;
+    }
     PropertyPage::OnCommand(id, what);
 }
 
@@ -143,6 +167,16 @@ bool CCfgGeneral::WriteSettings() {
     written = WriteSetting(kSection, "Protocol", protocol) && written;
     written = WriteSettingInt(kSection, "Compressionlevel", compressionLevel) && written;
     written = WriteSettingInt(kSection, "IsEncryptCommun", encrypt) && written;
+    // The client is written only when the user changed it, so that a user who did not keeps
+    // following the machine's default. The context runs the new one from now on.
+    if (clientPath != clientInUse_) {
+        if (WriteSetting(kSection, "CVSCMD", clientPath)) {
+            clientInUse_ = clientPath;
+            if (context != nullptr) context->cvsExecutable = clientPath;
+        } else {
+            written = false;
+        }
+    }
     if (!written) {
         writeFailed = true;
         platform::ui::MessageBox(Window(), FailedWriteMessage(), kProviderName,

@@ -22,6 +22,8 @@ class CCfgGeneral : public platform::ui::PropertyPage {
     std::string repository;
     int encrypt = 0;
     int compressionLevel = 5;
+    // The CVS client's path: the context's, until the user changes it.
+    std::string clientPath;
     // A write of the settings failed while the page was shown (the user was told).
     bool writeFailed = false;
 
@@ -34,11 +36,19 @@ class CCfgGeneral : public platform::ui::PropertyPage {
   private:
     void FillProtocols();
     void Browse();
+    // Shows what the client in the path box answers, or why it does not start. The client is asked
+    // only when the path is not the one last shown, or when the user asks with `again`; an answer
+    // learned before is not asked twice.
+    void ShowClient(bool again);
     // Writes the four keys; a failure is shown to the user and remembered. False when it failed.
     bool WriteSettings();
     // The OK step of an accepted apply: a local repository that lacks its CVSROOT is initialised,
     // and the settings are written again.
     bool AcceptSettings();
+
+    // The path whose answer the page shows, and the client path in use when the page opened.
+    std::string shownClient_;
+    std::string clientInUse_;
 };
 
 } // namespace corvane

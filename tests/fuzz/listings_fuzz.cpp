@@ -4,10 +4,12 @@
 // Properties: each module is a non-empty line of the listing after the header, without its line feed,
 // never "CVSROOT", in the listing's order; each protocol is a non-empty first word of a line after the
 // two header lines; the Select a Project dialog offers exactly the modules, sorted without regard to
-// letter case.
+// letter case. A folder listing in the form of CVS/Entries gives only names a working folder can hold
+// (not empty, not "." or "..", no separator, no folder named CVS), folders first.
 #include "fuzz_support.h"
 #include "platform/dialogs.h"
 #include "platform/ui.h"
+#include "project/add_from_scc.h"
 #include "project/select_project.h"
 #include "resources/resource.h"
 #include "settings/general_page.h"
@@ -71,6 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!word.empty()) words.push_back(word);
     }
     FUZZ_CHECK(protocols == words);
+
+    const std::vector<corvane::RepositoryItem> items = corvane::FolderListingOf(listing, 1);
+    FUZZ_CHECK(items.size() <= LinesAfter(listing, 1).size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const corvane::RepositoryItem& item = items[i];
+        FUZZ_CHECK(!item.name.empty() && item.name != "." && item.name != "..");
+        FUZZ_CHECK(item.name.find_first_of("/\\\n") == std::string::npos);
+        FUZZ_CHECK(!(item.folder && item.name == "CVS"));
+        FUZZ_CHECK(i == 0 || item.folder <= items[i - 1].folder);
+    }
 
     // The dialog, answered by a responder that reads its list and cancels.
     std::vector<std::string> shown;

@@ -147,22 +147,24 @@ TEST_P(HistoryTest, TheClientAsItIsGetsNamesItTakesOnEveryRoot) {
     EXPECT_NE(std::string::npos, Context().output.Text().find("Working file: sub/b.txt"));
 }
 
-TEST_F(HistoryLocalTest, TheLogNamesRelativePathsAndIgnoresCommandOptions) {
+TEST_F(HistoryLocalTest, TheLogNamesRelativePathsAndRefusesOptionsItDidNotMake) {
     MakeProject({{"a.txt", "one\n"}});
     UseFakeClient();
     fake_.Set("FAKE_CVS_OUTPUT", "the log\n");
     const std::vector<std::string> paths = {Path("a.txt"), Path("with space/b.cpp")};
-    // Bytes that are not text: the provider never made these options, so it never reads them.
+    // Bytes that the provider never made: refused without being read, and the client never runs.
     std::array<char, 4> options = {'\x01', '-', 'x', '\x02'};
     EXPECT_EQ(SCC_OK, History(paths));
-    EXPECT_EQ(SCC_OK, History(paths, options.data()));
-    const std::vector<RecordedRun> runs = Runs();
-    ASSERT_EQ(2u, runs.size());
-    const std::vector<std::string> expected = {"log", "a.txt", "with space/b.cpp"};
-    EXPECT_EQ(expected, CommandOf(runs[0]));
-    EXPECT_EQ(expected, CommandOf(runs[1]));
     const std::string& out = Context().output.Text();
     EXPECT_EQ("the log\n", out.substr(out.size() - 8));
+    textOut_.texts.clear();
+    EXPECT_EQ(SCC_E_NONSPECIFICERROR, History(paths, options.data()));
+    const std::vector<RecordedRun> runs = Runs();
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ((std::vector<std::string>{"log", "a.txt", "with space/b.cpp"}), CommandOf(runs[0]));
+    ASSERT_EQ(1u, textOut_.texts.size());
+    EXPECT_EQ(SCC_MSG_ERROR, textOut_.types[0]);
+    EXPECT_NE(std::string::npos, textOut_.texts[0].find("not made by Corvane")) << textOut_.texts[0];
 }
 
 // Names too many for one command line: each log run names as many as fit within the limit, every name

@@ -280,11 +280,13 @@ TEST_F(DialogTest, UserActionsChangeTheModelAndNotify) {
         EXPECT_TRUE(d.Select(kProtocol, 2));
         EXPECT_TRUE(d.DoubleClick(kRows, 1));
         EXPECT_EQ(d.Selection(kRows), 1);
+        EXPECT_TRUE(d.Leave(kName));
         // What a user cannot do does nothing.
         EXPECT_FALSE(d.Select(kRows, 2));
         EXPECT_FALSE(d.Choose(kKinds, 3));
         EXPECT_FALSE(d.Press(kLevel));
         EXPECT_FALSE(d.Type(kEncrypt, "x"));
+        EXPECT_FALSE(d.Leave(kEncrypt));
         EXPECT_FALSE(d.Press(999));
         EXPECT_EQ(d.Selection(kRows), 1);
         EXPECT_TRUE(d.Press(ui::kIdOk));
@@ -298,7 +300,7 @@ TEST_F(DialogTest, UserActionsChangeTheModelAndNotify) {
         {kLevel, Notify::TextChanged},     {kEncrypt, Notify::Clicked},
         {kKinds + 0, Notify::Clicked},     {kProtocol, Notify::SelectionChanged},
         {kRows, Notify::SelectionChanged}, {kRows, Notify::DoubleClicked},
-        {ui::kIdOk, Notify::Clicked}};
+        {kName, Notify::FocusLost},        {ui::kIdOk, Notify::Clicked}};
     EXPECT_EQ(dialog.notes, expected);
 }
 
@@ -576,8 +578,9 @@ TEST_F(DialogTest, FolderBrowserAnswers) {
 
 TEST_F(DialogTest, ScriptsDriveDialogsSheetsBoxesAndBrowsers) {
     OptionsDialog dialog;
-    ASSERT_EQ(CorvaneHostPushScript("expect 900; type 12 \"a b;c\"; spin 11 2; press 13; choose \"Three\";\n"
-                                    "select 20 2; dblclick 22 1; show; press 24; press OK"),
+    ASSERT_EQ(CorvaneHostPushScript(
+                  "expect 900; type 12 \"a b;c\"; leave 12; spin 11 2; press 13; choose \"Three\";\n"
+                  "select 20 2; dblclick 22 1; show; press 24; press OK"),
               1)
         << CorvaneHostScriptError();
     ASSERT_EQ(CorvaneHostPushScript("expect 900; type 12 inner; press OK"), 1);
@@ -630,7 +633,8 @@ TEST_F(DialogTest, ScriptsDriveDialogsSheetsBoxesAndBrowsers) {
     EXPECT_EQ(ui::BrowseForFolder(nullptr, "Where?"), "");
 
     // Scripts that do not parse are refused with a reason and queue nothing.
-    for (const char* bad : {"jump 3", "press", "press Maybe", "select x", "type 12 \"open", "tab 1 2"}) {
+    for (const char* bad :
+         {"jump 3", "press", "press Maybe", "select x", "type 12 \"open", "tab 1 2", "leave"}) {
         EXPECT_EQ(CorvaneHostPushScript(bad), 0) << bad;
         EXPECT_STRNE(CorvaneHostScriptError(), "") << bad;
     }

@@ -172,32 +172,40 @@ TEST_F(UiTest, HostReadsTheLibrarysMessageBoxesThroughItsExports) {
     using Count = int (*)();
     using Shown = int (*)(int, const char**, const char**, unsigned*, int*);
     using Reset = void (*)();
-    using AddFromScc = SCCRTN (*)(LPVOID, HWND, LPLONG, LPCSTR**);
+    using Initialize = SCCRTN (*)(LPVOID*, HWND, LPCSTR, LPSTR, LPLONG, LPSTR, LPLONG, LPLONG);
+    using Uninitialize = SCCRTN (*)(LPVOID);
+    using RunScc = SCCRTN (*)(LPVOID, HWND, LONG, LPCSTR*);
     auto push = reinterpret_cast<Push>(dlsym(library, "CorvaneHostPushAnswer"));
     auto count = reinterpret_cast<Count>(dlsym(library, "CorvaneHostShownCount"));
     auto shown = reinterpret_cast<Shown>(dlsym(library, "CorvaneHostShown"));
     auto reset = reinterpret_cast<Reset>(dlsym(library, "CorvaneHostReset"));
-    auto addFromScc = reinterpret_cast<AddFromScc>(dlsym(library, "SccAddFromScc"));
-    ASSERT_TRUE(push && count && shown && reset && addFromScc);
+    auto initialize = reinterpret_cast<Initialize>(dlsym(library, "SccInitialize"));
+    auto uninitialize = reinterpret_cast<Uninitialize>(dlsym(library, "SccUninitialize"));
+    auto runScc = reinterpret_cast<RunScc>(dlsym(library, "SccRunScc"));
+    ASSERT_TRUE(push && count && shown && reset && initialize && uninitialize && runScc);
 
-    // The library has a headless interface of its own, apart from this program's.
+    // The library has a headless interface of its own, apart from this program's: the options sheet of
+    // SccRunScc is answered from the library's queue and recorded there.
+    LPVOID context = nullptr;
+    char name[SCC_NAME_LEN] = "";
+    LONG caps = 0, checkoutLength = 0, commentLength = 0;
+    char auxLabel[SCC_AUXLABEL_LEN] = "";
+    ASSERT_EQ(initialize(&context, nullptr, "test", name, &caps, auxLabel, &checkoutLength, &commentLength),
+              SCC_OK);
     reset();
     push(ui::kIdCancel);
     int window = 0;
-    EXPECT_EQ(addFromScc(nullptr, &window, nullptr, nullptr), SCC_OK);
-    ASSERT_EQ(count(), 1);
+    runScc(context, &window, 0, nullptr);
+    ASSERT_GE(count(), 1);
     const char* text = nullptr;
-    const char* caption = nullptr;
-    unsigned type = 99;
     int answer = 0;
-    ASSERT_EQ(shown(0, &text, &caption, &type, &answer), 1);
-    EXPECT_STREQ(text, "Because of the property of CVS,you can't browse the repository");
-    EXPECT_STREQ(caption, "Error");
-    EXPECT_EQ(type, ui::kMbOk);
+    ASSERT_EQ(shown(count() - 1, &text, nullptr, nullptr, &answer), 1);
+    EXPECT_NE(std::string(text).find("sheet"), std::string::npos) << text;
     EXPECT_EQ(answer, ui::kIdCancel);
     EXPECT_TRUE(headless().History().empty());
     reset();
     EXPECT_EQ(count(), 0);
+    uninitialize(context);
     dlclose(library);
 }
 

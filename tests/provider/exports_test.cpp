@@ -102,11 +102,14 @@ TEST(Exports, TrivialExports) {
         EXPECT_EQ(&marker, options);
     }
 
-    // Only the IDE's cancel mode is an option the provider takes, with its two values.
+    // The options the provider takes: the IDE's cancel mode with its two values, and the IDE's choice
+    // of the folder files added from source control land in, whatever its value.
     auto setOption = provider.Get<SCCRTN (*)(LPVOID, LONG, LONG)>("SccSetOption");
     for (LONG option : {1, 2, 3, 4, 5, 6, 0, 99})
         for (LONG value : {0, 1, -1})
-            EXPECT_EQ(option == SCC_OPT_HASCANCELMODE && value != -1 ? SCC_OK : SCC_E_OPNOTSUPPORTED,
+            EXPECT_EQ(option == SCC_OPT_SHARESUBPROJ                   ? SCC_I_SHARESUBPROJOK
+                      : option == SCC_OPT_HASCANCELMODE && value != -1 ? SCC_OK
+                                                                       : SCC_E_OPNOTSUPPORTED,
                       setOption(ctx, option, value))
                 << option << " " << value;
     EXPECT_EQ(SCC_E_OPNOTSUPPORTED, setOption(nullptr, SCC_OPT_HASCANCELMODE, SCC_OPT_HCM_YES));
@@ -154,26 +157,22 @@ TEST(Exports, TrivialExports) {
     EXPECT_EQ(SCC_E_FILENOTCONTROLLED, provider.Get<SCCRTN (*)(LPVOID, HWND, LPCSTR, LONG, LPCMDOPTS)>(
                                            "SccDirDiff")(ctx, nullptr, "/a", 0, nullptr));
 
-    // The message of add-from-source-control goes through the headless seam of the loaded library.
+    // Add from source control needs an open project; it shows no window and answers no names. The
+    // clean-up call frees only arrays of the provider's: the IDE's own array is left alone.
+    auto addFromScc = provider.Get<SCCRTN (*)(LPVOID, HWND, LPLONG, LPCSTR**)>("SccAddFromScc");
     auto count = provider.Get<int (*)()>("CorvaneHostShownCount");
-    auto shown = provider.Get<int (*)(int, const char**, const char**, unsigned*, int*)>("CorvaneHostShown");
-    LONG n = 3;
-    LPCSTR* names = nullptr;
     ASSERT_NE(nullptr, count);
     const int before = count();
-    EXPECT_EQ(SCC_OK, provider.Get<SCCRTN (*)(LPVOID, HWND, LPLONG, LPCSTR**)>("SccAddFromScc")(ctx, nullptr,
-                                                                                                &n, &names));
-    EXPECT_EQ(3, n);
-    EXPECT_EQ(nullptr, names);
-    ASSERT_EQ(before + 1, count());
-    const char* text = nullptr;
-    const char* caption = nullptr;
-    unsigned type = 99;
-    int answer = 0;
-    ASSERT_EQ(1, shown(before, &text, &caption, &type, &answer));
-    EXPECT_STREQ("Because of the property of CVS,you can't browse the repository", text);
-    EXPECT_STREQ("Error", caption);
-    EXPECT_EQ(0u, type); // an OK button only
+    LPCSTR destination[1] = {"/a"};
+    LPCSTR* names = destination;
+    LONG n = 1;
+    EXPECT_EQ(SCC_E_PROJNOTOPEN, addFromScc(ctx, nullptr, &n, &names));
+    EXPECT_EQ(0, n);
+    EXPECT_EQ(destination, names);
+    EXPECT_EQ(SCC_OK, addFromScc(ctx, nullptr, nullptr, &names));
+    EXPECT_EQ(destination, names);
+    EXPECT_EQ(SCC_OK, addFromScc(ctx, nullptr, nullptr, nullptr));
+    EXPECT_EQ(before, count());
 
     provider.Get<UninitializeFn>("SccUninitialize")(ctx);
 }

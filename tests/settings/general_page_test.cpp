@@ -12,6 +12,7 @@
 #include "resources/resource.h"
 #include "settings/general_page.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -433,6 +434,70 @@ TEST_F(GeneralPageTest, ASheetThatCannotBeShownStillReturnsOk) {
     // Nothing queued: the sheet is shown to nobody.
     EXPECT_EQ(SCC_OK, SccRunScc(context_, nullptr, 0, nullptr));
     EXPECT_EQ(SCC_E_NONSPECIFICERROR, SccRunScc(nullptr, nullptr, 0, nullptr));
+}
+
+// The client line: what the client in the path box answered, or why it does not start. Each client
+// here counts its own starts, so that the test sees that none is asked twice and none while typing.
+TEST_F(GeneralPageTest, TheClientLineShowsTheAnswerOrWhyTheClientDoesNotStart) {
+    const auto client = [&](const std::string& name, const std::string& banner) {
+        const std::string path = scratch_.Sub("clients") + "/" + name;
+        corvanetest::WriteFile(path, "#!/bin/sh\necho started >>'" + path + ".starts'\nprintf '" + banner +
+                                         "\\n'\n");
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    };
+    const auto starts = [](const std::string& path) {
+        const std::string text = Exists(path + ".starts") ? corvanetest::ReadFile(path + ".starts") : "";
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    };
+    const std::string gnu = client("gnu-cvs", "Concurrent Versions System (CVS) 1.12.13 (client/server)");
+    const std::string other = client("other-cvs", "Other CVS client 2.5");
+    const std::string missing = scratch_.Sub("clients") + "/no-such-cvs";
+    const std::string notAProgram = scratch_.Sub("clients") + "/readme.txt";
+    corvanetest::WriteFile(notAProgram, "not a program\n");
+    SaveGeneral(repository_, "local", "5", "0", gnu);
+    Initialize();
+
+    RunSheet([&](PropertySheet& sheet, CCfgGeneral& page) {
+        EXPECT_EQ("CVS client", page.Text(IDC_CFGGENERAL_CLIENT_LABEL));
+        EXPECT_EQ(gnu, page.Text(IDC_CFGGENERAL_CLIENT_PATH));
+        EXPECT_EQ("Client: GNU CVS 1.12.13", page.Text(IDC_CFGGENERAL_CLIENT));
+        // The protocol list and the client line share one start of the client.
+        EXPECT_EQ(1, starts(gnu));
+        EXPECT_FALSE(sheet.ApplyEnabled());
+
+        struct Step {
+            std::string path;
+            std::string line;
+        };
+        const std::vector<Step> steps = {
+            {missing, "Client: not found"},
+            {notAProgram, "Client: could not be started: Permission denied"},
+            {"", "Client: not set"},
+            {other, "Client: Other CVS client 2.5"},
+            {gnu, "Client: GNU CVS 1.12.13"},
+        };
+        for (const Step& step : steps) {
+            // Typing shows nothing new and starts nothing; leaving the box asks the client.
+            const std::string before = page.Text(IDC_CFGGENERAL_CLIENT);
+            EXPECT_TRUE(page.Type(IDC_CFGGENERAL_CLIENT_PATH, step.path));
+            EXPECT_EQ(before, page.Text(IDC_CFGGENERAL_CLIENT)) << step.path;
+            EXPECT_TRUE(page.Leave(IDC_CFGGENERAL_CLIENT_PATH));
+            EXPECT_EQ(step.line, page.Text(IDC_CFGGENERAL_CLIENT)) << step.path;
+            EXPECT_TRUE(page.Press(IDC_CFGGENERAL_CLIENT_TEST));
+            EXPECT_EQ(step.line, page.Text(IDC_CFGGENERAL_CLIENT)) << step.path;
+        }
+        // Each client answered once, however often it was named, left and tested.
+        EXPECT_EQ(1, starts(gnu));
+        EXPECT_EQ(1, starts(other));
+
+        // The path the user keeps is saved at OK, and the context runs it from now on.
+        page.Type(IDC_CFGGENERAL_CLIENT_PATH, other);
+    });
+    EXPECT_EQ(other, Saved("CVSCMD"));
+    EXPECT_EQ(other, Context().cvsExecutable);
+    EXPECT_EQ(1, starts(other));
+    EXPECT_TRUE(Messages().empty());
 }
 
 // The page with a remote root configured, on every root kind with each client: the list is the

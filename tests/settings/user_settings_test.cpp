@@ -150,6 +150,8 @@ TEST_F(UserSettingsTest, AStandardUserKeepsEveryChangeInTheirOwnFile) {
     NewProcess();
     EXPECT_EQ(otherRoot_, Context().cvsRoot);
     EXPECT_EQ(corvanetest::Wrapper(), corvane::ReadSetting("CVS", "CVSCMD"));
+    // The client the user left as it was is not copied: it follows the machine's default.
+    EXPECT_EQ(std::string::npos, ReadFile(user_).find("CVSCMD")) << ReadFile(user_);
     EXPECT_EQ(3, Context().compressionLevel);
     EXPECT_TRUE(Context().encryptCommunication);
     const corvane::FileTypeMap rules = corvane::CopyFileTypes();

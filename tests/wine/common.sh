@@ -121,5 +121,23 @@ windows_client() {
   wincvs=$root/build-cvs-win/cvs.exe
 }
 
+# start_holder <hold-dll.exe> <dll>: a host process that keeps the DLL loaded (both Windows paths), as
+# a running IDE keeps its provider, until stop_holder deletes the marker C:\holding of $drive;
+# $holder_pid is its process. Returns once the DLL is loaded; a holder that could not load it fails.
+holder_pid=
+start_holder() {
+  rm -f "$drive/holding"
+  timeout -k 5 200 wine "$1" "$2" 'C:\holding' >"$work/hold.out" 2>&1 </dev/null &
+  holder_pid=$!
+  for _ in $(seq 600); do [ -e "$drive/holding" ] || ! kill -0 "$holder_pid" 2>/dev/null && break; sleep 0.05; done
+  checks=$((checks + 1))
+  [ -e "$drive/holding" ] || fail "the holder did not load the DLL: $(cat "$work/hold.out")"
+}
+stop_holder() {
+  rm -f "$drive/holding"
+  [ -z "$holder_pid" ] || wait "$holder_pid" 2>/dev/null || true
+  holder_pid=
+}
+
 # free_port: a port of 127.0.0.1 that nothing listens on at this moment.
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }

@@ -360,8 +360,9 @@ void DumpControl(HWND control) {
             std::printf(SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? " checked" : " unchecked");
     }
     std::printf("\n");
-    if (kind == "Edit" && (style & ES_MULTILINE)) {
-        // The whole text, a line each, as the user reads it.
+    // A rich edit (the coloured text of the Differences window) reads as a multi-line edit box.
+    if ((kind == "Edit" || kind.rfind("RichEdit", 0) == 0) && (style & ES_MULTILINE)) {
+        // The whole text, a line each, as the user reads it (a rich edit may end its lines with CR).
         std::vector<char> text(256 * 1024, '\0');
         SendMessageTimeoutA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
                             SMTO_ABORTIFHUNG, 2000, nullptr);
@@ -369,12 +370,10 @@ void DumpControl(HWND control) {
         const std::string all = text.data();
         std::size_t from = 0;
         while (from < all.size()) {
-            std::size_t end = all.find('\n', from);
+            std::size_t end = all.find_first_of("\r\n", from);
             if (end == std::string::npos) end = all.size();
-            std::string line = all.substr(from, end - from);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            std::printf("  | %s\n", line.c_str());
-            from = end + 1;
+            std::printf("  | %s\n", all.substr(from, end - from).c_str());
+            from = end + (all.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
     } else if (kind == "ListBox") {
         const int count = static_cast<int>(SendMessageA(control, LB_GETCOUNT, 0, 0));

@@ -34,7 +34,7 @@ if [ -z "${CORVANE_DIALOGS_SCREEN:-}" ]; then
   bash "$root/scripts/wine-setup.sh"
   # shellcheck source=tests/wine/common.sh
   source "$root/tests/wine/common.sh"
-  use_build "${1:-}" corvane scc-host dialog-driver
+  use_build "${1:-}" corvane scc-host dialog-driver hold-dll
   windows_client
   # The rest runs on one virtual screen; xvfb-run ends it with the script. The outer limit only
   # stops a run that every inner limit missed.
@@ -75,6 +75,8 @@ work=$(mktemp -d /tmp/corvane-dialogs-XXXXXX)
 session_pid=
 cleanup() {
   if [ -n "$session_pid" ]; then kill "$session_pid" 2>/dev/null || true; fi
+  rm -f "$work/prefix/drive_c/holding"
+  if [ -n "$holder_pid" ]; then kill "$holder_pid" 2>/dev/null || true; fi
   # The standard user's block makes files immutable; they must be removable again.
   chattr -i "$work/prefix/drive_c/Program Files/Corvane" "$work/prefix/drive_c/Program Files/Corvane/config.ini" \
     "$work/prefix/drive_c/users/"*/AppData/Roaming/Corvane/config.ini 2>/dev/null || true
@@ -358,6 +360,13 @@ shot() {
   echo "   screenshot $1.png"
 }
 
+# has_colour <NN-name> <#RRGGBB> <what>: the screenshot has pixels of that colour.
+has_colour() {
+  [ -z "$broken" ] || return 0
+  checks=$((checks + 1))
+  convert "$screens/$1.png" -format %c histogram:info: 2>/dev/null | grep -qi "$2" || fail "$session_name: $3"
+}
+
 # ---------------------------------------------------------------------------------------------------
 # Repository files and working copies (head_revision, expect_file and the others are in common.sh).
 
@@ -570,8 +579,6 @@ mkdir -p "$drive/work/lib2" "$drive/work/foreign/CVS"
 session_start conflict <<'EOF'
 echo -- open foreign
 open foreign C:\work\foreign
-echo -- addfromscc
-addfromscc
 echo -- open
 open lib C:\work\lib
 echo -- checkin merged
@@ -584,7 +591,6 @@ echo -- close
 close
 EOF
 foreign='text=Please rename the folder named "CVS" under the project folder'
-browse="text=Because of the property of CVS,you can't browse the repository"
 question='starts=There are some errors when committing.'
 taken='text=There is a project with the same name in the repository.'
 show "$foreign" 'the message of a foreign CVS folder' 60
@@ -592,10 +598,6 @@ shot 08-foreign-cvs-folder "$foreign"
 holds "$foreign" 'window #32770 "Error"'
 keys Return
 closed "$foreign" 'the message of a foreign CVS folder'
-show "$browse" 'the message of SccAddFromScc'
-shot 09-cannot-browse-repository "$browse"
-keys Return
-closed "$browse" 'the message of SccAddFromScc'
 show "$question" 'the check-in conflict question' 60
 shot 10-checkin-conflict "$question"
 holds "$question" 'control 65535 Static "There are some errors when committing.\nDo you want to update your local file(s) with the file(s) in repository?\nThey will be merged together if they are different."' \
@@ -612,7 +614,6 @@ closed "$taken" 'the message of a taken project name'
 session_finish
 if session_ran; then
   expect "open foreign" 'SccOpenProject: SCC_E_INITIALIZEFAILED (-1)'
-  expect addfromscc 'SccAddFromScc: SCC_OK (0)'
   expect open 'SccOpenProject: SCC_OK (0)'
   # OK: the commit's messages (as information lines while it runs, then as error lines), then the
   # update's, reach the text-out callback, one line a call, and the update merged; the file was merged,
@@ -731,6 +732,103 @@ if session_ran; then
 fi
 
 # ---------------------------------------------------------------------------------------------------
+# Add from Source Control: the user's working copy of shelf lacks what another user added since (a
+# binary file in a new folder, a name with a space, a file two new folders down). The window lists each
+# folder as it is opened; the picked files land read-only and controlled at their places in the working
+# copy (their folders made part of it), readme.txt, already there, is left as it is; an Add with nothing
+# picked is refused and Cancel fetches nothing; after SCC_OPT_SHARESUBPROJ the IDE's folder, which is
+# no working folder yet, receives the picked file and becomes a working folder of its repository folder.
+mkdir -p "$work/import/shelf/docs"
+printf 'shelf\n' >"$work/import/shelf/readme.txt"
+printf 'guide\n' >"$work/import/shelf/docs/guide.txt"
+(cd "$work/import/shelf" && cvs -Q -d "$repo" import -m "shelf start" shelf vendor start)
+user_checkout shelf
+shelf=$drive/work/shelf
+printf 'BM\x00\x01\x1a\r\n\xff' >"$work/logo.bmp"
+(cd "$work" && cvs -Q -d "$repo" checkout -d shelf-other shelf && cd shelf-other &&
+  mkdir -p art tools/deep && cp "$work/logo.bmp" art/logo.bmp && printf 'notes\n' >'docs/release notes.txt' &&
+  printf 'build\n' >tools/deep/build.txt && cvs -Q add art tools && cvs -Q add tools/deep &&
+  cvs -Q add -kb art/logo.bmp && cvs -Q add 'docs/release notes.txt' tools/deep/build.txt &&
+  cvs -Q commit -m "other user")
+session_start addfromscc <<'EOF'
+echo -- open
+open shelf C:\work\shelf
+echo -- add from the repository
+addfromscc
+echo -- cancelled
+addfromscc
+echo -- share
+sharesubproj
+echo -- into a folder
+addfromscc C:\work\elsewhere\notes
+close
+EOF
+adder='title=Add from Source Control'
+show "$adder" 'the Add from Source Control window' 60
+shot 60-add-from-source-control "$adder"
+holds "$adder" 'control 4750 Static "Pick the files of shelf to add. Double-click a folder to open it, a file to pick it."' \
+  '  row 0: "[+] art" | ""' '  row 1: "[+] docs" | ""' '  row 2: "[+] tools" | ""' '  row 3: "     readme.txt" | ""' \
+  'control 4752 Static "No files picked."' 'control 1 Button "Add" default' 'control 2 Button "Cancel"'
+# tools, then deep inside it, then build.txt; art and logo.bmp; readme.txt by the button.
+double "$adder" 4751 2
+double "$adder" 4751 3
+holds "$adder" '  row 2: "[-] tools" | ""' '  row 3: "        [-] deep" | ""' '  row 4: "                     build.txt" | ""'
+double "$adder" 4751 4
+double "$adder" 4751 0
+double "$adder" 4751 1
+click "$adder" 4751 6
+holds "$adder" 'control 4753 Button "Pick"'
+click "$adder" 4753
+shot 61-add-from-source-control-picked "$adder"
+holds "$adder" '  row 0: "[-] art" | ""' '  row 1: "             logo.bmp" | "Yes"' '  row 5: "                     build.txt" | "Yes"' \
+  '  row 6: "     readme.txt" | "Yes"' 'control 4752 Static "3 files picked."' 'control 4753 Button "Leave out"'
+click "$adder" 1
+closed "$adder" 'the Add from Source Control window'
+# Nothing picked: Add is refused and the window stays; then Cancel.
+show "$adder" 'the second Add from Source Control window' 60
+click "$adder" 1
+nothing='text=Please pick at least one file.'
+show "$nothing" 'the message of an Add with nothing picked'
+shot 62-please-pick-a-file "$nothing"
+keys Return
+closed "$nothing" 'the message of an Add with nothing picked'
+still_shown "$adder" 'the Add from Source Control window'
+click "$adder" 2
+closed "$adder" 'the second Add from Source Control window'
+# Into the IDE's folder: docs, then release notes.txt.
+show "$adder" 'the third Add from Source Control window' 60
+double "$adder" 4751 1
+double "$adder" 4751 3
+shot 63-add-from-source-control-into-folder "$adder"
+holds "$adder" '  row 2: "             guide.txt" | ""' '  row 3: "             release notes.txt" | "Yes"'
+click "$adder" 1
+closed "$adder" 'the third Add from Source Control window'
+session_finish
+if session_ran; then
+  expect "add from the repository" 'SccAddFromScc: SCC_OK (0)' 'files: 3' 'file: tools\deep\build.txt' \
+    'file: art\logo.bmp' 'file: readme.txt' 'SccAddFromScc (free): SCC_OK (0)' 'names freed'
+  expect cancelled 'SccAddFromScc: SCC_I_OPERATIONCANCELED (2)' 'files: 0'
+  expect share 'SccSetOption: SCC_I_SHARESUBPROJOK (7)'
+  expect "into a folder" 'SccAddFromScc: SCC_OK (0)' 'files: 1' 'file: release notes.txt' 'names freed'
+  expect_file "$shelf/tools/deep/build.txt"
+  expect_file "$shelf/art/logo.bmp"
+  expect_no_file "$shelf/docs/release notes.txt"
+  checks=$((checks + 6))
+  cmp -s "$work/logo.bmp" "$shelf/art/logo.bmp" || fail "art/logo.bmp is not the repository's bytes"
+  grep -q '^/logo.bmp/1.1/.*/-kb/' "$shelf/art/CVS/Entries" || fail "art/logo.bmp is not kept binary in CVS/Entries"
+  [ "$(tr -d '\r' <"$shelf/tools/deep/build.txt")" = build ] || fail "tools/deep/build.txt is not the repository's text"
+  ! has_write_bits "$shelf/tools/deep/build.txt" || fail "tools/deep/build.txt was fetched writable"
+  tr -d '\r' <"$shelf/CVS/Entries" | grep -qx 'D/tools////' || fail "tools is not part of the working copy"
+  checks=$((checks + 2))
+  is_hidden "$shelf/tools/deep/CVS" || fail "tools\\deep\\CVS is not hidden"
+  is_hidden "$drive/work/elsewhere/notes/CVS" || fail "C:\\work\\elsewhere\\notes\\CVS is not hidden"
+  [ "$(tr -d '\r' <"$drive/work/elsewhere/notes/CVS/Repository")" = shelf/docs ] ||
+    fail "C:\\work\\elsewhere\\notes did not become a working folder of shelf/docs"
+  expect_file "$drive/work/elsewhere/notes/release notes.txt"
+  expect_no_file "$drive/work/elsewhere/notes/guide.txt"
+fi
+
+# ---------------------------------------------------------------------------------------------------
 # The options sheet: the General page with the protocols of "info", the File Type page and the Files
 # type dialog, with the messages of each.
 session_start options <<'EOF'
@@ -748,7 +846,29 @@ holds "$sheet" '  tab 0: "General"' '  tab 1: "File Type"' '  tab 2: "Commands"'
   '  item 0: "local"' '  item 1: "ext"' '  item 2: "pserver"' '  item 3: "server"' '  item 4: "fork"' \
   'control 4053 Button "Encrypt communication" unchecked' 'control 4055 Edit "5"' '  range 1..9 position 5' \
   'control 4057 Static "Please specify the Repository"' "control 4058 Edit \"$win_repo\"" 'control 4059 Button "..."' \
+  'control 4800 Static "CVS client"' "control 4801 Edit \"$win_install\\cvs.exe\"" 'control 4802 Button "&Test"' \
   'control 4060 Static "Client: GNU CVS 1.12.13"'
+# The client line follows the path box: a client that is not there, told on leaving the box (typing
+# alone asks nothing), and a file that is no program, told on Test; the client typed back answers as
+# it did when the page opened (its answer learned then).
+click "$sheet" 4801
+keys End shift+Home BackSpace
+typed 'C:\nowhere\cvs.exe'
+holds "$sheet" 'control 4060 Static "Client: GNU CVS 1.12.13"'
+keys Tab
+holds "$sheet" 'control 4060 Static "Client: not found"'
+shot 70-options-client-not-found "$sheet"
+click "$sheet" 4801
+keys End shift+Home BackSpace
+typed "$win_install\\config.ini"
+click "$sheet" 4802
+holds "$sheet" "control 4060 Static \"Client: could not be started: Bad EXE format for $win_install\\config.ini\""
+shot 71-options-client-not-started "$sheet"
+click "$sheet" 4801
+keys End shift+Home BackSpace
+typed "$win_install\\cvs.exe"
+click "$sheet" 4802
+holds "$sheet" "control 4801 Edit \"$win_install\\cvs.exe\"" 'control 4060 Static "Client: GNU CVS 1.12.13"'
 # The protocol list, dropped down, and closed again by a second click.
 click "$sheet" 4052
 show 'class=ComboLBox' "the drop-down list of protocols"
@@ -1021,6 +1141,9 @@ holds "$differences" 'control 4132 ComboBox "revision 1.2 (the latest in the rep
   'control 4133 Static "The file differs from revision 1.2: 1 line added, 2 lines removed."' \
   '  | -// Doubles x.' '  | +    return 2 * x;'
 shot 36-differences-head "$differences"
+# Removed lines on red, added lines on green.
+has_colour 36-differences-head '#FFE2E2' "the removed lines of the Differences window are not on red"
+has_colour 36-differences-head '#DDFFDD' "the added line of the Differences window is not on green"
 keys Escape
 closed "$differences" "the Differences window"
 show "$differences" "the Differences window of a binary file"
@@ -1040,7 +1163,7 @@ closed "$differences" "the Differences window of a file that is the same"
 show "$differences" "the Differences window of a file saved again unchanged"
 holds "$differences" 'control 4130 Static "File: keep.c"' \
   'control 4133 Static "The file is the same as revision 1.1.1.1."' \
-  'control 4134 Static "Every difference is shown."' 'control 4135 Edit ""'
+  'control 4134 Static "Every difference is shown."' 'control 4135 RichEdit20A ""'
 shot 39-differences-unchanged "$differences"
 click "$differences" 2
 closed "$differences" "the Differences window of a file saved again unchanged"
@@ -1106,6 +1229,34 @@ click "$hist" 4114 1
 holds "$hist" '  | Second line' '  | ----------------------------' '  | revision 1.1' '  | still the message' \
   '  item 0: "REL_1"' 'control 4116 Edit "Second line\r\n----------------------------\r\nrevision 1.1\r\nstill the message\r\n"'
 shot 31-history-tagged-revision "$hist"
+# Compare: the selected revision with the working file (the first item beside the button) in the
+# Differences window, the added line in colour; Annotate: each line of the revision with the
+# revision, author and date of its last change. The History window stays open behind them.
+holds "$hist" 'control 4603 ComboBox "the working file"' 'control 4601 Button "C&ompare"' \
+  'control 4604 Button "&Annotate"'
+click "$hist" 4601
+compared='title=Differences'
+show "$compared" "the Differences window of revision 1.2 and the working file"
+holds "$compared" 'control 4130 Static "File: a.txt"' 'control 4132 ComboBox "revision 1.2 with the working file" disabled' \
+  'control 4133 Static "The working file differs from revision 1.2: 1 line added, 0 lines removed."' \
+  '  | @@ -1,2 +1,3 @@' '  | +three'
+shot 47-history-compare "$compared"
+has_colour 47-history-compare '#DDFFDD' "the added line of the Differences window is not on green"
+has_colour 47-history-compare '#E8EEFF' "the heading of the change in the Differences window is not on blue"
+keys Escape
+closed "$compared" "the Differences window of revision 1.2 and the working file"
+click "$hist" 4604
+annotate='title=Annotate'
+show "$annotate" "the Annotate window of revision 1.2"
+holds "$annotate" 'control 4610 Static "a.txt, revision 1.2"'
+checks=$((checks + 1))
+annotated=$(dump_of "$annotate")
+grep -qE '^  row 0: "1" \| "1\.1" \| "root" \| "[0-9]{2}-[A-Z][a-z]{2}-[0-9]{2}" \| "one"$' <<<"$annotated" &&
+  grep -qE '^  row 1: "2" \| "1\.2" \| "root" \| "[0-9]{2}-[A-Z][a-z]{2}-[0-9]{2}" \| "two"$' <<<"$annotated" ||
+  fail "history: the Annotate window does not show each line with its revision: $annotated"
+shot 48-history-annotate "$annotate"
+keys Escape
+closed "$annotate" "the Annotate window of revision 1.2"
 # The other file by the keyboard: the label's letter goes to the drop-down list, the arrow picks.
 keys alt+f Down
 holds "$hist" 'control 4111 ComboBox "b.txt"' \
@@ -1177,18 +1328,18 @@ show "$adv_get" "the Advanced Get Options dialog" 60
 holds "$adv_get" 'control 4401 Button "The latest revision" checked' 'control 4405 Edit "" disabled' \
   '  item 0: "br1 (branch)"' '  item 1: "start"' '  item 2: "vendor (branch)"' \
   'control 4410 Button "Create the folders the working copy lacks (-d)" checked'
-shot 60-advanced-get "$adv_get"
+shot 74-advanced-get "$adv_get"
 click "$adv_get" 4402
 click "$adv_get" 4407 0
 holds "$adv_get" 'control 4402 Button "A tag or branch:" checked' 'control 4405 Edit "br1"'
-shot 61-advanced-get-branch "$adv_get"
+shot 75-advanced-get-branch "$adv_get"
 click "$adv_get" 1
 closed "$adv_get" "the Advanced Get Options dialog"
 # The General page names the branch the working copy is on now.
 on_branch='title=Corvane Options'
 show "$on_branch" "the options sheet on the branch" 60
 holds "$on_branch" 'control 4470 Static "Working copy: on branch br1"'
-shot 68-options-general-branch "$on_branch"
+shot 82-options-general-branch "$on_branch"
 keys Escape
 closed "$on_branch" "the options sheet on the branch"
 adv_checkin='title=Advanced Check In Options'
@@ -1196,42 +1347,42 @@ show "$adv_checkin" "the Advanced Check In Options dialog" 60
 holds "$adv_checkin" 'control 4421 Static "The project folder is on branch br1: the check-in goes to that branch."'
 click "$adv_checkin" 4420
 holds "$adv_checkin" 'control 4420 Button "Keep the files checked out after the check-in" checked'
-shot 62-advanced-checkin "$adv_checkin"
+shot 76-advanced-checkin "$adv_checkin"
 click "$adv_checkin" 1
 closed "$adv_checkin" "the Advanced Check In Options dialog"
 adv_add='title=Advanced Add Options'
 show "$adv_add" "the Advanced Add Options dialog" 60
 click "$adv_add" 4434
 holds "$adv_add" 'control 4434 Button "Binary (-kb)" checked'
-shot 63-advanced-add "$adv_add"
+shot 77-advanced-add "$adv_add"
 click "$adv_add" 1
 closed "$adv_add" "the Advanced Add Options dialog"
 adv_undo='title=Advanced Undo Check Out Options'
 show "$adv_undo" "the Advanced Undo Check Out Options dialog" 60
-shot 64-advanced-undo "$adv_undo"
+shot 78-advanced-undo "$adv_undo"
 keys Escape
 closed "$adv_undo" "the Advanced Undo Check Out Options dialog"
 adv_remove='title=Advanced Remove Options'
 show "$adv_remove" "the Advanced Remove Options dialog" 60
 click "$adv_remove" 4451
 holds "$adv_remove" 'control 4450 Button "Commit the removal at once, with the comment" disabled checked'
-shot 65-advanced-remove "$adv_remove"
+shot 79-advanced-remove "$adv_remove"
 click "$adv_remove" 2
 closed "$adv_remove" "the Advanced Remove Options dialog"
 prefs='title=Corvane Options'
 show "$prefs" "the preferences of the commands" 60
 holds "$prefs" '  tab 0: "Commands"' \
   'control 4461 Button "Keep its tag or date, bringing the latest revision there" checked'
-shot 66-commands-preferences "$prefs"
+shot 80-commands-preferences "$prefs"
 keys Escape
 closed "$prefs" "the preferences of the commands"
 show "$adv_get" "the Advanced Get Options dialog, again" 60
 holds "$adv_get" 'control 4402 Button "A tag or branch:" checked' 'control 4405 Edit "br1"'
 # A date: the picker, showing the current moment, is enabled with its choice.
 click "$adv_get" 4403
-shot 67-advanced-get-date "$adv_get"
+shot 81-advanced-get-date "$adv_get"
 click "$adv_get" 4404
-shot 69-advanced-get-trunk "$adv_get"
+shot 83-advanced-get-trunk "$adv_get"
 click "$adv_get" 1
 closed "$adv_get" "the Advanced Get Options dialog, again"
 session_finish
@@ -1306,16 +1457,40 @@ if session_ran; then
 fi
 
 # ---------------------------------------------------------------------------------------------------
-# The setup program's pages, worked by the mouse and the keyboard, installing over the DLL of this run:
-# welcome, licence, components (a box unticked and ticked again with the keyboard), the default
-# provider (unticked with the mouse), the client (the one config.ini names already offered; the browser
-# opened and left, a wrong path refused, the client typed), progress and finish.
+# The setup program's pages, worked by the mouse and the keyboard, installing over the DLL of this run
+# while a host process holds it loaded, as a running IDE does: welcome, licence, components (a box
+# unticked and ticked again with the keyboard, and the setup's own CVS client, not chosen where a
+# client was found, ticked), the default provider (unticked with the mouse), the client (the setup's
+# own named once chosen; the browser opened and left, a wrong path refused, the client typed), the DLL
+# in use (Retry while it is still held asks again; then on 32-bit Windows the holder ends and Retry
+# installs it, on 64-bit Windows Ignore leaves it to the restart, which puts it in place and records the
+# version), progress and finish.
 setup_exe=${CORVANE_SETUP:-$root/build-installer/corvane-setup.exe}
 if [ ! -f "$setup_exe" ]; then
   echo "== SKIPPED: the setup's pages ($setup_exe is not built)"
 else
   cp "$setup_exe" "$drive/corvane-setup.exe"
+  cp "$build/tests/wine/hold-dll.exe" "$install/"
   version=$(sed -n 's/^project(Corvane VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+  uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane'
+  runonce_view=32
+  [ "$arch" = win32 ] || runonce_view=64
+  runonce_key='HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce'
+  # read_setup_values: the uninstall entry's values and the run-once ones, read by one Wine program,
+  # into $setup_values as "name=data" lines; value_of <name>: one of them, or nothing.
+  setup_values=
+  read_setup_values() {
+    setup_values=$(wine cmd /c "reg query $uninstall_key /reg:32 & reg query $runonce_key /reg:$runonce_view" \
+      2>/dev/null </dev/null | tr -d '\r' | awk '/^    [^ ]/ { n = split(substr($0, 5), part, /    /)
+        data = part[3]; for (i = 4; i <= n; i++) data = data "    " part[i]; print part[1] "=" data }') || true
+  }
+  value_of() { sed -n "s/^$1=//p" <<<"$setup_values"; }
+  # An older version recorded, and a DLL in place whose bytes differ from the setup's (one byte added
+  # after its image), so that its replacement shows.
+  wine reg add "$uninstall_key" /v DisplayVersion /d 0.9.0 /f /reg:32 >/dev/null 2>&1 </dev/null
+  printf 'x' >>"$install/corvane.dll"
+  cp "$install/corvane.dll" "$work/held.dll"
+  start_holder "$win_install\\hold-dll.exe" "$win_install\\corvane.dll"
   session_name=setup
   broken=
   timeout -k 5 240 wine 'C:\corvane-setup.exe' >"$work/setup.out" 2>&1 </dev/null &
@@ -1333,12 +1508,14 @@ else
   show 'control=1032' "the components page"
   shot 52-setup-components "$setup_window"
   dump_of "$setup_window" >"$screens/52-setup-components-dump.txt"
-  # The list has the focus; Home goes to the first box, Space unticks it and ticks it again (the
-  # 32-bit setup's tree items cannot be read by the 64-bit driver; what is installed tells).
+  # The list has the focus; Home goes to the first box, Space unticks it and ticks it again, and the
+  # third box (the client) is ticked (the 32-bit setup's tree items cannot be read by the 64-bit
+  # driver; what is installed tells).
   holds "$setup_window" 'focus 1032'
   keys Home
   keys space
   keys space
+  keys Down Down space
   click "$setup_window" 1
   show 'text=Make Corvane the default source-control provider' "the default provider page"
   holds "$setup_window" 'control 1201 Button "Make Corvane the default source-control provider" checked'
@@ -1347,8 +1524,8 @@ else
   shot 53-setup-default-provider "$setup_window"
   click "$setup_window" 1
   show 'starts=Corvane runs the CVS command-line client' "the client page"
-  # The client config.ini names already is the one offered.
-  holds "$setup_window" "control 1201 Edit \"$win_install\\cvs.exe\""
+  # The setup's own client, chosen on the components page, is the one offered.
+  holds "$setup_window" "control 1201 Edit \"$win_install\\cvs\\cvs.exe\""
   shot 54-setup-client "$setup_window"
   dump_of "$setup_window" >"$screens/54-setup-client-dump.txt"
   click "$setup_window" 1202
@@ -1367,8 +1544,32 @@ else
   keys End shift+Home BackSpace
   typed "$win_install\\cvs.exe"
   click "$setup_window" 1
-  show 'starts=Start your IDE and pick Corvane' "the finish page" 60
-  shot 56-setup-finish "$setup_window"
+  # The DLL is held: Abort, Retry or Ignore. Retry while it is still held asks again.
+  in_use="starts=$win_install\\corvane.dll is in use"
+  show "$in_use" "the message of a DLL in use" 60
+  shot 72-setup-dll-in-use "$in_use"
+  click "$in_use" 4
+  closed "$in_use" "the message of a DLL in use"
+  show "$in_use" "the message of a DLL in use, after Retry while it is still held"
+  if [ "$arch" = win32 ]; then
+    # The IDE is closed, and Retry installs at once.
+    stop_holder
+    click "$in_use" 4
+    closed "$in_use" "the message of a DLL in use"
+    show 'starts=Start your IDE and pick Corvane' "the finish page" 60
+    shot 56-setup-finish "$setup_window"
+  else
+    # Ignore: the DLL is replaced when Windows restarts, which the setup says, and the finish page
+    # leaves the restart to the user.
+    click "$in_use" 5
+    closed "$in_use" "the message of a DLL in use"
+    show 'text=corvane.dll is replaced when Windows restarts.' "the message of a replacement at the restart" 60
+    keys Return
+    closed 'text=corvane.dll is replaced when Windows restarts.' "the message of a replacement at the restart"
+    show 'starts=corvane.dll was in use: it is replaced when Windows restarts' "the finish page of a replacement at the restart" 60
+    holds "$setup_window" "control 1201 Static \"Corvane $version is installed when Windows restarts\""
+    shot 73-setup-finish-restart "$setup_window"
+  fi
   click "$setup_window" 1
   closed "$setup_window" "the setup"
   # The setup prints nothing to wait for: it has ended when its process has.
@@ -1377,10 +1578,43 @@ else
   wait "$session_pid" 2>/dev/null || true
   session_pid=
   if [ -z "$broken" ]; then
-    checks=$((checks + 2))
+    checks=$((checks + 3))
     tr -d '\r' <"$config" | grep -qixF "CVSCMD=$win_install\\cvs.exe" || fail "the client chosen on the setup's page is not in config.ini"
     [ -f "$install/uninstall.exe" ] && [ -f "$install/LICENSE.txt" ] || fail "the setup did not install its files"
+    [ -f "$install/cvs/cvs.exe" ] && [ -f "$install/cvs/COPYING.txt" ] || fail "the client ticked on the components page was not installed"
+    if [ "$arch" = win32 ]; then
+      checks=$((checks + 3))
+      cmp -s "$install/corvane.dll" "$dll" || fail "Retry after the holder ended did not replace corvane.dll"
+      read_setup_values
+      [ "$(value_of DisplayVersion)" = "$version" ] || fail "the setup did not record version $version"
+      [ -z "$(value_of 'Corvane upgrade')" ] || fail "a setup that replaced every file left a step for the restart"
+    else
+      # Until the restart: the held DLL stays, the new one waits beside it, the old version is recorded.
+      checks=$((checks + 5))
+      cmp -s "$install/corvane.dll" "$work/held.dll" || fail "the DLL held loaded was changed before the restart"
+      [ -f "$install/corvane.dll.new" ] || fail "the new DLL does not wait beside the one in use"
+      read_setup_values
+      [ "$(value_of DisplayVersion)" = 0.9.0 ] || fail "a version waiting for the restart was recorded as installed"
+      [ "$(value_of PendingVersion)" = "$version" ] || fail "the version waiting for the restart is not kept"
+      [ -n "$(value_of 'Corvane upgrade')" ] || fail "no step was left for the restart"
+      # The IDE ends, and Windows restarts: the DLL takes its place and the version is recorded.
+      stop_holder
+      wine wineboot -r >/dev/null 2>&1 </dev/null || true
+      # The uninstaller runs on as a copy of itself: its record is waited for.
+      for _ in $(seq 20); do
+        read_setup_values
+        [ "$(value_of DisplayVersion)" = "$version" ] && break
+        sleep 0.2
+      done
+      checks=$((checks + 5))
+      cmp -s "$install/corvane.dll" "$dll" || fail "the restart did not put the new corvane.dll in place"
+      [ ! -e "$install/corvane.dll.new" ] || fail "corvane.dll.new is still there after the restart"
+      [ "$(value_of DisplayVersion)" = "$version" ] || fail "after the restart the recorded version is '$(value_of DisplayVersion)', not $version"
+      [ -z "$(value_of PendingVersion)" ] || fail "after the restart a version still waits"
+      [ -z "$(value_of 'Corvane upgrade')" ] || fail "the step for the restart is still there after it"
+    fi
   fi
+  stop_holder
 fi
 
 # ---------------------------------------------------------------------------------------------------

@@ -82,7 +82,6 @@ mkdir -p "$drive/sessions" "$drive/work"
 # wine_run <name> <program> <args...>: one Wine program, its merged output in $work/<name>.out and its
 # exit code in $status, then the server is waited for.
 status=0
-holder_pid=
 wine_run() {
   local name=$1
   shift
@@ -162,6 +161,9 @@ cp "$dir64/config.ini" "$default_config"
 checks=$((checks + 1))
 tr -d '\r' <"$default_config" | grep -qxF "CVSCMD=$win_client" ||
   fail "the installed config.ini does not name the client in its usual folder: $(cat "$default_config")"
+# A client was found in its usual folder: the setup's own is not installed.
+checks=$((checks + 1))
+[ ! -e "$dir64/cvs" ] && [ ! -e "$dir32/cvs" ] || fail "with a client in its usual folder the setup installed its own"
 checks=$((checks + 2))
 grep -q 'MIT License' "$dir64/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
 grep -q 'mingw-w64-i686-dev' "$dir64/THIRD-PARTY-NOTICES.txt" || fail "THIRD-PARTY-NOTICES.txt lacks the MinGW-w64 run-time's notice"
@@ -285,13 +287,7 @@ echo "== silent downgrade: refused (exit 3), nothing changed"
 # A silent upgrade while a host process holds the 32-bit DLL loaded, as a running IDE does: refused
 # (exit code 4), nothing changed, and the version recorded before (older here) kept.
 wine_run older reg add "$uninstall_key" /v DisplayVersion /d 0.9.0 /f /reg:32
-rm -f "$drive/holding"
-timeout -k 5 150 wine 'C:\hosts\win32\hold-dll.exe' 'C:\Program Files (x86)\Corvane\corvane.dll' 'C:\holding' \
-  >"$work/hold.out" 2>&1 </dev/null &
-holder_pid=$!
-for _ in $(seq 600); do [ -e "$drive/holding" ] || ! kill -0 "$holder_pid" 2>/dev/null && break; sleep 0.05; done
-checks=$((checks + 1))
-[ -e "$drive/holding" ] || fail "the holder did not load the DLL: $(cat "$work/hold.out")"
+start_holder 'C:\hosts\win32\hold-dll.exe' 'C:\Program Files (x86)\Corvane\corvane.dll'
 wine_run upgrade-in-use 'C:\corvane-setup.exe' /S
 checks=$((checks + 3))
 [ "$status" -eq 4 ] || fail "the silent upgrade with the DLL in use exited with $status, not 4: $(cat "$out")"
@@ -312,9 +308,7 @@ checks=$((checks + 2))
 [ "$status" -eq 0 ] || fail "the silent uninstall exited with $status: $(cat "$out")"
 left=$(cd "$dir32" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ')
 [ "$left" = "./config.ini ./corvane.dll " ] || fail "with the DLL loaded, the uninstall left '$left' in the 32-bit folder"
-rm -f "$drive/holding"
-wait "$holder_pid" || true
-holder_pid=
+stop_holder
 wineserver -w
 wine_run restart wineboot -r
 echo "== silent uninstall with the DLL held loaded: the DLL left for the restart, then removed by it"
@@ -341,12 +335,18 @@ fi
 echo "== silent uninstall: the changed config.ini kept, nothing else of Corvane left"
 
 # ---------------------------------------------------------------------------------------------------
-# 32-bit Windows: one registry view and one Program Files, so only the 32-bit DLL.
+# 32-bit Windows: one registry view and one Program Files, so only the 32-bit DLL. No CVS client on this
+# machine: the setup installs its own, with its licence and the note of where its source is, and names
+# it in config.ini, so that a project opens once the repository is set, with nothing else edited.
 wineserver -k >/dev/null 2>&1 || true
 export WINEPREFIX=$work/prefix32
 bash "$root/scripts/wine-setup.sh" "$WINEPREFIX" win32 >/dev/null
 drive=$WINEPREFIX/drive_c
 cp "$setup" "$drive/corvane-setup.exe"
+mkdir -p "$drive/hosts" "$drive/sessions" "$drive/work/own"
+cp "$build32/tools/scc-host/scc-host.exe" "$drive/hosts/"
+repo=$drive/repository
+cvs -d "$repo" init
 # Into a folder of the user's choice (/D=, which must come last, unquoted, and may hold spaces: given
 # through cmd, which passes the command line as it stands).
 wine_run install32 cmd /c 'C:\corvane-setup.exe /S /D=C:\Tools\Source Control\Corvane'
@@ -354,14 +354,52 @@ dir=$drive/Tools/Source\ Control/Corvane
 checks=$((checks + 3))
 [ "$status" -eq 0 ] || fail "the silent install on 32-bit Windows exited with $status: $(cat "$out")"
 [ ! -e "$drive/Program Files/Corvane" ] || fail "with /D= the setup still wrote into Program Files"
-[ "$(cd "$dir" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ')" = "./LICENSE.txt ./THIRD-PARTY-NOTICES.txt ./config.ini ./corvane.dll ./install-windows.txt ./setup-config.ini ./uninstall.exe " ] ||
+[ "$(cd "$dir" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ')" = "./LICENSE.txt ./THIRD-PARTY-NOTICES.txt ./config.ini ./corvane.dll ./cvs ./cvs/COPYING.txt ./cvs/SOURCE.txt ./cvs/cvs.exe ./install-windows.txt ./setup-config.ini ./uninstall.exe " ] ||
   fail "on 32-bit Windows the folder holds: $(find "$dir" 2>/dev/null | tr '\n' ' ')"
+checks=$((checks + 4))
+cmp -s "$dir/cvs/cvs.exe" "$wincvs" || fail "the setup's own client is not the Windows build of CVS"
+grep -q 'GNU GENERAL PUBLIC LICENSE' "$dir/cvs/COPYING.txt" || fail "the client's COPYING.txt is not the GPL"
+grep -q 'cvs-1.12.13-windows-source.tar' "$dir/cvs/SOURCE.txt" || fail "the client's SOURCE.txt does not say where its source is"
+[ -f "$(dirname "$setup")/cvs-1.12.13-windows-source.tar" ] || fail "the client's source archive is not beside the setup"
+checks=$((checks + 1))
+tr -d '\r' <"$dir/config.ini" | grep -qxF 'CVSCMD=C:\Tools\Source Control\Corvane\cvs\cvs.exe' ||
+  fail "config.ini does not name the setup's own client: $(cat "$dir/config.ini")"
 checks=$((checks + 1))
 cmp -s "$dir/corvane.dll" "$build32/corvane.dll" || fail "on 32-bit Windows the installed corvane.dll is not the 32-bit one"
 wine_run query32 cmd /c 'reg query HKLM\SOFTWARE\Corvane\Corvane /v SCCServerPath'
 checks=$((checks + 1))
 tr -d '\r' <"$out" | grep -qxF '    SCCServerPath    REG_SZ    C:\Tools\Source Control\Corvane\corvane.dll' ||
   fail "on 32-bit Windows SCCServerPath does not name the 32-bit DLL: $(cat "$out")"
+# A project opens through the installed DLL and its client, with only the repository set.
+cp "$dir/config.ini" "$work/own-client-config.ini"
+sed -i 's|^CVSROOT=.*|CVSROOT=C:\\repository\r|' "$dir/config.ini"
+printf 'int main() { return 0; }\n' >"$drive/work/own/main.cpp"
+cat >"$drive/sessions/own.txt" <<'EOF'
+echo -- init
+init
+echo -- open
+open own C:\work\own create
+echo -- add
+add -m "through the setup's own client" C:\work\own\main.cpp:text
+echo -- status
+status C:\work\own\main.cpp
+echo -- close
+close
+echo end of session own
+EOF
+wine_run own 'C:\hosts\scc-host.exe' 'C:\Tools\Source Control\Corvane\corvane.dll' --script 'C:\sessions\own.txt'
+checks=$((checks + 1))
+tr -d '\r' <"$out" | grep -qx "end of session own" || fail "the session with the setup's own client did not end: $(cat "$out")"
+expect init 'SccInitialize: SCC_OK (0)'
+checks=$((checks + 1))
+step init | sed 's/^ *//' | grep -qx 'client: GNU CVS 1\.12\.13.*' || fail "the session does not name the setup's own client"
+expect open 'SccOpenProject: SCC_OK (0)'
+expect add 'SccAdd: SCC_OK (0)'
+expect status '0x0001 CONTROLLED  C:\work\own\main.cpp'
+expect close 'SccCloseProject: SCC_OK (0)'
+expect_head own/main.cpp 1.1
+cp "$work/own-client-config.ini" "$dir/config.ini"
+echo "== 32-bit Windows without a client: the setup's own installed with its licence, and a project opened through it"
 wine_run uninstall32 'C:\Tools\Source Control\Corvane\uninstall.exe' /S
 checks=$((checks + 1))
 expect_no_file "$dir"

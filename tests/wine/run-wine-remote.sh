@@ -98,6 +98,11 @@ UsePAM no
 X11Forwarding no
 AllowTcpForwarding no
 PrintMotd no
+# A session's shell reads no start-up file of the user's (bash reads ~/.bashrc for a command sshd runs
+# unless it is a nested shell): what such a file prints would break the client's protocol, and its cost
+# would be paid by every run of the client. One key exchange, the cheap one.
+SetEnv SHLVL=1
+KexAlgorithms curve25519-sha256
 SSHD
 echo "[127.0.0.1]:$ssh_port $(cat "$ssh_dir/host_key.pub")" >"$ssh_dir/known_hosts"
 cat >"$ssh_dir/ssh-for-cvs" <<RSH

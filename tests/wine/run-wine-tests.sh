@@ -469,6 +469,9 @@ echo -- checkout uncontrolled
 checkout C:\work\lib\sub\local.txt
 echo -- history uncontrolled
 history C:\work\lib\sub\local.txt
+echo -- add from the repository
+sharesubproj
+addfromscc C:\work\lib\sub
 echo -- projpath taken
 projpath lib C:\work\lib2 new
 echo -- projpath free
@@ -504,6 +507,12 @@ expect_not "history uncontrolled" 'text-out holds a line break'
 checks=$((checks + 1))
 step "history uncontrolled" | grep -q 'nothing known about' ||
   fail "the failed log's client output did not reach the text-out callback"
+# Add from the repository: the IDE may name the folder; the Windows client lists the project's folder
+# (a listing that failed would say the client's words), and without a display the window cannot be
+# shown: an error, nothing fetched, no names.
+expect "add from the repository" 'SccSetOption: SCC_I_SHARESUBPROJOK (7)' \
+  'SccAddFromScc: SCC_E_NONSPECIFICERROR (-15)' 'files: 0' \
+  'text-out (type 3):' '| The Add from Source Control window could not be shown; nothing was added'
 expect "projpath taken" 'SccGetProjPath: SCC_E_UNKNOWNERROR (-30)'
 expect "projpath free" 'SccGetProjPath: SCC_OK (0)'
 expect_no_file "$drive/work/brandnew/Tarnwick.tmp"

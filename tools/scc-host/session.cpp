@@ -674,16 +674,45 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                return true;
            });
 
-    Define("addfromscc", "addfromscc  - SccAddFromScc", [this](const std::vector<std::string>&) {
-        if (!EnsureInitialized()) return false;
-        LONG count = 0;
-        LPCSTR* names = nullptr;
-        const std::size_t shown = ShownCount();
-        const SCCRTN code = library_.Get<AddFromSccFn>("SccAddFromScc")(context_, nullptr, &count, &names);
-        PrintUi(shown);
-        PrintCode("SccAddFromScc", code);
-        return true;
-    });
+    Define("sharesubproj",
+           "sharesubproj  - SccSetOption(SCC_OPT_SHARESUBPROJ): the IDE names the folder of addfromscc",
+           [this](const std::vector<std::string>&) {
+               if (!EnsureInitialized()) return false;
+               PrintCode("SccSetOption",
+                         library_.Get<SetOptionFn>("SccSetOption")(context_, SCC_OPT_SHARESUBPROJ, 0));
+               return true;
+           });
+
+    Define("addfromscc",
+           "addfromscc [folder]  - SccAddFromScc (into the folder, as after sharesubproj); prints the names, "
+           "then "
+           "frees them",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() > 2 || !EnsureInitialized()) return false;
+               auto addFromScc = library_.Get<AddFromSccFn>("SccAddFromScc");
+               LONG count = 0;
+               LPCSTR folder[1] = {nullptr};
+               LPCSTR* names = nullptr;
+               if (args.size() == 2) {
+                   folder[0] = args[1].c_str();
+                   names = folder;
+                   count = 1;
+               }
+               const std::size_t shown = ShownCount();
+               const SCCRTN code = addFromScc(context_, nullptr, &count, &names);
+               PrintUi(shown);
+               PrintCode("SccAddFromScc", code);
+               if (names == folder || names == nullptr) count = 0;
+               out_ << "  files: " << count << '\n';
+               for (LONG i = 0; i < count; ++i)
+                   out_ << "  file: " << names[i] << '\n';
+               if (count > 0) {
+                   // The clean-up call: the IDE hands the array back to the provider that made it.
+                   PrintCode("SccAddFromScc (free)", addFromScc(context_, nullptr, nullptr, &names));
+                   out_ << (names == nullptr ? "  names freed\n" : "  names NOT freed\n");
+               }
+               return true;
+           });
 }
 
 Session::~Session() {

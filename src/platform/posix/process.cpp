@@ -14,6 +14,7 @@
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -30,6 +31,8 @@ struct ChildProcess::Impl {
 };
 
 namespace {
+
+thread_local std::string lastSpawnFailure;
 
 void CloseFd(int& fd) {
     if (fd >= 0) {
@@ -127,6 +130,10 @@ class SpawnSetup {
 
 ChildProcess::ChildProcess(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
+std::string ChildProcess::LastSpawnFailure() {
+    return lastSpawnFailure;
+}
+
 ChildProcess::~ChildProcess() {
     // A child nobody waited for is ended and reaped, so that none is left running or as a zombie.
     Abandon();
@@ -179,6 +186,7 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
     CloseFd(output[1]);
     if (spawnError != 0) {
         CloseFd(output[0]);
+        lastSpawnFailure = std::generic_category().message(spawnError);
         return StartError::Spawn;
     }
 

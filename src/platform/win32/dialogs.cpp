@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 #include <objbase.h>
+#include <richedit.h>
 #include <shlobj.h>
 
 // The Windows headers map these names to their A or W functions.
@@ -112,6 +113,60 @@ std::string WithCrLf(const std::string& text) {
         out += text[i];
     }
     return out;
+}
+
+bool IsRichEdit(HWND item) {
+    char name[32] = "";
+    GetClassNameA(item, name, sizeof name);
+    return _strnicmp(name, "RichEdit", 8) == 0;
+}
+
+// Colours the lines of a rich-edit text view by their marks. The control keeps one character for each
+// line end, so the positions are those of the model's text with its '\n' ends; runs of lines with the
+// same mark take one change of format each.
+void ColourLines(HWND item, const std::string& text, const std::vector<LineMark>& marks) {
+    struct Colours {
+        COLORREF text, back;
+    };
+    const auto coloursOf = [](LineMark mark) -> Colours {
+        switch (mark) {
+        case LineMark::Added:
+            return {RGB(0, 110, 0), RGB(221, 255, 221)};
+        case LineMark::Removed:
+            return {RGB(170, 0, 0), RGB(255, 226, 226)};
+        case LineMark::Heading:
+            return {RGB(0, 0, 170), RGB(232, 238, 255)};
+        default:
+            return {GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW)};
+        }
+    };
+    const auto apply = [&](LONG from, LONG to, LineMark mark) {
+        if (to <= from || mark == LineMark::Plain) return;
+        CHARRANGE range{from, to};
+        SendMessageA(item, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        CHARFORMAT2A format{};
+        format.cbSize = sizeof format;
+        format.dwMask = CFM_COLOR | CFM_BACKCOLOR;
+        format.crTextColor = coloursOf(mark).text;
+        format.crBackColor = coloursOf(mark).back;
+        SendMessageA(item, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    };
+    LONG runStart = 0, at = 0;
+    LineMark runMark = LineMark::Plain;
+    std::size_t line = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\n') continue;
+        const LineMark mark = line < marks.size() ? marks[line] : LineMark::Plain;
+        if (mark != runMark) {
+            apply(runStart, at, runMark);
+            runStart = at;
+            runMark = mark;
+        }
+        at = static_cast<LONG>(i + 1);
+        ++line;
+    }
+    apply(runStart, at, runMark);
+    SendMessageA(item, EM_SETSEL, 0, 0);
 }
 
 // Centres a dialog or sheet over its owner, or in the work area when it has no visible owner, kept
@@ -235,6 +290,9 @@ struct DialogBackend {
         if (HasText(model.kind) && model.text != seen.text) SetWindowTextA(item, model.text.c_str());
         if (model.kind == ControlKind::TextView && model.text != seen.text)
             SetWindowTextA(item, WithCrLf(model.text).c_str());
+        if (model.kind == ControlKind::TextView &&
+            (model.text != seen.text || model.lineMarks != seen.lineMarks) && IsRichEdit(item))
+            ColourLines(item, model.text, model.lineMarks);
         if (model.enabled != seen.enabled) {
             const std::size_t buttons = model.kind == ControlKind::RadioGroup ? model.items.size() : 1;
             for (std::size_t k = 0; k < buttons; ++k)
@@ -342,7 +400,11 @@ struct DialogBackend {
             if (model.kind == ControlKind::TextView) {
                 shown[i].text.clear();
                 SetWindowTextA(item, "");
-                SendMessageA(item, EM_SETLIMITTEXT, 0, 0); // no limit on the text the program puts in
+                // No limit on the text the program puts in (a rich edit's 0 would mean 64 KiB).
+                if (IsRichEdit(item))
+                    SendMessageA(item, EM_EXLIMITTEXT, 0, 0x7ffffffe);
+                else
+                    SendMessageA(item, EM_SETLIMITTEXT, 0, 0);
                 SendMessageA(item, WM_SETFONT, reinterpret_cast<WPARAM>(FixedFont(hwnd)), FALSE);
             }
             if (model.resize != 0) {
@@ -453,7 +515,10 @@ struct DialogBackend {
             if (code == BN_CLICKED) Dispatch(id, Notify::Clicked);
             break;
         case ControlKind::Edit:
-            if (code == EN_CHANGE) Dispatch(id, Notify::TextChanged);
+            if (code == EN_CHANGE)
+                Dispatch(id, Notify::TextChanged);
+            else if (code == EN_KILLFOCUS && IsWindowVisible(window))
+                Dispatch(id, Notify::FocusLost);
             break;
         case ControlKind::DropDownList:
             if (code == CBN_SELCHANGE) Dispatch(id, Notify::SelectionChanged);
@@ -573,6 +638,9 @@ struct DialogBackend {
 
 int Dialog::DoModal(void* owner) {
     if (open_) return -1;
+    // The class of the rich-edit text views, registered once for the process's templates.
+    static const HMODULE richEdit = LoadLibraryA("riched20.dll");
+    (void)richEdit;
     InitControls();
     DialogBackend backend;
     backend.dialog = this;

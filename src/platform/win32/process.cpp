@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,7 +130,34 @@ class InheritedEnds {
 
 } // namespace
 
+namespace {
+
+thread_local std::string lastSpawnFailure;
+
+// The system's message for `error`, without its line end and final full stop; the file it names (the
+// "%1" of messages such as "%1 is not a valid Win32 application") is `program`.
+std::string SystemMessage(DWORD error, const std::string& program) {
+    char* text = nullptr;
+    const DWORD length = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                              FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length > 0 && text != nullptr ? std::string(text, length) : std::string();
+    if (text != nullptr) ::LocalFree(text);
+    const std::size_t insert = message.find("%1");
+    if (insert != std::string::npos) message.replace(insert, 2, program);
+    while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' ' ||
+                                message.back() == '.'))
+        message.pop_back();
+    return message.empty() ? "error " + std::to_string(error) : message;
+}
+
+} // namespace
+
 ChildProcess::ChildProcess(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+std::string ChildProcess::LastSpawnFailure() {
+    return lastSpawnFailure;
+}
 
 ChildProcess::~ChildProcess() {
     // A child nobody waited for is ended, so that none is left running.
@@ -188,6 +216,7 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
     const DWORD flags = (ownConsole ? CREATE_NEW_CONSOLE : DETACHED_PROCESS) | CREATE_SUSPENDED |
                         EXTENDED_STARTUPINFO_PRESENT;
     BOOL started = FALSE;
+    DWORD spawnError = ERROR_INVALID_PARAMETER;
     {
         InheritedEnds ends(inputRead, outputWrite);
         startup.lpAttributeList = ends.Prepare();
@@ -195,6 +224,7 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
             started =
                 ::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, flags, nullptr,
                                  folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &info);
+        if (!started) spawnError = ::GetLastError();
     }
 
     // The child holds its own copies now; the input is at end of file once its writer is gone.
@@ -204,6 +234,7 @@ ChildProcess::StartError ChildProcess::Start(const std::string& program, const s
     if (!started) {
         CloseOne(readDone);
         CloseOne(outputRead);
+        lastSpawnFailure = SystemMessage(spawnError, program);
         return StartError::Spawn;
     }
     // The job ends every process in it when its last handle closes, so that no process of a run is
@@ -386,11 +417,12 @@ namespace {
 
 // Until when (GetTickCount64) this process swallows a Ctrl+C: the one it sends to a child's console
 // reaches every process attached to that console, this one too while it is attached, and the
-// default handling of a process would end it.
-ULONGLONG swallowCtrlCUntil = 0;
+// default handling of a process would end it. The handler runs on a thread of its own, so the time is
+// read and written whole (on 32-bit Windows a plain 64-bit value could be read half written).
+std::atomic<ULONGLONG> swallowCtrlCUntil{0};
 
 BOOL WINAPI SwallowOwnCtrlC(DWORD event) {
-    return event == CTRL_C_EVENT && ::GetTickCount64() < swallowCtrlCUntil;
+    return event == CTRL_C_EVENT && ::GetTickCount64() < swallowCtrlCUntil.load();
 }
 
 // Attaching to another console is a state of the whole process: one send at a time.
@@ -414,7 +446,7 @@ bool ChildProcess::Interrupt() {
     // A process with a console of its own (a console host) cannot attach to the child's: AttachConsole
     // fails, and nothing is sent. An IDE has none.
     if (!::AttachConsole(impl_->processId)) return false;
-    swallowCtrlCUntil = ::GetTickCount64() + 5000;
+    swallowCtrlCUntil.store(::GetTickCount64() + 5000);
     const bool sent = ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE;
     ::FreeConsole();
     return sent;

@@ -1,0 +1,27 @@
+// Checks of the values a user types for the client to select revisions with: a tag or branch name, a
+// revision number, a date, a user name. Each value reaches the client as one argument, and a value
+// that passes these checks can never be read as an option or as a second argument, nor split a date
+// range apart.
+#pragma once
+
+#include <string>
+
+namespace corvane {
+
+// A tag or branch name as the client accepts one: a letter first, then visible characters other than
+// $ , . : ; @. HEAD and BASE are names the client itself gives meaning to, and pass.
+bool IsTagName(const std::string& text);
+
+// A revision or branch number: digits and single dots, a digit first and last ("1.4", "1.2.2").
+bool IsRevisionNumber(const std::string& text);
+
+// A date in one of the client's free forms ("2024-01-31", "2024-01-31 14:00 UTC", "yesterday"):
+// printable characters, not beginning with '-', without the < > ; that a date range uses, without
+// double quotes; at most 64 characters.
+bool IsDateText(const std::string& text);
+
+// A user (login) name: visible characters other than the comma that separates a list, not beginning
+// with '-'; at most 64 characters.
+bool IsUserName(const std::string& text);
+
+} // namespace corvane
