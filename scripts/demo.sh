@@ -155,6 +155,25 @@ populate dir $work
 get dir $work/src
 
 echo
+echo "== 8a. A release tag: Get src/util.h at REL_1 (the first revision of every file), then back to the trunk"
+sh cvs -Q -d $demo/repository rtag -r 1.1 REL_1 App
+echo "   (Advanced on Get: the tag typed into its dialog; the dialog lists the project folder's tags)"
+dialog "expect 4300; choose 4401 1; type 4405 REL_1; show; press OK"
+advanced get
+get $work/src/util.h
+show $work/src/util.h
+status $work/src/util.h
+echo "   (its Entries line carries the sticky tag)"
+sh grep /util.h/ $work/src/CVS/Entries
+echo "   (Advanced again: the dialog shows REL_1 chosen; back to the latest on the trunk)"
+dialog "expect 4300; show; choose 4401 3; press OK"
+advanced get
+get $work/src/util.h
+show $work/src/util.h
+sh grep /util.h/ $work/src/CVS/Entries
+advanced get forget
+
+echo
 echo "== 9. Close the project, then fetch it into a second folder through Select a Project"
 close
 dialog "expect 4003; dblclick 4019 0" "folder $demo/fetched"

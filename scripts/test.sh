@@ -19,7 +19,7 @@ section "the rooms of src/ include only rooms below them (docs/architecture.md)"
 python3 scripts/check-layers.py
 
 # The dialog templates that each DLL must carry.
-dialogs="106 4001 4002 4003 4005 4009 4101 4102 4103 4104 4105 4500 4501 4502 4700"
+dialogs="106 4001 4002 4003 4005 4009 4101 4102 4103 4104 4105 4300 4301 4302 4303 4304 4305 4500 4501 4502 4700"
 
 section "native build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -6,6 +6,7 @@
 #include "msscci/msscci.h"
 #include "platform/progress.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +54,10 @@ class ProviderContext : public CvsDriver {
     bool cancelTold = false;
     void* operationOwner = nullptr;
     std::string operationName;
+
+    // The options records that SccGetCommandOptions made for this context, by their address: a
+    // pointer the IDE hands back is looked up here before any of it is read. They go with the context.
+    std::map<const void*, std::shared_ptr<void>> optionsRecords;
 
   private:
     // The progress window of the run under way, shown once it has run for a second (IDEs without

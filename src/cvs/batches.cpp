@@ -19,9 +19,9 @@ std::vector<FileBatch> CvsDriver::CutIntoBatches(const std::string& emptyTail,
         AppendToFileList(item, names[i]);
         // A new run when this name would overflow the current one; a run always takes its first name,
         // so a name too long for any run still gets one (and the client says what it makes of it).
-        if (batches.empty() || fixed + batches.back().fileList.size() +
-                                       (batches.back().count + 1) * argumentCost + item.size() >
-                                   commandLineLimit)
+        if (batches.empty() ||
+            fixed + batches.back().fileList.size() + (batches.back().count + 1) * argumentCost + item.size() >
+                commandLineLimit)
             batches.push_back(FileBatch{std::string(), i, 0});
         batches.back().fileList += item;
         ++batches.back().count;
@@ -55,9 +55,9 @@ int CvsDriver::CommitBatches(const std::string& comment, const std::vector<std::
 // hidden once, after the last one, whatever the runs did: only where runs over these names can have
 // made or touched one, so that a run over a few files of a large working copy does not walk all of it.
 int CvsDriver::UpdateBatches(const std::vector<std::string>& names, const BatchFailed& failed) {
-    const std::vector<FileBatch> batches = CutIntoBatches(UpdateTail(std::string()), names);
-    const int result =
-        RunEachBatch(batches, failed, [&](const std::string& list) { return RunBuilt(UpdateTail(list)); });
+    const std::vector<FileBatch> batches = CutIntoBatches(UpdateTail(std::string(), updateOptions), names);
+    const int result = RunEachBatch(
+        batches, failed, [&](const std::string& list) { return RunBuilt(UpdateTail(list, updateOptions)); });
     if (!batches.empty()) HideAdminFoldersOf(names);
     return result;
 }

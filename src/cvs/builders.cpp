@@ -37,8 +37,8 @@ std::string CvsDriver::CheckoutTail(const std::string& revision, const std::stri
     return tail;
 }
 
-std::string CvsDriver::UpdateTail(const std::string& files) {
-    return " update -d " + files;
+std::string CvsDriver::UpdateTail(const std::string& files, const std::string& options) {
+    return " update " + options + files;
 }
 
 std::string CvsDriver::ImportTail(const std::string& vendorTag, const std::string& releaseTag,
@@ -99,7 +99,7 @@ int CvsDriver::Checkout(const std::string& revision, const std::string& date) {
 }
 
 int CvsDriver::Update(const std::string& files) {
-    const int result = RunBuilt(UpdateTail(files));
+    const int result = RunBuilt(UpdateTail(files, updateOptions));
     HideAdminFolders();
     return result;
 }

@@ -59,6 +59,9 @@ struct FileBatch {
 
 class WatchedRun;
 
+// Update's options unless a command chose others: folders the repository has are created.
+inline const char* const kUpdateOptions = "-d ";
+
 class CvsDriver {
   public:
     explicit CvsDriver(std::string cvsExecutablePath);
@@ -158,7 +161,8 @@ class CvsDriver {
     // Tails of the builders, exposed so that they can be checked without a client.
     static std::string CommitTail(const std::string& comment, const std::string& files);
     std::string CheckoutTail(const std::string& revision, const std::string& date = std::string()) const;
-    static std::string UpdateTail(const std::string& files);
+    // `options` are update's own, before the names, each followed by a space.
+    static std::string UpdateTail(const std::string& files, const std::string& options = kUpdateOptions);
     std::string ImportTail(const std::string& vendorTag, const std::string& releaseTag,
                            const std::string& comment, const std::vector<std::string>& ignorePatterns) const;
     static std::string AddTail(const std::string& files, const std::string& comment);
@@ -231,6 +235,9 @@ class CvsDriver {
     // instead of into the module's own path: a module deeper in the repository ("app/Sub") lands in
     // the project folder the IDE named.
     std::string checkoutFolder;
+    // The options of every update the builders run, before the names: a Get or a Check Out at a tag,
+    // a date or back on the trunk sets others for the length of its call.
+    std::string updateOptions = kUpdateOptions;
     std::string localProjectPath;
     std::string cvsExecutable;
     std::string cvsRoot;

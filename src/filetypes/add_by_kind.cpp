@@ -17,7 +17,7 @@ const char* const kSpecifyFileTypePrompt = "Double click an item to change it.Yo
                                            "\"Igore\".\n Files which is \"Igore\" will treat as binary";
 
 SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const LPCSTR* paths,
-                      const std::string& comment, const LONG* options) {
+                      const std::string& comment, const LONG* options, const std::string* keywordOption) {
     // Every name is cut and checked before anything is shown or run.
     std::vector<std::string> names;
     if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
@@ -43,7 +43,10 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
             ++depth;
         }
         const LONG flags = options != nullptr ? options[i] : 0;
-        if (flags & SCC_FILETYPE_TEXT) {
+        if (keywordOption != nullptr) {
+            // The user chose the mode of this add: one list, added below with that option.
+            textList.push_back(name);
+        } else if (flags & SCC_FILETYPE_TEXT) {
             textList.push_back(name);
         } else if (flags & SCC_FILETYPE_BINARY) {
             binaryList.push_back(name);
@@ -82,7 +85,7 @@ SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const L
     };
     for (const auto& [depth, folders] : newFolders)
         add(std::string(), std::vector<std::string>(folders.begin(), folders.end()));
-    add(std::string(), textList);
+    add(keywordOption != nullptr ? *keywordOption : std::string(), textList);
     // Each kind's keyword option in the client's own words.
     const ClientDialect& dialect = context.Dialect();
     add(std::string(" ") + dialect.UnicodeOption() + " ", unicodeList);

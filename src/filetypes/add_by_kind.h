@@ -20,7 +20,10 @@ extern const char* const kSpecifyFileTypePrompt;
 // SCC_I_OPERATIONCANCELED when the user cancelled the dialog (nothing was run), and
 // SCC_E_NONSPECIFICERROR, before any dialog or command, when the names are missing or a path does
 // not lie inside the working directory.
+// With `keywordOption` (" -kb ", " -ko ", or empty for text with keywords expanded) every file of the
+// call is added with it, whatever the IDE's flags and the extension rules say, and no dialog is shown.
 SCCRTN AddFilesByKind(ProviderContext& context, HWND window, LONG count, const LPCSTR* paths,
-                      const std::string& comment, const LONG* options);
+                      const std::string& comment, const LONG* options,
+                      const std::string* keywordOption = nullptr);
 
 } // namespace corvane

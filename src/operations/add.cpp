@@ -6,11 +6,13 @@
 #include "context/client_report.h"
 #include "filetypes/add_by_kind.h"
 #include "operations/operations.h"
+#include "operations/options_record.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "project/temp_folders.h"
 #include "workcopy/relative_names.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,27 @@ namespace {
 
 const char* const kDefaultAddComment = "The file is added.";
 
+// The keyword option that an Add choice forces on every file; none for the file-type rules.
+std::optional<std::string> KeywordOptionOf(ProviderContext& context, const AddChoice& choice) {
+    switch (choice.mode) {
+    case AddChoice::Mode::Text:
+        return std::string();
+    case AddChoice::Mode::TextUnexpanded:
+        return std::string(" -ko ");
+    case AddChoice::Mode::Binary:
+        return std::string(" ") + context.Dialect().BinaryOption() + " ";
+    case AddChoice::Mode::ByRules:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, LPCSTR comment,
-                LONG* fileOptions) {
+                LONG* fileOptions, LPCMDOPTS commandOptions) {
+    AddChoice choice;
+    if (!AddChoiceOf(context, commandOptions, choice)) return SCC_E_NONSPECIFICERROR;
     // Without names the commit would take every change below the working folder.
     if (count <= 0) return SCC_OK;
     const std::string message = comment != nullptr ? std::string(comment) : std::string(kDefaultAddComment);
@@ -39,7 +58,9 @@ SCCRTN AddFiles(ProviderContext& context, HWND hWnd, LONG count, LPCSTR* paths, 
 
     // A cancel in the dialog ends the add before any file is marked or committed; a name outside the
     // working folder refuses the call before anything is shown or run.
-    const SCCRTN added = AddFilesByKind(context, hWnd, count, paths, message, fileOptions);
+    const std::optional<std::string> keywordOption = KeywordOptionOf(context, choice);
+    const SCCRTN added = AddFilesByKind(context, hWnd, count, paths, message, fileOptions,
+                                        keywordOption ? &*keywordOption : nullptr);
     if (added != SCC_OK) return added;
 
     std::vector<std::string> names;

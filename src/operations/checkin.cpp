@@ -8,6 +8,7 @@
 #include "context/batch.h"
 #include "context/client_report.h"
 #include "operations/operations.h"
+#include "operations/options_record.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "workcopy/entries.h"
@@ -69,7 +70,10 @@ void RecordUnchangedFiles(ProviderContext& context, const std::vector<std::strin
 } // namespace
 
 SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* paths, LPCSTR comment,
-                    LONG options) {
+                    LONG options, LPCMDOPTS commandOptions) {
+    CheckinChoice choice;
+    if (!CheckinChoiceOf(context, commandOptions, choice)) return SCC_E_NONSPECIFICERROR;
+    if (choice.keepCheckedOut) options |= SCC_KEEP_CHECKEDOUT;
     std::vector<std::string> names;
     if (!CutRelativeNames(context.workingDirectory, count, paths, names)) return SCC_E_NONSPECIFICERROR;
     // A file that is gone is checked in only as a removal the user scheduled. The Entries are read
@@ -110,10 +114,11 @@ SCCRTN CheckinFiles(ProviderContext& context, HWND hWnd, LONG count, LPSTR* path
         context.CommitBatches(message, names, commitFailed);
         if (failure != SCC_I_OPERATIONCANCELED) RecordUnchangedFiles(context, names, paths, committed);
     }
-    if ((options & SCC_KEEP_CHECKEDOUT) == 0) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (committed[i]) platform::SetReadOnly(paths[i], true);
-        }
+    // A file kept checked out stays writable even where the client wrote it anew read-only (a working
+    // folder fetched read-only, a file on a branch whose commit the client records by rewriting it).
+    const bool keep = (options & SCC_KEEP_CHECKEDOUT) != 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (committed[i] && platform::IsPlainFile(paths[i])) platform::SetReadOnly(paths[i], !keep);
     }
     if (failure == SCC_OK) return SCC_OK;
     // A cancelled check-in offers nothing more: the user asked for it to stop.

@@ -17,6 +17,7 @@
 #include "context/scoped_fields.h"
 #include "operations/fresh_copies.h"
 #include "operations/operations.h"
+#include "operations/options_record.h"
 #include "platform/files.h"
 #include "workcopy/entries.h"
 #include "workcopy/relative_names.h"
@@ -116,11 +117,21 @@ SCCRTN Refetch(ProviderContext& context, LONG count, LPCSTR* paths, bool writabl
 
 } // namespace
 
-SCCRTN CheckoutFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LPCSTR, LONG) {
+SCCRTN CheckoutFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LPCSTR, LONG,
+                     LPCMDOPTS commandOptions) {
+    GetChoice choice;
+    if (!GetChoiceOf(context, commandOptions, SCC_COMMAND_CHECKOUT, choice)) return SCC_E_NONSPECIFICERROR;
+    RestoreOnExit<std::string> restore(context.updateOptions, context.updateOptions);
+    context.updateOptions = UpdateOptionsOf(choice);
     return Refetch(context, count, paths, true);
 }
 
-SCCRTN UncheckoutFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LONG) {
+SCCRTN UncheckoutFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LONG,
+                       LPCMDOPTS commandOptions) {
+    UndoChoice choice;
+    if (!UndoChoiceOf(context, commandOptions, choice)) return SCC_E_NONSPECIFICERROR;
+    RestoreOnExit<std::string> restore(context.updateOptions, context.updateOptions);
+    if (choice.backToTrunk) context.updateOptions += "-A ";
     return Refetch(context, count, paths, false);
 }
 

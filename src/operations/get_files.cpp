@@ -6,7 +6,9 @@
 // repository's copy afresh instead of merging into it. A folder Get updates the asked folders
 // themselves, recursively, the same way: each folder keeps its sticky tag or date and its pending adds
 // and removals, as the client's update does. What Get writes is read-only, unless the user had the file
-// checked out (writable) before.
+// checked out (writable) before. The Advanced options take the update to a tag, a branch or a date, or
+// back to the trunk (forgetting sticky tags and dates), and say whether it creates missing folders and
+// removes empty ones; without them the user's preferences say what a Get does with sticky files.
 //
 // Nothing of the user's is lost: a replaced copy that held the user's changes is kept beside the file
 // as ".#name.revision.kept", a file added and never committed stays as it is, still added, and a file
@@ -19,6 +21,7 @@
 #include "cvs/quoting.h"
 #include "operations/fresh_copies.h"
 #include "operations/operations.h"
+#include "operations/options_record.h"
 #include "platform/file_compare.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -245,7 +248,7 @@ bool GetFolder(ProviderContext& context, const std::string& home, const std::str
     if (!aside.empty()) {
         std::uint32_t exitCode = 0;
         std::string text;
-        const int dry = context.RunCvsWhole(" -n update -d" + list, exitCode, text);
+        const int dry = context.RunCvsWhole(" -n update " + context.updateOptions + list, exitCode, text);
         std::vector<std::string> inTheWay;
         for (const std::string& name : NamesInTheWay(text))
             inTheWay.push_back(shown + name);
@@ -355,10 +358,16 @@ SCCRTN GetFolders(ProviderContext& context, LONG count, LPCSTR* paths) {
 
 } // namespace
 
-SCCRTN GetFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LONG options) {
+SCCRTN GetFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LONG options,
+                LPCMDOPTS commandOptions) {
+    GetChoice choice;
+    if (!GetChoiceOf(context, commandOptions, SCC_COMMAND_GET, choice)) return SCC_E_NONSPECIFICERROR;
     // Nothing asked for, nothing done: an empty list would otherwise update the whole working folder.
     if (count <= 0) return SCC_OK;
     if (paths == nullptr) return SCC_E_NONSPECIFICERROR;
+    // At a tag, a date or back on the trunk: every update of this call says so.
+    RestoreOnExit<std::string> restore(context.updateOptions, context.updateOptions);
+    context.updateOptions = UpdateOptionsOf(choice);
     if ((options & SCC_GET_ALL) != 0) return GetFolders(context, count, paths);
     return GetFileList(context, count, paths);
 }

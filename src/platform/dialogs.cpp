@@ -113,6 +113,8 @@ const char* KindName(ControlKind kind) {
         return "updown";
     case ControlKind::TextView:
         return "textview";
+    case ControlKind::DatePicker:
+        return "datepicker";
     }
     return "control";
 }
@@ -149,6 +151,9 @@ void DescribeControl(std::string& out, const Control& c, int focus, const std::s
     case ControlKind::Edit:
         out += ' ' + Quote(c.text);
         if (c.limit > 0) out += " limit " + std::to_string(c.limit);
+        break;
+    case ControlKind::DatePicker:
+        out += ' ' + Quote(c.text);
         break;
     case ControlKind::CheckBox:
         out += ' ' + Quote(c.text) + (c.checked ? " checked" : " unchecked");
@@ -532,7 +537,7 @@ bool Dialog::DoubleClick(int id, int row) {
 bool Dialog::Type(int id, const std::string& text) {
     if (!Usable(*this, id)) return false;
     Control& c = ControlAt(id);
-    if (c.kind != ControlKind::Edit) return false;
+    if (c.kind != ControlKind::Edit && c.kind != ControlKind::DatePicker) return false;
     c.text = c.limit > 0 && text.size() > c.limit ? text.substr(0, c.limit) : text;
     Dispatch(id, Notify::TextChanged);
     return true;

@@ -103,6 +103,8 @@ enum class ControlKind {
     ListView,     // report-mode list view with columns
     UpDown,       // spin control that sets its buddy edit box's integer text
     TextView,     // multi-line read-only text with scroll bars in a fixed-width font; lines end with '\n'
+    DatePicker,   // date and time picker; `text` holds the moment shown, as YYYY-MM-DD HH:MM (Win32 shows
+                  // the picker's own moment, the current one, until the program or the user sets one)
 };
 
 // What happened to a control; OnCommand receives it. FocusLost: the focus left an edit box.
@@ -224,7 +226,8 @@ class Dialog : public Modal {
                                                 // with its own id (groupId + index)
     bool Select(int id, int index);             // drop-down, list box, list view; -1 clears
     bool DoubleClick(int id, int row = -1);     // list box or list view; selects `row` first when >= 0
-    bool Type(int id, const std::string& text); // replaces an edit's text, cut to its limit
+    bool Type(int id, const std::string& text); // replaces an edit's text, cut to its limit; or sets a
+                                                // date picker's moment
     bool Leave(int id);                         // the focus leaves an edit box
     bool Spin(int id, int steps);               // up-down: moves the buddy's integer within the range
     bool Close();                               // the close box: as the Cancel button

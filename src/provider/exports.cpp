@@ -131,44 +131,44 @@ SCCRTN SccPopulateList(LPVOID pvContext, enum SCCCOMMAND nCommand, LONG nFiles, 
     });
 }
 
-SCCRTN SccGet(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions, LPCMDOPTS) {
+SCCRTN SccGet(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions, LPCMDOPTS pvOptions) {
     return Operation(pvContext, {hWnd, "Get Latest Version"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
-        return corvane::GetFiles(c, hWnd, nFiles, lpFileNames, fOptions);
+        return corvane::GetFiles(c, hWnd, nFiles, lpFileNames, fOptions, pvOptions);
     });
 }
 
 SCCRTN SccCheckout(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
-                   LONG fOptions, LPCMDOPTS) {
+                   LONG fOptions, LPCMDOPTS pvOptions) {
     return Operation(pvContext, {hWnd, "Check Out"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
-        return corvane::CheckoutFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions);
+        return corvane::CheckoutFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions, pvOptions);
     });
 }
 
 SCCRTN SccUncheckout(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LONG fOptions,
-                     LPCMDOPTS) {
+                     LPCMDOPTS pvOptions) {
     return Operation(pvContext, {hWnd, "Undo Check Out"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
-        return corvane::UncheckoutFiles(c, hWnd, nFiles, lpFileNames, fOptions);
+        return corvane::UncheckoutFiles(c, hWnd, nFiles, lpFileNames, fOptions, pvOptions);
     });
 }
 
 SCCRTN SccCheckin(LPVOID pvContext, HWND hWnd, LONG nFiles, LPSTR* lpFileNames, LPCSTR lpComment,
-                  LONG fOptions, LPCMDOPTS) {
+                  LONG fOptions, LPCMDOPTS pvOptions) {
     return Operation(pvContext, {hWnd, "Check In"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
-        return corvane::CheckinFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions);
+        return corvane::CheckinFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions, pvOptions);
     });
 }
 
 SCCRTN SccAdd(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
-              LONG* pfOptions, LPCMDOPTS) {
+              LONG* pfOptions, LPCMDOPTS pvOptions) {
     return Operation(pvContext, {hWnd, "Add to Source Control"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
-        return corvane::AddFiles(c, hWnd, nFiles, lpFileNames, lpComment, pfOptions);
+        return corvane::AddFiles(c, hWnd, nFiles, lpFileNames, lpComment, pfOptions, pvOptions);
     });
 }
 
 SCCRTN SccRemove(LPVOID pvContext, HWND hWnd, LONG nFiles, LPCSTR* lpFileNames, LPCSTR lpComment,
-                 LONG fOptions, LPCMDOPTS) {
+                 LONG fOptions, LPCMDOPTS pvOptions) {
     return Operation(pvContext, {hWnd, "Remove from Source Control"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
-        return corvane::RemoveFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions);
+        return corvane::RemoveFiles(c, hWnd, nFiles, lpFileNames, lpComment, fOptions, pvOptions);
     });
 }
 
@@ -231,11 +231,21 @@ SCCRTN SccAddFromScc(LPVOID pvContext, HWND hWnd, LPLONG lpnFiles, LPCSTR** lplp
         [&](ProviderContext& c) { return corvane::AddFromScc(c, hWnd, lpnFiles, lplpFileNames); });
 }
 
-SCCRTN SccGetCommandOptions(LPVOID, HWND, enum SCCCOMMAND iCommand, LPCMDOPTS* ppvOptions) {
-    if (ppvOptions != nullptr) return SCC_OK;
+// The IDE's own options dialog reaches the provider's preferences; every other command its Advanced
+// dialog and options record.
+SCCRTN SccGetCommandOptions(LPVOID pvContext, HWND hWnd, enum SCCCOMMAND iCommand, LPCMDOPTS* ppvOptions) {
     const int command = static_cast<int>(iCommand);
-    return command >= SCC_COMMAND_GET && command <= SCC_COMMAND_PROPERTIES ? SCC_I_ADV_SUPPORT
-                                                                           : SCC_E_OPNOTSUPPORTED;
+    // The question needs no context.
+    if (ppvOptions == nullptr)
+        return command == SCC_COMMAND_OPTIONS || corvane::HasCommandOptions(command) ? SCC_I_ADV_SUPPORT
+                                                                                     : SCC_E_OPNOTSUPPORTED;
+    if (command == SCC_COMMAND_OPTIONS) {
+        return Guarded(pvContext, SCC_E_NONSPECIFICERROR,
+                       [&](ProviderContext& c) { return corvane::ShowCommandPreferences(c, hWnd); });
+    }
+    return Operation(pvContext, {hWnd, "Advanced options"}, SCC_E_NONSPECIFICERROR, [&](ProviderContext& c) {
+        return corvane::GetCommandOptions(c, hWnd, command, ppvOptions);
+    });
 }
 
 SCCRTN SccDirQueryInfo(LPVOID pvContext, LONG nDirs, LPCSTR* lpDirNames, LPLONG lpStatus) {

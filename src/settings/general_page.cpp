@@ -7,6 +7,8 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "resources/resource.h"
+#include "workcopy/folder_sticky.h"
+#include "workcopy/relative_names.h"
 
 #include <cstdint>
 #include <vector>
@@ -62,6 +64,7 @@ CCfgGeneral::CCfgGeneral(ProviderContext* providerContext)
     Add(IDC_CFGGENERAL_CLIENT_PATH, ControlKind::Edit);
     Add(IDC_CFGGENERAL_CLIENT_TEST, ControlKind::Button, "&Test");
     Add(IDC_CFGGENERAL_CLIENT, ControlKind::Static);
+    Add(IDC_CFGGENERAL_WORKCOPY, ControlKind::Static);
 }
 
 void CCfgGeneral::DoDataExchange(platform::ui::DataExchange& dx) {
@@ -80,6 +83,13 @@ bool CCfgGeneral::OnInitDialog() {
     SetRange(IDC_CFGGENERAL_LEVEL_SPIN, kLowestLevel, kHighestLevel);
     FillProtocols();
     ShowClient(false);
+    // Where the project's working copy stands, when the working folder is one: a branch, a tag or a
+    // date the user moved it to is easy to forget.
+    if (context != nullptr && !context->workingDirectory.empty() &&
+        platform::IsPlainFile(WithTrailingSeparator(context->workingDirectory) + "CVS" +
+                              platform::kSeparator + "Entries"))
+        SetText(IDC_CFGGENERAL_WORKCOPY,
+                "Working copy: " + DescribeSticky(StickyOfFolder(context->workingDirectory)));
     return true;
 }
 

@@ -59,7 +59,8 @@ std::vector<BatchCase> Cases() {
         const std::string w = where;
         cases.push_back({nullptr, CvsDriver::CommitTail(kComment, ""),
                          [](const std::string& l) { return CvsDriver::CommitTail(kComment, l); }, 4, limit});
-        cases.push_back({nullptr, CvsDriver::UpdateTail(""), &CvsDriver::UpdateTail, 2, limit});
+        cases.push_back({nullptr, CvsDriver::UpdateTail(""),
+                         [](const std::string& l) { return CvsDriver::UpdateTail(l); }, 2, limit});
         cases.push_back({nullptr, CvsDriver::AddTail(" -kB ", kComment),
                          [](const std::string& l) { return CvsDriver::AddTail(" -kB " + l, kComment); }, 4,
                          limit});

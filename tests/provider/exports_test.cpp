@@ -89,14 +89,16 @@ TEST(Exports, TrivialExports) {
 
     auto commandOptions =
         provider.Get<SCCRTN (*)(LPVOID, HWND, enum SCCCOMMAND, LPCMDOPTS*)>("SccGetCommandOptions");
-    for (int command = 0; command <= 9; ++command)
-        EXPECT_EQ(SCC_I_ADV_SUPPORT, commandOptions(ctx, nullptr, static_cast<SCCCOMMAND>(command), nullptr))
+    for (int command = 0; command <= 12; ++command)
+        EXPECT_EQ(command <= SCC_COMMAND_HISTORY || command == SCC_COMMAND_OPTIONS ? SCC_I_ADV_SUPPORT
+                                                                                  : SCC_E_OPNOTSUPPORTED,
+                  commandOptions(ctx, nullptr, static_cast<SCCCOMMAND>(command), nullptr))
             << command;
-    EXPECT_EQ(SCC_E_OPNOTSUPPORTED, commandOptions(ctx, nullptr, SCC_COMMAND_OPTIONS, nullptr));
+    // A pointer the provider did not make is refused and left as it is.
     int marker = 0;
     LPCMDOPTS options = &marker;
     for (int command = 0; command <= 12; ++command) {
-        EXPECT_EQ(SCC_OK, commandOptions(ctx, nullptr, static_cast<SCCCOMMAND>(command), &options));
+        EXPECT_NE(SCC_OK, commandOptions(ctx, nullptr, static_cast<SCCCOMMAND>(command), &options));
         EXPECT_EQ(&marker, options);
     }
 

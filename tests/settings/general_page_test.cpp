@@ -83,9 +83,9 @@ class GeneralPageTest : public corvanetest::IdeTest {
             auto* sheet = DialogOf<PropertySheet>(request);
             EXPECT_NE(nullptr, sheet);
             if (sheet == nullptr) return kIdCancel;
-            EXPECT_EQ("", sheet->Caption());
+            EXPECT_EQ("Corvane Options", sheet->Caption());
             EXPECT_EQ(nullptr, request.owner);
-            EXPECT_EQ(2u, sheet->PageCount());
+            EXPECT_EQ(3u, sheet->PageCount());
             auto* page = dynamic_cast<CCfgGeneral*>(&sheet->Page(0));
             EXPECT_NE(nullptr, page);
             if (page == nullptr) return kIdCancel;

@@ -839,7 +839,9 @@ sheet='control=12320'
 rule='title=Files type'
 show "$sheet" "the options sheet" 60
 shot 12-options-general "$sheet"
-holds "$sheet" '  tab 0: "General"' '  tab 1: "File Type"' '  selected 0' \
+# The sheet's caption names it.
+show 'title=Corvane Options' "the options sheet's caption"
+holds "$sheet" '  tab 0: "General"' '  tab 1: "File Type"' '  tab 2: "Commands"' '  selected 0' \
   'control 4051 Static "Protocols"' 'control 4052 ComboBox "local"' \
   '  item 0: "local"' '  item 1: "ext"' '  item 2: "pserver"' '  item 3: "server"' '  item 4: "fork"' \
   'control 4053 Button "Encrypt communication" unchecked' 'control 4055 Edit "5"' '  range 1..9 position 5' \
@@ -1285,6 +1287,120 @@ session_finish
 if session_ran; then
   expect open 'SccOpenProject: SCC_OK (0)'
   expect history 'SccHistory: SCC_OK (0)'
+fi
+
+# ---------------------------------------------------------------------------------------------------
+# The Advanced dialogs: Get at a branch picked from the list the project folder's log gives, the folder
+# fetched there, Check In saying where it goes, the dialogs of Add, Undo and Remove, the preferences
+# the IDE's own options reach, and Get again, its dialog showing the first choices, back to the trunk.
+mkdir -p "$work/import/tags"
+printf 'a1\n' >"$work/import/tags/a.txt"
+(cd "$work/import/tags" && cvs -Q -d "$repo" import -m "tags start" tags vendor start)
+(cd "$work" && cvs -Q -d "$repo" checkout -d tags-other tags && cd tags-other &&
+  cvs -Q -d "$repo" tag -b br1 && printf 'a1\na2\n' >a.txt && cvs -Q -d "$repo" commit -m "a2" a.txt)
+user_checkout tags
+session_start advanced <<'EOF'
+open tags C:\work\tags
+echo -- advanced get
+advanced get
+echo -- get at the branch
+get dir C:\work\tags
+echo -- options on the branch
+options
+echo -- advanced checkin
+advanced checkin
+echo -- advanced add
+advanced add
+echo -- advanced undo
+advanced undo
+echo -- advanced remove
+advanced remove
+echo -- preferences
+advanced options
+echo -- advanced get again
+advanced get
+echo -- get back
+get dir C:\work\tags
+close
+EOF
+adv_get='title=Advanced Get Options'
+show "$adv_get" "the Advanced Get Options dialog" 60
+holds "$adv_get" 'control 4401 Button "The latest revision" checked' 'control 4405 Edit "" disabled' \
+  '  item 0: "br1 (branch)"' '  item 1: "start"' '  item 2: "vendor (branch)"' \
+  'control 4410 Button "Create the folders the working copy lacks (-d)" checked'
+shot 74-advanced-get "$adv_get"
+click "$adv_get" 4402
+click "$adv_get" 4407 0
+holds "$adv_get" 'control 4402 Button "A tag or branch:" checked' 'control 4405 Edit "br1"'
+shot 75-advanced-get-branch "$adv_get"
+click "$adv_get" 1
+closed "$adv_get" "the Advanced Get Options dialog"
+# The General page names the branch the working copy is on now.
+on_branch='title=Corvane Options'
+show "$on_branch" "the options sheet on the branch" 60
+holds "$on_branch" 'control 4470 Static "Working copy: on branch br1"'
+shot 82-options-general-branch "$on_branch"
+keys Escape
+closed "$on_branch" "the options sheet on the branch"
+adv_checkin='title=Advanced Check In Options'
+show "$adv_checkin" "the Advanced Check In Options dialog" 60
+holds "$adv_checkin" 'control 4421 Static "The project folder is on branch br1: the check-in goes to that branch."'
+click "$adv_checkin" 4420
+holds "$adv_checkin" 'control 4420 Button "Keep the files checked out after the check-in" checked'
+shot 76-advanced-checkin "$adv_checkin"
+click "$adv_checkin" 1
+closed "$adv_checkin" "the Advanced Check In Options dialog"
+adv_add='title=Advanced Add Options'
+show "$adv_add" "the Advanced Add Options dialog" 60
+click "$adv_add" 4434
+holds "$adv_add" 'control 4434 Button "Binary (-kb)" checked'
+shot 77-advanced-add "$adv_add"
+click "$adv_add" 1
+closed "$adv_add" "the Advanced Add Options dialog"
+adv_undo='title=Advanced Undo Check Out Options'
+show "$adv_undo" "the Advanced Undo Check Out Options dialog" 60
+shot 78-advanced-undo "$adv_undo"
+keys Escape
+closed "$adv_undo" "the Advanced Undo Check Out Options dialog"
+adv_remove='title=Advanced Remove Options'
+show "$adv_remove" "the Advanced Remove Options dialog" 60
+click "$adv_remove" 4451
+holds "$adv_remove" 'control 4450 Button "Commit the removal at once, with the comment" disabled checked'
+shot 79-advanced-remove "$adv_remove"
+click "$adv_remove" 2
+closed "$adv_remove" "the Advanced Remove Options dialog"
+prefs='title=Corvane Options'
+show "$prefs" "the preferences of the commands" 60
+holds "$prefs" '  tab 0: "Commands"' \
+  'control 4461 Button "Keep its tag or date, bringing the latest revision there" checked'
+shot 80-commands-preferences "$prefs"
+keys Escape
+closed "$prefs" "the preferences of the commands"
+show "$adv_get" "the Advanced Get Options dialog, again" 60
+holds "$adv_get" 'control 4402 Button "A tag or branch:" checked' 'control 4405 Edit "br1"'
+# A date: the picker, showing the current moment, is enabled with its choice.
+click "$adv_get" 4403
+shot 81-advanced-get-date "$adv_get"
+click "$adv_get" 4404
+shot 83-advanced-get-trunk "$adv_get"
+click "$adv_get" 1
+closed "$adv_get" "the Advanced Get Options dialog, again"
+session_finish
+if session_ran; then
+  expect "advanced get" 'SccGetCommandOptions: SCC_OK (0)' 'record: made'
+  expect "get at the branch" 'SccGet: SCC_OK (0)'
+  expect "advanced checkin" 'SccGetCommandOptions: SCC_OK (0)' 'record: made'
+  expect "advanced undo" 'SccGetCommandOptions: SCC_I_OPERATIONCANCELED (2)' 'record: none'
+  expect "preferences" 'SccGetCommandOptions: SCC_I_OPERATIONCANCELED (2)'
+  expect "advanced get again" 'SccGetCommandOptions: SCC_OK (0)' 'record: the same'
+  expect "get back" 'SccGet: SCC_OK (0)'
+  # Back on the trunk: the other user's revision, and no sticky branch on the folder or the file.
+  expect_no_file "$drive/work/tags/CVS/Tag"
+  checks=$((checks + 1))
+  [ "$(tr -d '\r' <"$drive/work/tags/a.txt")" = $'a1\na2' ] || fail "a.txt is not the trunk's after the Get back"
+  checks=$((checks + 1))
+  grep -q '^/a.txt/1.2/' "$drive/work/tags/CVS/Entries" ||
+    fail "a.txt is not at 1.2 after the Get back: $(tr -d '\r' <"$drive/work/tags/CVS/Entries")"
 fi
 
 # ---------------------------------------------------------------------------------------------------

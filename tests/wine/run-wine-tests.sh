@@ -258,6 +258,16 @@ echo -- checkin
 checkin -m "return one" C:\work\app\main.cpp
 echo -- status checked in
 status C:\work\app\main.cpp
+echo -- advanced question
+advanced get ask
+echo -- advanced question of rename
+advanced rename ask
+echo -- advanced without a screen
+advanced get
+echo -- get with a foreign record
+advanced get foreign
+get C:\work\app\main.cpp
+advanced get forget
 echo -- close
 close
 EOF
@@ -277,6 +287,13 @@ expect "status checked out" '0x1003 CONTROLLED|CHECKEDOUT|OUTBYUSER  C:\work\app
 expect "status modified" '0x1803 CONTROLLED|CHECKEDOUT|MODIFIED|OUTBYUSER  C:\work\app\main.cpp'
 expect checkin 'SccCheckin: SCC_OK (0)'
 expect "status checked in" '0x0001 CONTROLLED  C:\work\app\main.cpp'
+# The Advanced button's question, its dialog without a screen (cancelled: nothing made), and a record
+# the provider did not make, refused before the client runs.
+expect "advanced question" 'SccGetCommandOptions: SCC_I_ADV_SUPPORT (1)'
+expect "advanced question of rename" 'SccGetCommandOptions: SCC_E_OPNOTSUPPORTED (-14)'
+expect "advanced without a screen" 'SccGetCommandOptions: SCC_I_OPERATIONCANCELED (2)' 'record: none'
+expect "get with a foreign record" 'SccGet: SCC_E_NONSPECIFICERROR (-15)' \
+  '| The options the IDE passed were not made by Corvane for this command in this session; nothing was done'
 expect close 'SccCloseProject: SCC_OK (0)'
 expect_file "$proj/CVS/Entries"
 expect_file "$repo/app"

@@ -34,6 +34,16 @@ using RunSccFn = SCCRTN (*)(LPVOID, HWND, LONG, LPCSTR*);
 using GetProjPathFn = SCCRTN (*)(LPVOID, HWND, LPSTR, LPSTR, LPSTR, LPSTR, BOOL, LPBOOL);
 using AddFromSccFn = SCCRTN (*)(LPVOID, HWND, LPLONG, LPCSTR**);
 using RenameFn = SCCRTN (*)(LPVOID, HWND, LPCSTR, LPCSTR);
+using CommandOptionsFn = SCCRTN (*)(LPVOID, HWND, enum SCCCOMMAND, LPCMDOPTS*);
+
+// The SCCCOMMAND value of a command's name in the host's words, or -1.
+int CommandNamed(const std::string& name) {
+    static const char* const kNames[] = {"get",  "checkout", "checkin", "undo",       "add",    "remove",
+                                         "diff", "history",  "rename",  "properties", "options"};
+    for (int i = 0; i < static_cast<int>(sizeof kNames / sizeof kNames[0]); ++i)
+        if (name == kNames[i]) return i;
+    return -1;
+}
 
 // Headless UI hooks of the provider library, present in builds without a screen.
 using PushAnswerFn = void (*)(int);
@@ -245,6 +255,9 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
         if (uninitialize == nullptr) return false;
         PrintCode("SccUninitialize", uninitialize(context_));
         context_ = nullptr;
+        // The context's records went with it.
+        for (LPCMDOPTS& record : options_)
+            record = nullptr;
         return true;
     });
 
@@ -388,6 +401,38 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                return true;
            });
 
+    Define("advanced",
+           "advanced <command> [ask|forget|foreign]  - SccGetCommandOptions (command: get checkout checkin undo "
+           "add remove diff history rename properties options): shows the Advanced dialog and keeps the record "
+           "for the command's later calls; ask: only the question; forget: no record from now on; foreign: "
+           "bytes the provider did not make as the record",
+           [this](const std::vector<std::string>& args) {
+               if (args.size() < 2 || args.size() > 3 || !EnsureInitialized()) return false;
+               const int command = CommandNamed(args[1]);
+               if (command < 0) return false;
+               const std::string how = args.size() == 3 ? args[2] : std::string();
+               if (how == "forget" || how == "foreign") {
+                   options_[command] = how == "forget" ? nullptr : static_cast<LPCMDOPTS>(foreignOptions_);
+                   return true;
+               }
+               if (!how.empty() && how != "ask") return false;
+               auto commandOptions = library_.Get<CommandOptionsFn>("SccGetCommandOptions");
+               const std::size_t shown = ShownCount();
+               const LPCMDOPTS before = options_[command];
+               const SCCRTN code = commandOptions(context_, nullptr, static_cast<SCCCOMMAND>(command),
+                                                  how == "ask" ? nullptr : &options_[command]);
+               PrintUi(shown);
+               PrintCode("SccGetCommandOptions", code);
+               if (how.empty())
+                   out_ << "  record: "
+                        << (options_[command] == nullptr ? "none"
+                            : before == nullptr          ? "made"
+                            : before == options_[command] ? "the same"
+                                                          : "another")
+                        << '\n';
+               return true;
+           });
+
     auto filesCommand = [this](const char* exportName, LONG fixedOptions) {
         return [this, exportName, fixedOptions](const std::vector<std::string>& args) {
             if (args.size() < 2 || !EnsureInitialized()) return false;
@@ -405,12 +450,18 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
             std::vector<LPCSTR> names = Pointers(files);
             const std::size_t shown = ShownCount();
             SCCRTN code;
-            if (std::string(exportName) == "SccCheckout" || std::string(exportName) == "SccRemove")
+            const std::string name = exportName;
+            const LPCMDOPTS record = options_[name == "SccGet"          ? SCC_COMMAND_GET
+                                              : name == "SccCheckout"   ? SCC_COMMAND_CHECKOUT
+                                              : name == "SccUncheckout" ? SCC_COMMAND_UNCHECKOUT
+                                              : name == "SccRemove"     ? SCC_COMMAND_REMOVE
+                                                                        : SCC_COMMAND_HISTORY];
+            if (name == "SccCheckout" || name == "SccRemove")
                 code = library_.Get<FilesCommentFn>(exportName)(
-                    context_, nullptr, static_cast<LONG>(files.size()), names.data(), "", options, nullptr);
+                    context_, nullptr, static_cast<LONG>(files.size()), names.data(), "", options, record);
             else
                 code = library_.Get<FilesFn>(exportName)(context_, nullptr, static_cast<LONG>(files.size()),
-                                                         names.data(), options, nullptr);
+                                                         names.data(), options, record);
             PrintUi(shown);
             PrintCode(exportName, code);
             return true;
@@ -444,7 +495,8 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                const std::size_t shown = ShownCount();
                const SCCRTN code =
                    library_.Get<CheckinFn>("SccCheckin")(context_, nullptr, static_cast<LONG>(names.size()),
-                                                         names.data(), comment, options, nullptr);
+                                                         names.data(), comment, options,
+                                                         options_[SCC_COMMAND_CHECKIN]);
                PrintUi(shown);
                PrintCode("SccCheckin", code);
                return true;
@@ -471,7 +523,7 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                const std::size_t shown = ShownCount();
                const SCCRTN code =
                    library_.Get<AddFn>("SccAdd")(context_, nullptr, static_cast<LONG>(files.size()),
-                                                 names.data(), comment, flags.data(), nullptr);
+                                                 names.data(), comment, flags.data(), options_[SCC_COMMAND_ADD]);
                PrintUi(shown);
                PrintCode("SccAdd", code);
                return true;
@@ -498,7 +550,8 @@ Session::Session(ProviderLibrary& library, std::ostream& out) : library_(library
                }
                const std::size_t shown = ShownCount();
                const SCCRTN code =
-                   library_.Get<DiffFn>("SccDiff")(context_, nullptr, args.back().c_str(), options, nullptr);
+                   library_.Get<DiffFn>("SccDiff")(context_, nullptr, args.back().c_str(), options,
+                                                   options_[SCC_COMMAND_DIFF]);
                PrintUi(shown);
                PrintCode("SccDiff", code);
                return true;

@@ -40,6 +40,11 @@ class Session {
     std::ostream& out_;
     std::map<std::string, Command> commands_;
     void* context_ = nullptr;
+    // The options record of each command (SCCCOMMAND value), as SccGetCommandOptions left it: the host
+    // passes it to every later call of that command, as an IDE does after its Advanced button.
+    LPCMDOPTS options_[16] = {};
+    // Bytes that no provider made, for "advanced <command> foreign".
+    char foreignOptions_[64] = {};
 };
 
 // Splits a script line into words: spaces separate, double quotes group, # starts a comment.

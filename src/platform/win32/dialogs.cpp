@@ -17,6 +17,7 @@
 #undef PropertySheet
 
 #include <algorithm>
+#include <cstdio>
 
 namespace platform::ui {
 
@@ -27,7 +28,7 @@ void InitControls() {
     static const bool done = [] {
         INITCOMMONCONTROLSEX init{};
         init.dwSize = sizeof init;
-        init.dwICC = ICC_WIN95_CLASSES;
+        init.dwICC = ICC_WIN95_CLASSES | ICC_DATE_CLASSES;
         InitCommonControlsEx(&init);
         return true;
     }();
@@ -46,6 +47,26 @@ std::string WindowText(HWND window) {
 bool HasText(ControlKind kind) {
     return kind == ControlKind::Static || kind == ControlKind::GroupBox || kind == ControlKind::Button ||
            kind == ControlKind::Edit || kind == ControlKind::CheckBox;
+}
+
+// A date picker's moment as the model holds it ("2026-12-20 14:05"), and back. Seconds are left out: the
+// picker shows none.
+std::string PickerText(const SYSTEMTIME& time) {
+    char text[32];
+    wsprintfA(text, "%04u-%02u-%02u %02u:%02u", time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute);
+    return text;
+}
+bool PickerTime(const std::string& text, SYSTEMTIME& time) {
+    unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    const int got = std::sscanf(text.c_str(), "%4u-%2u-%2u %2u:%2u", &year, &month, &day, &hour, &minute);
+    if (got != 3 && got != 5) return false;
+    time = SYSTEMTIME{};
+    time.wYear = static_cast<WORD>(year);
+    time.wMonth = static_cast<WORD>(month);
+    time.wDay = static_cast<WORD>(day);
+    time.wHour = static_cast<WORD>(hour);
+    time.wMinute = static_cast<WORD>(minute);
+    return true;
 }
 
 bool SameColumns(const std::vector<Column>& a, const std::vector<Column>& b) {
@@ -229,6 +250,12 @@ struct DialogBackend {
             case ControlKind::UpDown:
                 model.position = seen.position = static_cast<int>(SendMessageA(item, UDM_GETPOS32, 0, 0));
                 break;
+            case ControlKind::DatePicker: {
+                SYSTEMTIME time{};
+                if (SendMessageA(item, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)) == GDT_VALID)
+                    model.text = seen.text = PickerText(time);
+                break;
+            }
             default:
                 break;
             }
@@ -275,6 +302,13 @@ struct DialogBackend {
         case ControlKind::Edit:
             if (model.limit != seen.limit) SendMessageA(item, EM_LIMITTEXT, model.limit, 0);
             break;
+        case ControlKind::DatePicker: {
+            // A text that is no moment leaves the picker as it is.
+            SYSTEMTIME time{};
+            if (model.text != seen.text && PickerTime(model.text, time))
+                SendMessageA(item, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+            break;
+        }
         case ControlKind::CheckBox:
             if (model.checked != seen.checked)
                 CheckDlgButton(window, model.id, model.checked ? BST_CHECKED : BST_UNCHECKED);
@@ -360,6 +394,9 @@ struct DialogBackend {
             HWND item = Item(model.id);
             if (item == nullptr) continue;
             if (HasText(model.kind)) shown[i].text = WindowText(item);
+            // The picker shows the moment as the model writes it, whatever the user's locale.
+            if (model.kind == ControlKind::DatePicker)
+                SendMessageA(item, DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>("yyyy'-'MM'-'dd HH':'mm"));
             if (model.kind == ControlKind::TextView) {
                 shown[i].text.clear();
                 SetWindowTextA(item, "");
@@ -533,6 +570,10 @@ struct DialogBackend {
             return TRUE;
         }
         const Control* c = Find(static_cast<int>(header.idFrom));
+        if (c != nullptr && c->kind == ControlKind::DatePicker && header.code == DTN_DATETIMECHANGE) {
+            Dispatch(c->id, Notify::TextChanged);
+            return FALSE;
+        }
         if (c == nullptr || c->kind != ControlKind::ListView) return FALSE;
         if (header.code == NM_DBLCLK) {
             Dispatch(c->id, Notify::DoubleClicked);
