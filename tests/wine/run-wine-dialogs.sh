@@ -1325,13 +1325,13 @@ close
 EOF
 adv_get='title=Advanced Get Options'
 show "$adv_get" "the Advanced Get Options dialog" 60
-holds "$adv_get" 'control 4401 Button "The latest revision" checked' 'control 4405 Edit "" disabled' \
+holds "$adv_get" 'control 4401 Button "The &latest revision" checked' 'control 4405 Edit "" disabled' \
   '  item 0: "br1 (branch)"' '  item 1: "start"' '  item 2: "vendor (branch)"' \
-  'control 4410 Button "Create the folders the working copy lacks (-d)" checked'
+  'control 4410 Button "&Create the folders the working copy lacks (-d)" checked'
 shot 74-advanced-get "$adv_get"
 click "$adv_get" 4402
 click "$adv_get" 4407 0
-holds "$adv_get" 'control 4402 Button "A tag or branch:" checked' 'control 4405 Edit "br1"'
+holds "$adv_get" 'control 4402 Button "A &tag or branch:" checked' 'control 4405 Edit "br1"'
 shot 75-advanced-get-branch "$adv_get"
 click "$adv_get" 1
 closed "$adv_get" "the Advanced Get Options dialog"
@@ -1346,14 +1346,14 @@ adv_checkin='title=Advanced Check In Options'
 show "$adv_checkin" "the Advanced Check In Options dialog" 60
 holds "$adv_checkin" 'control 4421 Static "The project folder is on branch br1: the check-in goes to that branch."'
 click "$adv_checkin" 4420
-holds "$adv_checkin" 'control 4420 Button "Keep the files checked out after the check-in" checked'
+holds "$adv_checkin" 'control 4420 Button "&Keep the files checked out after the check-in" checked'
 shot 76-advanced-checkin "$adv_checkin"
 click "$adv_checkin" 1
 closed "$adv_checkin" "the Advanced Check In Options dialog"
 adv_add='title=Advanced Add Options'
 show "$adv_add" "the Advanced Add Options dialog" 60
 click "$adv_add" 4434
-holds "$adv_add" 'control 4434 Button "Binary (-kb)" checked'
+holds "$adv_add" 'control 4434 Button "&Binary (-kb)" checked'
 shot 77-advanced-add "$adv_add"
 click "$adv_add" 1
 closed "$adv_add" "the Advanced Add Options dialog"
@@ -1365,7 +1365,7 @@ closed "$adv_undo" "the Advanced Undo Check Out Options dialog"
 adv_remove='title=Advanced Remove Options'
 show "$adv_remove" "the Advanced Remove Options dialog" 60
 click "$adv_remove" 4451
-holds "$adv_remove" 'control 4450 Button "Commit the removal at once, with the comment" disabled checked'
+holds "$adv_remove" 'control 4450 Button "&Commit the removal at once, with the comment" disabled checked'
 shot 79-advanced-remove "$adv_remove"
 click "$adv_remove" 2
 closed "$adv_remove" "the Advanced Remove Options dialog"
@@ -1377,7 +1377,7 @@ shot 80-commands-preferences "$prefs"
 keys Escape
 closed "$prefs" "the preferences of the commands"
 show "$adv_get" "the Advanced Get Options dialog, again" 60
-holds "$adv_get" 'control 4402 Button "A tag or branch:" checked' 'control 4405 Edit "br1"'
+holds "$adv_get" 'control 4402 Button "A &tag or branch:" checked' 'control 4405 Edit "br1"'
 # A date: the picker, showing the current moment, is enabled with its choice.
 click "$adv_get" 4403
 shot 81-advanced-get-date "$adv_get"
