@@ -11,8 +11,8 @@ namespace ui = platform::ui;
 namespace {
 
 const char* const kBadTag =
-    "Please enter a tag, a branch or a revision number: a letter followed by letters, "
-    "digits, '-' or '_', or numbers such as 1.4.";
+    "Please enter a tag, a branch or a revision number: a name begins with a letter and holds no blank "
+    "and none of $ , . : ; @; a revision number is numbers joined by dots, such as 1.4.";
 const char* const kBadDate = "Please enter a date as YYYY-MM-DD, optionally followed by HH:MM or HH:MM:SS.";
 const char* const kBranchSuffix = " (branch)";
 

@@ -245,7 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"Empty", CDlgAdvGet::kTagOrBranch, "", false},
                       FieldCase{"AnOption", CDlgAdvGet::kTagOrBranch, "-fr", false},
                       FieldCase{"TwoWords", CDlgAdvGet::kTagOrBranch, "rel 1", false},
-                      FieldCase{"Quote", CDlgAdvGet::kTagOrBranch, "rel\"1", false},
+                      // Names the client takes, as the list may show them: each stays one argument.
+                      FieldCase{"Quote", CDlgAdvGet::kTagOrBranch, "rel\"1", true},
+                      FieldCase{"Hash", CDlgAdvGet::kTagOrBranch, "rel#1", true},
+                      FieldCase{"Dollar", CDlgAdvGet::kTagOrBranch, "rel$1", false},
+                      FieldCase{"Dot", CDlgAdvGet::kTagOrBranch, "rel.1", false},
                       FieldCase{"DoubleDot", CDlgAdvGet::kTagOrBranch, "1..2", false},
                       FieldCase{"Day", CDlgAdvGet::kDate, "2026-12-20", true},
                       FieldCase{"Minute", CDlgAdvGet::kDate, "2026-12-20 14:05", true},
