@@ -11,8 +11,8 @@ namespace ui = platform::ui;
 namespace {
 
 const char* const kBadTag =
-    "Please enter a tag, a branch or a revision number: a letter followed by letters, "
-    "digits, '-' or '_', or numbers such as 1.4.";
+    "Please enter a tag, a branch or a revision number: a name begins with a letter and holds no blank "
+    "and none of $ , . : ; @; a revision number is numbers joined by dots, such as 1.4.";
 const char* const kBadDate = "Please enter a date as YYYY-MM-DD, optionally followed by HH:MM or HH:MM:SS.";
 const char* const kBranchSuffix = " (branch)";
 
@@ -27,15 +27,16 @@ std::string NameOfItem(const std::string& item) {
 CDlgAdvGet::CDlgAdvGet(std::string caption, GetChoice& choice, std::vector<std::string> tags)
     : Dialog(IDD_ADVGET, std::move(caption)), choice_(choice), tags_(std::move(tags)) {
     Add(IDC_ADVGET_AT, ControlKind::RadioGroup).items = {
-        "The latest revision",
-        "A tag or branch:", "A date:", "The latest on the trunk, forgetting sticky tags and dates (-A)"};
+        "The &latest revision",
+        "A &tag or branch:", "A &date:", "The latest on the t&runk, forgetting sticky tags and dates (-A)"};
     Add(IDC_ADVGET_TAG, ControlKind::Edit);
-    Add(IDC_ADVGET_TAGS_LABEL, ControlKind::Static, "Tags and branches of the project folder:");
+    Add(IDC_ADVGET_TAGS_LABEL, ControlKind::Static, "Tags and &branches of the project folder:");
     Add(IDC_ADVGET_TAGS, ControlKind::ListBox).sorted = true;
     Add(IDC_ADVGET_DATE, ControlKind::DatePicker);
-    Add(IDC_ADVGET_DATE_HINT, ControlKind::Static, "In local time: the revisions as they were at that moment");
-    Add(IDC_ADVGET_FOLDERS, ControlKind::CheckBox, "Create the folders the working copy lacks (-d)");
-    Add(IDC_ADVGET_PRUNE, ControlKind::CheckBox, "Remove the folders left empty (-P)");
+    Add(IDC_ADVGET_DATE_HINT, ControlKind::Static,
+        "In local time: the revisions as they were at that moment");
+    Add(IDC_ADVGET_FOLDERS, ControlKind::CheckBox, "&Create the folders the working copy lacks (-d)");
+    Add(IDC_ADVGET_PRUNE, ControlKind::CheckBox, "Re&move the folders left empty (-P)");
     Add(ui::kIdOk, ControlKind::Button, "OK");
     Add(ui::kIdCancel, ControlKind::Button, "Cancel");
     at_ = static_cast<int>(choice.at);
@@ -97,7 +98,7 @@ void CDlgAdvGet::OnOK() {
 
 CDlgAdvCheckin::CDlgAdvCheckin(CheckinChoice& choice, std::string note)
     : Dialog(IDD_ADVCHECKIN, "Advanced Check In Options"), choice_(choice), note_(std::move(note)) {
-    Add(IDC_ADVCHECKIN_KEEP, ControlKind::CheckBox, "Keep the files checked out after the check-in");
+    Add(IDC_ADVCHECKIN_KEEP, ControlKind::CheckBox, "&Keep the files checked out after the check-in");
     Add(IDC_ADVCHECKIN_NOTE, ControlKind::Static);
     Add(ui::kIdOk, ControlKind::Button, "OK");
     Add(ui::kIdCancel, ControlKind::Button, "Cancel");
@@ -116,10 +117,10 @@ void CDlgAdvCheckin::OnOK() {
 }
 
 CDlgAdvAdd::CDlgAdvAdd(AddChoice& choice) : Dialog(IDD_ADVADD, "Advanced Add Options"), choice_(choice) {
-    Add(IDC_ADVADD_LABEL, ControlKind::Static, "Keyword mode of the files of this add:");
+    Add(IDC_ADVADD_LABEL, ControlKind::Static, "Keyword mode for the files being added:");
     Add(IDC_ADVADD_MODE, ControlKind::RadioGroup).items = {
-        "As the file type rules say", "Text, keywords expanded", "Text, keywords kept as they are (-ko)",
-        "Binary (-kb)"};
+        "As the file type &rules say", "&Text, keywords expanded", "Text, keywords &kept as they are (-ko)",
+        "&Binary (-kb)"};
     Add(ui::kIdOk, ControlKind::Button, "OK");
     Add(ui::kIdCancel, ControlKind::Button, "Cancel");
     mode_ = static_cast<int>(choice.mode);
@@ -139,7 +140,7 @@ void CDlgAdvAdd::OnOK() {
 CDlgAdvUndo::CDlgAdvUndo(UndoChoice& choice)
     : Dialog(IDD_ADVUNDO, "Advanced Undo Check Out Options"), choice_(choice) {
     Add(IDC_ADVUNDO_TRUNK, ControlKind::CheckBox,
-        "Also go back to the latest on the trunk, forgetting sticky tags and dates (-A)");
+        "Also go &back to the latest on the trunk, forgetting sticky tags and dates (-A)");
     Add(ui::kIdOk, ControlKind::Button, "OK");
     Add(ui::kIdCancel, ControlKind::Button, "Cancel");
     trunk_ = choice.backToTrunk ? 1 : 0;
@@ -157,9 +158,9 @@ void CDlgAdvUndo::OnOK() {
 
 CDlgAdvRemove::CDlgAdvRemove(RemoveChoice& choice)
     : Dialog(IDD_ADVREMOVE, "Advanced Remove Options"), choice_(choice) {
-    Add(IDC_ADVREMOVE_COMMIT, ControlKind::CheckBox, "Commit the removal at once, with the comment");
+    Add(IDC_ADVREMOVE_COMMIT, ControlKind::CheckBox, "&Commit the removal at once, with the comment");
     Add(IDC_ADVREMOVE_KEEP, ControlKind::CheckBox,
-        "Keep the local files, no longer under source control (commits at once)");
+        "&Keep the local files, no longer under source control (commits at once)");
     Add(ui::kIdOk, ControlKind::Button, "OK");
     Add(ui::kIdCancel, ControlKind::Button, "Cancel");
     commit_ = choice.commitNow || choice.keepLocal ? 1 : 0;

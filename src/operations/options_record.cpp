@@ -5,6 +5,7 @@
 #include "context/command_preferences.h"
 #include "cvs/log_parse.h"
 #include "cvs/quoting.h"
+#include "cvs/revision_names.h"
 #include "operations/advanced_dialogs.h"
 #include "operations/operations.h"
 #include "platform/files.h"
@@ -228,28 +229,7 @@ std::string UpdateOptionsOf(const GetChoice& choice) {
 }
 
 bool IsTagOrRevision(const std::string& name) {
-    if (name.empty()) return false;
-    if (std::isdigit(static_cast<unsigned char>(name[0]))) {
-        // A revision number: numbers joined by single dots, at least two of them.
-        bool lastDot = true;
-        std::size_t dots = 0;
-        for (const char c : name) {
-            if (c == '.') {
-                if (lastDot) return false;
-                ++dots;
-                lastDot = true;
-            } else if (std::isdigit(static_cast<unsigned char>(c))) {
-                lastDot = false;
-            } else {
-                return false;
-            }
-        }
-        return !lastDot && dots >= 1;
-    }
-    if (!std::isalpha(static_cast<unsigned char>(name[0]))) return false;
-    for (const char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
-    return true;
+    return IsTagName(name) || IsRevisionNumber(name);
 }
 
 bool IsDateForm(const std::string& date) {

@@ -24,37 +24,6 @@ using corvane::CDlgAdvUndo;
 
 class AdvancedFixture : public OperationsTest {
   protected:
-    // SccGetCommandOptions of `command` on `record`, with `body` answering the dialog it shows (the
-    // body presses OK or Cancel; a dialog still open afterwards is closed as by Cancel).
-    template <class Dialog>
-    SCCRTN Advanced(int command, LPCMDOPTS& record, const std::function<void(Dialog&)>& body) {
-        bool shown = false;
-        ui::Headless::Instance().PushResponder([&](ui::Request& request) {
-            auto* dialog = ui::DialogOf<Dialog>(request);
-            EXPECT_NE(nullptr, dialog) << request.caption;
-            if (dialog == nullptr) return ui::kIdCancel;
-            shown = true;
-            body(*dialog);
-            return 0;
-        });
-        const SCCRTN code = NoLeak([&] {
-            return SccGetCommandOptions(context_, Owner(), static_cast<SCCCOMMAND>(command), &record);
-        });
-        EXPECT_TRUE(shown) << "no dialog for command " << command;
-        ui::Headless::Instance().Reset();
-        return code;
-    }
-
-    // A record of `command` made through its dialog with `body`'s choices and OK.
-    template <class Dialog> LPCMDOPTS Made(int command, const std::function<void(Dialog&)>& body) {
-        LPCMDOPTS record = nullptr;
-        EXPECT_EQ(SCC_OK, Advanced<Dialog>(command, record, [&](Dialog& d) {
-                      body(d);
-                      EXPECT_TRUE(d.Press(ui::kIdOk));
-                  }));
-        EXPECT_NE(nullptr, record);
-        return record;
-    }
     // A Get (or Check Out) record at a tag or branch, a date, or back on the trunk.
     LPCMDOPTS GetRecord(int command, int at, const std::string& value = std::string()) {
         return Made<CDlgAdvGet>(command, [&](CDlgAdvGet& d) {
@@ -276,7 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"Empty", CDlgAdvGet::kTagOrBranch, "", false},
                       FieldCase{"AnOption", CDlgAdvGet::kTagOrBranch, "-fr", false},
                       FieldCase{"TwoWords", CDlgAdvGet::kTagOrBranch, "rel 1", false},
-                      FieldCase{"Quote", CDlgAdvGet::kTagOrBranch, "rel\"1", false},
+                      // Names the client takes, as the list may show them: each stays one argument.
+                      FieldCase{"Quote", CDlgAdvGet::kTagOrBranch, "rel\"1", true},
+                      FieldCase{"Hash", CDlgAdvGet::kTagOrBranch, "rel#1", true},
+                      FieldCase{"Dollar", CDlgAdvGet::kTagOrBranch, "rel$1", false},
+                      FieldCase{"Dot", CDlgAdvGet::kTagOrBranch, "rel.1", false},
                       FieldCase{"DoubleDot", CDlgAdvGet::kTagOrBranch, "1..2", false},
                       FieldCase{"Day", CDlgAdvGet::kDate, "2026-12-20", true},
                       FieldCase{"Minute", CDlgAdvGet::kDate, "2026-12-20 14:05", true},

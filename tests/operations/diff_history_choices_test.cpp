@@ -1,8 +1,9 @@
 // The Advanced choices of Differences and History: the two dialogs headless (their fields, what OK
 // keeps, what a refused value says, Cancel leaving the choice), what each choice passes to the client,
 // and, on every root kind with each client, a diff against a tag, a revision, a date and the latest,
-// a history limited by date, user and branch, and the History window's Compare and Annotate on a
-// file with a branch and a merge.
+// a history limited by date, user and branch (also as the IDE asks for them: the record the Advanced
+// dialog makes, passed to the command and to the dialog again), and the History window's Compare and
+// Annotate on a file with a branch and a merge.
 #include "operations/annotate_window.h"
 #include "operations/diff_history_dialogs.h"
 #include "operations/diff_window.h"
@@ -24,6 +25,8 @@ namespace ui = platform::ui;
 using corvane::DiffChoice;
 using corvane::HistoryFilter;
 using Against = DiffChoice::Against;
+using corvane::CDlgDiffOptions;
+using corvane::CDlgHistoryOptions;
 
 // ---------------------------------------------------------------------------------------------------
 // What the choices ask of the client, and what they refuse
@@ -393,21 +396,33 @@ class ChoicesFixture : public OperationsTest {
         textOut_ = TextOutLog();
     }
 
-    DiffShown DiffWith(const DiffChoice& choice, SCCRTN& code) {
+    // The Differences window that `call` shows for a.txt, read; `code` is the call's answer.
+    DiffShown DiffWindowOf(const std::function<SCCRTN()>& call, SCCRTN& code) {
         DiffShown shown;
         ui::Headless::Instance().PushResponder([&shown](ui::Request& r) {
             ReadDiffWindow(r, shown);
             return ui::kIdCancel;
         });
-        code = corvane::DiffFile(Context(), Owner(), Path("a.txt").c_str(), 0, choice);
+        code = call();
         ui::Headless::Instance().Reset();
         return shown;
     }
+    DiffShown DiffWith(const DiffChoice& choice, SCCRTN& code) {
+        return DiffWindowOf(
+            [&] { return corvane::DiffFile(Context(), Owner(), Path("a.txt").c_str(), 0, choice); }, code);
+    }
+    // SccDiff of a.txt with the options record the IDE passes.
+    DiffShown DiffThrough(LPCMDOPTS record, SCCRTN& code) {
+        return DiffWindowOf(
+            [&] {
+                return NoLeak([&] { return SccDiff(context_, Owner(), Path("a.txt").c_str(), 0, record); });
+            },
+            code);
+    }
 
-    // The rows the History window lists for a.txt with `filter` (revision, date, author, state,
-    // lines), and the note above them.
-    std::vector<std::vector<std::string>> RowsShown(const HistoryFilter& filter,
-                                                    std::string* note = nullptr) {
+    // The rows the History window that `call` shows lists (revision, date, author, state, lines), and
+    // the note above them.
+    std::vector<std::vector<std::string>> RowsOf(const std::function<SCCRTN()>& call, std::string* note) {
         std::vector<std::vector<std::string>> rows;
         ui::Headless::Instance().PushResponder([&](ui::Request& r) {
             auto* d = ui::DialogOf<corvane::CDlgHistory>(r);
@@ -416,18 +431,29 @@ class ChoicesFixture : public OperationsTest {
             if (note != nullptr) *note = d->Text(IDC_HISTORY_NOTE);
             return ui::kIdCancel;
         });
-        const std::string path = Path("a.txt");
-        LPCSTR names[] = {path.c_str()};
-        EXPECT_EQ(SCC_OK, corvane::ShowHistory(Context(), Owner(), 1, names, 0, filter))
-            << ::testing::PrintToString(textOut_.texts);
+        EXPECT_EQ(SCC_OK, call()) << ::testing::PrintToString(textOut_.texts);
         ui::Headless::Instance().Reset();
         return rows;
     }
-    std::vector<std::string> RevisionsShown(const HistoryFilter& filter, std::string* note = nullptr) {
+    // The rows of a.txt with `filter`.
+    std::vector<std::vector<std::string>> RowsShown(const HistoryFilter& filter,
+                                                    std::string* note = nullptr) {
+        const std::string path = Path("a.txt");
+        LPCSTR names[] = {path.c_str()};
+        return RowsOf([&] { return corvane::ShowHistory(Context(), Owner(), 1, names, 0, filter); }, note);
+    }
+    static std::vector<std::string> RevisionsOf(const std::vector<std::vector<std::string>>& rows) {
         std::vector<std::string> revisions;
-        for (const auto& row : RowsShown(filter, note))
+        for (const auto& row : rows)
             revisions.push_back(row.at(0));
         return revisions;
+    }
+    std::vector<std::string> RevisionsShown(const HistoryFilter& filter, std::string* note = nullptr) {
+        return RevisionsOf(RowsShown(filter, note));
+    }
+    // The revisions of a.txt that SccHistory shows with the options record the IDE passes.
+    std::vector<std::string> RevisionsThrough(LPCMDOPTS record, std::string* note) {
+        return RevisionsOf(RowsOf([&] { return History({Path("a.txt")}, record); }, note));
     }
 };
 
@@ -438,6 +464,7 @@ class ChoicesTest : public OnEveryRoot<ChoicesFixture> {};
 TEST_P(ChoicesTest, DiffAgainstChoicesHistoryByFilterCompareAnnotateAndTheBranchNamed) {
     MakeBranchAndMerge();
     std::string user, dateOfImport;
+    LPCMDOPTS historyRecord = nullptr;
     {
         SCOPED_TRACE("history by date, user and branch; compare and annotate");
         // The dates and the author of each revision, as the log prints them.
@@ -470,6 +497,27 @@ TEST_P(ChoicesTest, DiffAgainstChoicesHistoryByFilterCompareAnnotateAndTheBranch
         // The branch: its own revision.
         EXPECT_EQ(std::vector<std::string>{"1.2.2.1"}, RevisionsShown({"", "", "", "BR_1"}, &note));
         EXPECT_EQ("Only revisions on branch BR_1.", note);
+
+        // As the IDE calls it: Advanced in its History dialog, then History with the record made.
+        historyRecord = Made<CDlgHistoryOptions>(SCC_COMMAND_HISTORY, [&](CDlgHistoryOptions& d) {
+            EXPECT_EQ("", d.Text(IDC_HISTOPT_FROM));
+            EXPECT_TRUE(d.Type(IDC_HISTOPT_FROM, dates["1.3"]));
+            EXPECT_TRUE(d.Type(IDC_HISTOPT_USER, user));
+        });
+        EXPECT_EQ((std::vector<std::string>{"1.4", "1.3"}), RevisionsThrough(historyRecord, &note));
+        EXPECT_EQ("Only revisions by " + user + " from " + dates["1.3"] + ".", note);
+        // Passed again, the dialog shows the first choices; OK changes the same record.
+        LPCMDOPTS again = historyRecord;
+        EXPECT_EQ(SCC_OK,
+                  Advanced<CDlgHistoryOptions>(SCC_COMMAND_HISTORY, again, [&](CDlgHistoryOptions& d) {
+                      EXPECT_EQ(dates["1.3"], d.Text(IDC_HISTOPT_FROM));
+                      EXPECT_EQ(user, d.Text(IDC_HISTOPT_USER));
+                      EXPECT_TRUE(d.Type(IDC_HISTOPT_USER, "nobody-here"));
+                      EXPECT_TRUE(d.Press(ui::kIdOk));
+                  }));
+        EXPECT_EQ(historyRecord, again);
+        EXPECT_TRUE(RevisionsThrough(historyRecord, &note).empty());
+        EXPECT_EQ("Only revisions by nobody-here from " + dates["1.3"] + ".", note);
 
         // Compare: the branch's revision with the revision it sprouts from, and the merge with the
         // working file; Annotate: the merge, each line with the revision that brought it.
@@ -561,6 +609,61 @@ TEST_P(ChoicesTest, DiffAgainstChoicesHistoryByFilterCompareAnnotateAndTheBranch
         EXPECT_EQ(ui::LineMark::Heading, m[2]);
         EXPECT_EQ(ui::LineMark::Added, m[5]);
         EXPECT_EQ(ui::LineMark::Added, m[6]);
+
+        // As the IDE calls it: Advanced in its Differences dialog, against the tag, then Differences
+        // with the record made; the window names the tag.
+        const LPCMDOPTS diffRecord = Made<CDlgDiffOptions>(SCC_COMMAND_DIFF, [](CDlgDiffOptions& d) {
+            EXPECT_EQ(0, d.Selection(IDC_DIFFOPT_AGAINST));
+            EXPECT_TRUE(d.Choose(IDC_DIFFOPT_AGAINST, 2));
+            EXPECT_TRUE(d.Type(IDC_DIFFOPT_TAG, "REL_1"));
+        });
+        const DiffShown viaRecord = DiffThrough(diffRecord, code);
+        EXPECT_EQ(SCC_I_FILEDIFFERS, code) << ::testing::PrintToString(textOut_.texts);
+        EXPECT_EQ(tag.labels, viaRecord.labels);
+        // The texts' heads hold the working file's time, which a server's copy of it may not keep.
+        EXPECT_EQ(tag.summaries, viaRecord.summaries);
+        ASSERT_FALSE(viaRecord.texts.empty());
+        EXPECT_NE(std::string::npos, viaRecord.texts[0].find("\n+theirs\n+local\n")) << viaRecord.texts[0];
+        // Passed again, the dialog shows the tag; OK changes the same record to a revision, Cancel
+        // leaves it so.
+        LPCMDOPTS again = diffRecord;
+        EXPECT_EQ(SCC_OK, Advanced<CDlgDiffOptions>(SCC_COMMAND_DIFF, again, [](CDlgDiffOptions& d) {
+                      EXPECT_EQ(2, d.Selection(IDC_DIFFOPT_AGAINST));
+                      EXPECT_TRUE(d.Enabled(IDC_DIFFOPT_TAG));
+                      EXPECT_EQ("REL_1", d.Text(IDC_DIFFOPT_TAG));
+                      EXPECT_TRUE(d.Choose(IDC_DIFFOPT_AGAINST, 3));
+                      EXPECT_TRUE(d.Type(IDC_DIFFOPT_REVISION, "1.2.2.1"));
+                      EXPECT_TRUE(d.Press(ui::kIdOk));
+                  }));
+        EXPECT_EQ(diffRecord, again);
+        EXPECT_EQ(SCC_I_OPERATIONCANCELED,
+                  Advanced<CDlgDiffOptions>(SCC_COMMAND_DIFF, again, [](CDlgDiffOptions& d) {
+                      EXPECT_EQ(3, d.Selection(IDC_DIFFOPT_AGAINST));
+                      EXPECT_EQ("1.2.2.1", d.Text(IDC_DIFFOPT_REVISION));
+                      EXPECT_TRUE(d.Choose(IDC_DIFFOPT_AGAINST, 1));
+                      EXPECT_TRUE(d.Press(ui::kIdCancel));
+                  }));
+        EXPECT_EQ(diffRecord, again);
+        const DiffShown changed = DiffThrough(diffRecord, code);
+        EXPECT_EQ(SCC_I_FILEDIFFERS, code);
+        ASSERT_FALSE(changed.labels.empty());
+        EXPECT_EQ("revision 1.2.2.1", changed.labels[0]);
+
+        // Each command refuses the other's record unread: no dialog, no window, the pointer kept.
+        textOut_ = TextOutLog();
+        ui::Headless::Instance().Reset();
+        EXPECT_EQ(SCC_E_NONSPECIFICERROR, History({Path("a.txt")}, diffRecord));
+        EXPECT_EQ(SCC_E_NONSPECIFICERROR,
+                  SccDiff(context_, Owner(), Path("a.txt").c_str(), 0, historyRecord));
+        LPCMDOPTS crossed = diffRecord;
+        EXPECT_EQ(SCC_E_NONSPECIFICERROR,
+                  SccGetCommandOptions(context_, Owner(), SCC_COMMAND_HISTORY, &crossed));
+        EXPECT_EQ(diffRecord, crossed);
+        EXPECT_TRUE(ui::Headless::Instance().History().empty());
+        ASSERT_EQ(3u, textOut_.texts.size()) << ::testing::PrintToString(textOut_.texts);
+        EXPECT_NE(std::string::npos, textOut_.texts[0].find("not made by Corvane for History"));
+        EXPECT_NE(std::string::npos, textOut_.texts[1].find("not made by Corvane for Differences"));
+        EXPECT_NE(std::string::npos, textOut_.texts[2].find("not made by Corvane for this command"));
 
         // The branch's revision, by number; the branch by its name.
         const DiffShown revision = DiffWith({Against::Revision, "1.2.2.1"}, code);

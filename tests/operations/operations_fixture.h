@@ -8,6 +8,7 @@
 #include "fixtures/ide_support.h"
 #include "fixtures/process_support.h"
 #include "fixtures/test_support.h"
+#include "platform/dialogs.h"
 #include "platform/ui.h"
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -132,6 +134,40 @@ class OperationsTest : public IdeTest {
     }
     SCCRTN Diff(const std::string& path, LONG flags) {
         return NoLeak([&] { return SccDiff(context_, Owner(), path.c_str(), flags, nullptr); });
+    }
+
+    // SccGetCommandOptions of `command` on `record`, as the IDE's Advanced button calls it, with `body`
+    // answering the dialog it shows (the body presses OK or Cancel; a dialog still open afterwards is
+    // closed as by Cancel). The dialog is owned by the IDE's window.
+    template <class Dialog>
+    SCCRTN Advanced(int command, LPCMDOPTS& record, const std::function<void(Dialog&)>& body) {
+        bool shown = false;
+        platform::ui::Headless::Instance().PushResponder([&](platform::ui::Request& request) {
+            auto* dialog = platform::ui::DialogOf<Dialog>(request);
+            EXPECT_NE(nullptr, dialog) << request.caption;
+            if (dialog == nullptr) return platform::ui::kIdCancel;
+            EXPECT_EQ(static_cast<void*>(Owner()), request.owner) << request.caption;
+            shown = true;
+            body(*dialog);
+            return 0;
+        });
+        const SCCRTN code = NoLeak([&] {
+            return SccGetCommandOptions(context_, Owner(), static_cast<SCCCOMMAND>(command), &record);
+        });
+        EXPECT_TRUE(shown) << "no dialog for command " << command;
+        platform::ui::Headless::Instance().Reset();
+        return code;
+    }
+
+    // A record of `command` made through its dialog with `body`'s choices and OK.
+    template <class Dialog> LPCMDOPTS Made(int command, const std::function<void(Dialog&)>& body) {
+        LPCMDOPTS record = nullptr;
+        EXPECT_EQ(SCC_OK, Advanced<Dialog>(command, record, [&](Dialog& d) {
+                      body(d);
+                      EXPECT_TRUE(d.Press(platform::ui::kIdOk));
+                  }));
+        EXPECT_NE(nullptr, record);
+        return record;
     }
 
     // The window handle the tests pass as the IDE's.

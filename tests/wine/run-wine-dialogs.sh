@@ -1292,7 +1292,8 @@ fi
 # ---------------------------------------------------------------------------------------------------
 # The Advanced dialogs: Get at a branch picked from the list the project folder's log gives, the folder
 # fetched there, Check In saying where it goes, the dialogs of Add, Undo and Remove, the preferences
-# the IDE's own options reach, and Get again, its dialog showing the first choices, back to the trunk.
+# the IDE's own options reach, and Get again, its dialog showing the first choices, back to the trunk;
+# then Differences against a tag and History by date and user, each with the record its dialog made.
 mkdir -p "$work/import/tags"
 printf 'a1\n' >"$work/import/tags/a.txt"
 (cd "$work/import/tags" && cvs -Q -d "$repo" import -m "tags start" tags vendor start)
@@ -1321,17 +1322,25 @@ echo -- advanced get again
 advanced get
 echo -- get back
 get dir C:\work\tags
+echo -- advanced diff
+advanced diff
+echo -- diff against the tag
+diff visual C:\work\tags\a.txt
+echo -- advanced history
+advanced history
+echo -- history filtered
+history C:\work\tags\a.txt
 close
 EOF
 adv_get='title=Advanced Get Options'
 show "$adv_get" "the Advanced Get Options dialog" 60
-holds "$adv_get" 'control 4401 Button "The latest revision" checked' 'control 4405 Edit "" disabled' \
+holds "$adv_get" 'control 4401 Button "The &latest revision" checked' 'control 4405 Edit "" disabled' \
   '  item 0: "br1 (branch)"' '  item 1: "start"' '  item 2: "vendor (branch)"' \
-  'control 4410 Button "Create the folders the working copy lacks (-d)" checked'
+  'control 4410 Button "&Create the folders the working copy lacks (-d)" checked'
 shot 74-advanced-get "$adv_get"
 click "$adv_get" 4402
 click "$adv_get" 4407 0
-holds "$adv_get" 'control 4402 Button "A tag or branch:" checked' 'control 4405 Edit "br1"'
+holds "$adv_get" 'control 4402 Button "A &tag or branch:" checked' 'control 4405 Edit "br1"'
 shot 75-advanced-get-branch "$adv_get"
 click "$adv_get" 1
 closed "$adv_get" "the Advanced Get Options dialog"
@@ -1345,15 +1354,16 @@ closed "$on_branch" "the options sheet on the branch"
 adv_checkin='title=Advanced Check In Options'
 show "$adv_checkin" "the Advanced Check In Options dialog" 60
 holds "$adv_checkin" 'control 4421 Static "The project folder is on branch br1: the check-in goes to that branch."'
-click "$adv_checkin" 4420
-holds "$adv_checkin" 'control 4420 Button "Keep the files checked out after the check-in" checked'
+# Each choice of the Advanced dialogs by its letter.
+keys alt+k
+holds "$adv_checkin" 'control 4420 Button "&Keep the files checked out after the check-in" checked'
 shot 76-advanced-checkin "$adv_checkin"
 click "$adv_checkin" 1
 closed "$adv_checkin" "the Advanced Check In Options dialog"
 adv_add='title=Advanced Add Options'
 show "$adv_add" "the Advanced Add Options dialog" 60
-click "$adv_add" 4434
-holds "$adv_add" 'control 4434 Button "Binary (-kb)" checked'
+keys alt+b
+holds "$adv_add" 'control 4434 Button "&Binary (-kb)" checked'
 shot 77-advanced-add "$adv_add"
 click "$adv_add" 1
 closed "$adv_add" "the Advanced Add Options dialog"
@@ -1364,8 +1374,8 @@ keys Escape
 closed "$adv_undo" "the Advanced Undo Check Out Options dialog"
 adv_remove='title=Advanced Remove Options'
 show "$adv_remove" "the Advanced Remove Options dialog" 60
-click "$adv_remove" 4451
-holds "$adv_remove" 'control 4450 Button "Commit the removal at once, with the comment" disabled checked'
+keys alt+k
+holds "$adv_remove" 'control 4450 Button "&Commit the removal at once, with the comment" disabled checked'
 shot 79-advanced-remove "$adv_remove"
 click "$adv_remove" 2
 closed "$adv_remove" "the Advanced Remove Options dialog"
@@ -1377,14 +1387,59 @@ shot 80-commands-preferences "$prefs"
 keys Escape
 closed "$prefs" "the preferences of the commands"
 show "$adv_get" "the Advanced Get Options dialog, again" 60
-holds "$adv_get" 'control 4402 Button "A tag or branch:" checked' 'control 4405 Edit "br1"'
-# A date: the picker, showing the current moment, is enabled with its choice.
-click "$adv_get" 4403
+holds "$adv_get" 'control 4402 Button "A &tag or branch:" checked' 'control 4405 Edit "br1"'
+# A date, then the trunk, by their letters: the picker, showing the current moment, is enabled with
+# its choice.
+keys alt+d
+holds "$adv_get" 'control 4403 Button "A &date:" checked'
 shot 81-advanced-get-date "$adv_get"
-click "$adv_get" 4404
+keys alt+r
+holds "$adv_get" 'control 4404 Button "The latest on the t&runk, forgetting sticky tags and dates (-A)" checked'
 shot 83-advanced-get-trunk "$adv_get"
 click "$adv_get" 1
 closed "$adv_get" "the Advanced Get Options dialog, again"
+# Differences against the import's tag, chosen by the keyboard: the choice's letter checks it and
+# moves to its box, Enter is OK; the Differences window names the tag and its revision.
+adv_diff='title=Differences Options'
+show "$adv_diff" "the Differences Options dialog" 60
+holds "$adv_diff" 'control 4620 Button "The revision it is &based on" checked' 'control 4626 Edit "" disabled'
+keys alt+t
+typed start
+holds "$adv_diff" 'control 4622 Button "A &tag or branch:" checked' 'control 4626 Edit "start"' \
+  'control 4627 Edit "" disabled'
+shot 84-advanced-diff "$adv_diff"
+keys Return
+closed "$adv_diff" "the Differences Options dialog"
+against_tag='title=Differences'
+show "$against_tag" "the Differences window against the tag" 60
+holds "$against_tag" 'control 4130 Static "File: a.txt"' '  item 0: "tag or branch start (revision 1.1.1.1)"' \
+  'control 4133 Static "The file differs from revision 1.1.1.1: 1 line added, 0 lines removed."' '  | +a2'
+shot 86-differences-against-tag "$against_tag"
+keys Escape
+closed "$against_tag" "the Differences window against the tag"
+# History from the date of the other user's revision and by that user, typed after each label's letter.
+tags_date=$(cvs -d "$repo" rlog -r1.2 tags/a.txt 2>/dev/null | sed -n 's/^date: \([^;]*\);.*/\1/p' | head -1)
+adv_hist='title=History Options'
+show "$adv_hist" "the History Options dialog" 60
+keys alt+f
+typed "$tags_date"
+keys alt+u
+typed root
+holds "$adv_hist" "control 4641 Edit \"$tags_date\"" 'control 4645 Edit "root"'
+shot 85-advanced-history "$adv_hist"
+keys Return
+closed "$adv_hist" "the History Options dialog"
+filtered='title=History'
+show "$filtered" "the History window with the filter" 60
+holds "$filtered" "control 4600 Static \"Only revisions by root from $tags_date.\"" \
+  "  row 0: \"1.2\" | \"$tags_date\" | \"root\" | \"Exp\" | \"+1 -0\""
+checks=$((checks + 1))
+if [ -z "$broken" ] && dump_of "$filtered" | grep -q '^  row 1:'; then
+  fail "the filtered History window lists revisions before $tags_date: $(dump_of "$filtered")"
+fi
+shot 87-history-filtered "$filtered"
+keys Escape
+closed "$filtered" "the History window with the filter"
 session_finish
 if session_ran; then
   expect "advanced get" 'SccGetCommandOptions: SCC_OK (0)' 'record: made'
@@ -1394,6 +1449,10 @@ if session_ran; then
   expect "preferences" 'SccGetCommandOptions: SCC_I_OPERATIONCANCELED (2)'
   expect "advanced get again" 'SccGetCommandOptions: SCC_OK (0)' 'record: the same'
   expect "get back" 'SccGet: SCC_OK (0)'
+  expect "advanced diff" 'SccGetCommandOptions: SCC_OK (0)' 'record: made'
+  expect "diff against the tag" 'SccDiff: SCC_I_FILEDIFFERS (6)'
+  expect "advanced history" 'SccGetCommandOptions: SCC_OK (0)' 'record: made'
+  expect "history filtered" 'SccHistory: SCC_OK (0)'
   # Back on the trunk: the other user's revision, and no sticky branch on the folder or the file.
   expect_no_file "$drive/work/tags/CVS/Tag"
   checks=$((checks + 1))
