@@ -49,4 +49,15 @@ bool IsUserName(const std::string& text) {
     return true;
 }
 
+bool IsBranchNumber(const std::string& number) {
+    std::size_t dots = 0;
+    for (const char c : number)
+        if (c == '.') ++dots;
+    if (dots % 2 == 0) return true;
+    const std::size_t last = number.rfind('.');
+    if (last == std::string::npos || last < 2) return false;
+    const std::size_t before = number.rfind('.', last - 1);
+    return before != std::string::npos && number.compare(before, last - before, ".0") == 0;
+}
+
 } // namespace corvane

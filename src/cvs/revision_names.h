@@ -15,6 +15,11 @@ bool IsTagName(const std::string& text);
 // A revision or branch number: digits and single dots, a digit first and last ("1.4", "1.2.2").
 bool IsRevisionNumber(const std::string& text);
 
+// Whether a symbolic name's number (from the log's "symbolic names:") is a branch's: the client writes
+// a branch as a number with a 0 before its last part (1.4.0.2), and the vendor branch with an odd count
+// of parts (1.1.1).
+bool IsBranchNumber(const std::string& number);
+
 // A date in one of the client's free forms ("2024-01-31", "2024-01-31 14:00 UTC", "yesterday"):
 // printable characters, not beginning with '-', without the < > ; that a date range uses, without
 // double quotes; at most 64 characters.

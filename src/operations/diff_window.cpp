@@ -8,7 +8,9 @@
 #include "cvs/quoting.h"
 #include "cvs/revision_names.h"
 #include "operations/diff.h"
+#include "platform/paths.h"
 #include "resources/resource.h"
+#include "workcopy/folder_sticky.h"
 
 #include <utility>
 
@@ -86,11 +88,28 @@ DiffComparison ComparisonOf(const ClientDiff& diff, bool binary, const std::stri
 }
 
 // What the later revision is the latest of, by the working copy's sticky tag or date.
-std::string LatestLabel(const std::string& tagDate) {
-    if (tagDate.size() > 1 && tagDate[0] == 'T') return "the latest on branch " + tagDate.substr(1);
-    if (tagDate.size() > 1 && tagDate[0] == 'N') return "the revision of tag " + tagDate.substr(1);
-    if (tagDate.size() > 1 && tagDate[0] == 'D') return "the latest at the working copy's date";
-    return "the latest in the repository";
+std::string LatestLabel(const std::string& tagDate, StickyName name) {
+    if (tagDate.size() < 2) return "the latest in the repository";
+    const std::string value = tagDate.substr(1);
+    if (tagDate[0] == 'D') return "the latest at the working copy's date";
+    switch (name) {
+    case StickyName::Branch:
+        return "the latest on branch " + value;
+    case StickyName::Tag:
+        return "the revision of tag " + value;
+    case StickyName::Revision:
+        return "the sticky revision";
+    case StickyName::Unknown:
+        break;
+    }
+    return "the latest at " + value;
+}
+
+std::size_t Dots(const std::string& text) {
+    std::size_t dots = 0;
+    for (const char c : text)
+        if (c == '.') ++dots;
+    return dots;
 }
 
 } // namespace
@@ -153,13 +172,52 @@ std::vector<platform::ui::LineMark> MarksOfDiff(const std::string& text) {
     return marks;
 }
 
-std::string StickyNote(const std::string& tagDate) {
+StickyName StickyNameOfField(const std::string& tagDate) {
+    if (tagDate.size() < 2) return StickyName::Unknown;
+    const std::string value = tagDate.substr(1);
+    if (tagDate[0] == 'N') return StickyName::Tag;
+    if (tagDate[0] != 'T') return StickyName::Unknown;
+    if (IsRevisionNumber(value)) return Dots(value) % 2 == 1 ? StickyName::Revision : StickyName::Branch;
+    return StickyName::Unknown;
+}
+
+StickyName StickyNameOfFolder(const std::string& folder, const std::string& tagDate) {
+    if (tagDate.size() < 2 || tagDate[0] != 'T') return StickyName::Unknown;
+    const FolderSticky sticky = StickyOfFolder(folder);
+    if (sticky.value != tagDate.substr(1)) return StickyName::Unknown;
+    if (sticky.kind == FolderSticky::Kind::Branch) return StickyName::Branch;
+    if (sticky.kind == FolderSticky::Kind::Tag) return StickyName::Tag;
+    return StickyName::Unknown;
+}
+
+StickyName StickyNameOfStatus(const std::string& status) {
+    const std::string key = "Sticky Tag:";
+    const std::size_t at = status.find(key);
+    if (at == std::string::npos) return StickyName::Unknown;
+    std::size_t end = status.find('\n', at);
+    if (end == std::string::npos) end = status.size();
+    const std::string line = status.substr(at, end - at);
+    if (line.find(" (branch: ") != std::string::npos) return StickyName::Branch;
+    if (line.find(" (revision: ") != std::string::npos) return StickyName::Tag;
+    return StickyName::Unknown;
+}
+
+std::string StickyNote(const std::string& tagDate, StickyName name) {
     if (tagDate.size() < 2) return std::string();
     const std::string value = tagDate.substr(1);
-    if (tagDate[0] == 'T') return "the working copy is on branch " + value;
-    if (tagDate[0] == 'N') return "the working copy is at tag " + value;
     if (tagDate[0] == 'D') return "the working copy is at a date (" + value + ")";
-    return std::string();
+    if (tagDate[0] != 'T' && tagDate[0] != 'N') return std::string();
+    switch (name) {
+    case StickyName::Branch:
+        return "the working copy is on branch " + value;
+    case StickyName::Tag:
+        return "the working copy is at tag " + value;
+    case StickyName::Revision:
+        return "the working copy is at revision " + value;
+    case StickyName::Unknown:
+        break;
+    }
+    return "the working copy is at tag or branch " + value;
 }
 
 std::string RepositoryRevisionOf(const std::string& status) {
@@ -226,15 +284,34 @@ void CDlgDiff::OnCommand(int id, Notify what) {
 
 namespace {
 
-// The revision an update would bring: the repository's on the working copy's tag or date ("status").
-// False when the run failed; `latest` is empty when the repository names none.
-bool LatestRevision(ProviderContext& context, const std::string& relative, std::string& latest) {
+// The client's "status" of one file. False when the run failed.
+bool StatusOf(ProviderContext& context, const std::string& relative, std::string& status) {
     std::string tail = "status";
     AppendToFileList(tail, relative);
-    std::string status;
-    if (!context.RunListing(tail, status)) return false;
+    return context.RunListing(tail, status);
+}
+
+// The revision an update would bring: the repository's on the working copy's tag or date ("status",
+// whose text is left in `status`). False when the run failed; `latest` is empty when the repository
+// names none.
+bool LatestRevision(ProviderContext& context, const std::string& relative, std::string& latest,
+                    std::string& status) {
+    if (!StatusOf(context, relative, status)) return false;
     latest = RepositoryRevisionOf(status);
     return true;
+}
+
+bool LatestRevision(ProviderContext& context, const std::string& relative, std::string& latest) {
+    std::string status;
+    return LatestRevision(context, relative, latest, status);
+}
+
+// The folder part of `relative` under `project`, with its separator.
+std::string FolderOfFile(const std::string& project, const std::string& relative) {
+    std::size_t cut = relative.size();
+    while (cut > 0 && !platform::IsSeparator(relative[cut - 1]))
+        --cut;
+    return project + relative.substr(0, cut);
 }
 
 // The client's options for a choice other than the base: the latest revision is found by "status"
@@ -277,6 +354,13 @@ bool DiffAgainstChoice(ProviderContext& context, const std::string& relative, lo
 SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string& relative,
                        const EntryRecord& record, long options, const DiffChoice& choice) {
     const bool binary = record.options == "-kb";
+    // A sticky name that neither tells itself nor is the folder's is told by the client's status, run
+    // for it only when the comparisons below do not run it anyway.
+    StickyName name = StickyNameOfField(record.tagDate);
+    if (name == StickyName::Unknown)
+        name = StickyNameOfFolder(FolderOfFile(context.workingDirectory, relative), record.tagDate);
+    const bool nameAsked = name == StickyName::Unknown && record.tagDate.size() > 1 && record.tagDate[0] == 'T';
+    bool statusRead = false;
     std::vector<DiffComparison> comparisons;
     if (record.revision == "0") {
         // Added, not committed: every line is new, whatever the choice.
@@ -317,15 +401,17 @@ SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string
             comparisons.push_back(ComparisonOf(diff, binary, baseLabel, base));
         }
         if (!chosen) {
-            std::string latest;
-            if (!LatestRevision(context, relative, latest))
+            std::string latest, status;
+            if (!LatestRevision(context, relative, latest, status))
                 return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
+            statusRead = true;
+            if (nameAsked) name = StickyNameOfStatus(status);
             if (!latest.empty() && latest != base) {
                 ClientDiff later;
                 if (!RunDiff(context, relative, " -r " + QuoteArgument(latest), options, later))
                     return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
                 DiffComparison c = ComparisonOf(
-                    later, binary, "revision " + latest + " (" + LatestLabel(record.tagDate) + ")", latest);
+                    later, binary, "revision " + latest + " (" + LatestLabel(record.tagDate, name) + ")", latest);
                 // Asked for the latest: it comes first, and answers.
                 if (choice.against == DiffChoice::Against::Latest)
                     comparisons.insert(comparisons.begin(), c);
@@ -333,12 +419,14 @@ SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string
                     comparisons.push_back(c);
             } else if (choice.against == DiffChoice::Against::Latest) {
                 comparisons.front().label = "revision " + base + " (the working copy's base, which is " +
-                                            LatestLabel(record.tagDate) + ")";
+                                            LatestLabel(record.tagDate, name) + ")";
             }
         }
+        std::string status;
+        if (nameAsked && !statusRead && StatusOf(context, relative, status)) name = StickyNameOfStatus(status);
     }
     const SCCRTN answer = comparisons.front().differs ? SCC_I_FILEDIFFERS : SCC_OK;
-    CDlgDiff dialog(relative, std::move(comparisons), IgnoredSentence(options), StickyNote(record.tagDate));
+    CDlgDiff dialog(relative, std::move(comparisons), IgnoredSentence(options), StickyNote(record.tagDate, name));
     dialog.DoModal(window);
     return answer;
 }

@@ -37,9 +37,26 @@ ClientDiff ReadClientDiff(const std::string& output, std::uint32_t exitCode);
 // lines; the "---" and "+++" lines that name the two sides are plain.
 std::vector<platform::ui::LineMark> MarksOfDiff(const std::string& text);
 
-// What the window says of a working copy on a branch, at a tag or at a date, from the sticky field of
-// its Entries record ("Trel-1", "Nrel-1", "D2024.01.31.00.00.00"); empty for none.
-std::string StickyNote(const std::string& tagDate);
+// What the sticky name of an Entries record ("T" and the name) is. The Entries write a branch, a plain
+// tag and a revision number alike; the folder's Tag file, the client's status and the log's symbolic
+// names tell a branch from a tag, and a number tells itself.
+enum class StickyName { Unknown, Branch, Tag, Revision };
+
+// The sticky name of the Entries field `tagDate` as far as it tells itself: a number is a revision
+// (1.2) or a branch (1.2.2), "N" a plain tag; Unknown for a "T" name, and for no name.
+StickyName StickyNameOfField(const std::string& tagDate);
+
+// What the folder's Tag file says of the name of `tagDate`, when it holds that name: Unknown otherwise.
+StickyName StickyNameOfFolder(const std::string& folder, const std::string& tagDate);
+
+// What the client's "status" of one file says its sticky name is ("Sticky Tag: BR_1 (branch: 1.2.2)",
+// "REL_1 (revision: 1.2)"); Unknown when it names none.
+StickyName StickyNameOfStatus(const std::string& status);
+
+// What the window says of a working copy on a branch, at a tag, a revision or a date, from the sticky
+// field of its Entries record ("Trel-1", "Nrel-1", "D2024.01.31.00.00.00") and what its name is;
+// empty for none.
+std::string StickyNote(const std::string& tagDate, StickyName name);
 
 // The revision the client's "status" gives as the repository's ("Repository revision:"), or empty
 // text when it names none (a file the repository does not have yet).

@@ -12,6 +12,7 @@
 // the same folder as the log.
 #include "context/client_report.h"
 #include "cvs/log_parse.h"
+#include "cvs/revision_names.h"
 #include "operations/annotate_window.h"
 #include "operations/diff_window.h"
 #include "operations/history_window.h"
@@ -29,8 +30,10 @@ namespace corvane {
 namespace {
 
 // The sticky tag or date of the working copy's record of `name` (as the log named it, relative to
-// `folder`, which ends with its separator), as the Entries write it; empty when it has none.
-std::string StickyOf(ProviderContext& context, const std::string& folder, const std::string& name) {
+// `folder`, which ends with its separator), as the Entries write it; empty when it has none. The
+// file's own folder is left in `fileFolder`.
+std::string StickyOf(ProviderContext& context, const std::string& folder, const std::string& name,
+                     std::string& fileFolder) {
     std::size_t cut = name.size();
     while (cut > 0 && !platform::IsSeparator(name[cut - 1]) && name[cut - 1] != '/')
         --cut;
@@ -39,11 +42,30 @@ std::string StickyOf(ProviderContext& context, const std::string& folder, const 
         if (c == '/') c = platform::kSeparator;
     const std::string saved = context.workingDirectory;
     context.workingDirectory = folder + sub;
+    fileFolder = context.workingDirectory;
     EntriesMap entries;
     context.ReadEntries(entries, std::string(), false);
     context.workingDirectory = saved;
     const auto found = entries.find(LowerAscii(name.substr(cut)));
     return found == entries.end() ? std::string() : found->second.tagDate;
+}
+
+// What the windows say of the file's sticky tag, branch, revision or date. The log's symbolic names
+// tell a branch from a plain tag (the Entries write both alike), and the folder's Tag file where the
+// log does not name it.
+std::string StickyNoteOf(ProviderContext& context, const std::string& folder, const LogFile& file) {
+    std::string fileFolder;
+    const std::string tagDate = StickyOf(context, folder, file.workingFile, fileFolder);
+    StickyName name = StickyNameOfField(tagDate);
+    if (name == StickyName::Unknown && tagDate.size() > 1 && tagDate[0] == 'T') {
+        for (const auto& [symbol, number] : file.symbolicNames)
+            if (symbol == tagDate.substr(1)) {
+                name = IsBranchNumber(number) ? StickyName::Branch : StickyName::Tag;
+                break;
+            }
+        if (name == StickyName::Unknown) name = StickyNameOfFolder(fileFolder, tagDate);
+    }
+    return StickyNote(tagDate, name);
 }
 
 std::string Capitalised(std::string text) {
@@ -102,17 +124,17 @@ SCCRTN ShowHistory(ProviderContext& context, HWND window, LONG count, LPCSTR* pa
         HistoryActions actions;
         actions.filter = DescribeFilter(filter);
         actions.note = [&context, folder](const LogFile& file) {
-            const std::string note = StickyNote(StickyOf(context, folder, file.workingFile));
+            const std::string note = StickyNoteOf(context, folder, file);
             return note.empty() ? note : Capitalised(note) + ".";
         };
         // A failure of either is told to the IDE as error lines; the window stays open.
         actions.compare = [&context, folder](void* owner, const LogFile& file, const std::string& older,
                                              const std::string& newer) {
-            const std::string note = StickyNote(StickyOf(context, folder, file.workingFile));
+            const std::string note = StickyNoteOf(context, folder, file);
             ShowRevisionDifferences(context, owner, file.workingFile, older, newer, note);
         };
         actions.annotate = [&context, folder](void* owner, const LogFile& file, const std::string& revision) {
-            const std::string note = StickyNote(StickyOf(context, folder, file.workingFile));
+            const std::string note = StickyNoteOf(context, folder, file);
             ShowAnnotations(context, owner, file.workingFile, revision,
                             note.empty() ? note : Capitalised(note) + ".");
         };

@@ -44,19 +44,6 @@ int NumberAt(const std::string& text, std::size_t from, std::size_t count) {
     return std::stoi(text.substr(from, count));
 }
 
-// Whether a symbolic name's number is a branch's: the client writes a branch as a number with a 0
-// before its last part (1.4.0.2), and the vendor branch with an odd count of parts (1.1.1).
-bool IsBranchNumber(const std::string& number) {
-    std::size_t dots = 0;
-    for (const char c : number)
-        if (c == '.') ++dots;
-    if (dots % 2 == 0) return true;
-    const std::size_t last = number.rfind('.');
-    if (last == std::string::npos || last < 2) return false;
-    const std::size_t before = number.rfind('.', last - 1);
-    return before != std::string::npos && number.compare(before, last - before, ".0") == 0;
-}
-
 // The tags and branches the files of the project folder itself have, read with one non-recursive
 // "log -h" of the folder: cheap, and what a user's release tags and branches are put on. A folder that
 // is not a working folder, or a client that fails, gives none; the user may type any name.

@@ -721,6 +721,28 @@ TEST_P(ChoicesTest, DiffAgainstChoicesHistoryByFilterCompareAnnotateAndTheBranch
     EXPECT_EQ("File: a.txt (the working copy is on branch BR_1)", onBranch.file);
     ASSERT_FALSE(onBranch.labels.empty());
     EXPECT_EQ("revision 1.2.2.1 (the working copy's base)", onBranch.labels[0]);
+
+    // At a plain tag and at a revision, by a per-file update that leaves no Tag file for the folder:
+    // the Entries write these as they write a branch, and neither window calls them one.
+    const struct {
+        const char* update;
+        const char* note;        // the Differences window's, after the file's name
+        const char* historyNote; // the History window's sentence
+    } stickies[] = {{"update -r REL_1 a.txt", "the working copy is at tag REL_1", "The working copy is at tag REL_1."},
+                    {"update -r 1.1 a.txt", "the working copy is at revision 1.1",
+                     "The working copy is at revision 1.1."}};
+    for (const auto& sticky : stickies) {
+        SCOPED_TRACE(sticky.update);
+        ASSERT_EQ(0, Cvs(workDir_, sticky.update));
+        RevisionsShown({}, &note);
+        EXPECT_EQ(sticky.historyNote, note);
+        const DiffShown shown = DiffWith({}, code);
+        EXPECT_EQ(SCC_OK, code);
+        EXPECT_EQ(std::string("File: a.txt (") + sticky.note + ")", shown.file);
+        const DiffShown latest = DiffWith({Against::Latest, ""}, code);
+        ASSERT_FALSE(latest.labels.empty());
+        EXPECT_EQ(std::string::npos, latest.labels[0].find("branch")) << latest.labels[0];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roots, ChoicesTest, EveryRoot(), RootParamName);

@@ -417,5 +417,40 @@ TEST(RepositoryRevisionOf, TheRevisionOrNone) {
     EXPECT_EQ("", corvane::RepositoryRevisionOf("cvs status: nothing known about a.txt\n"));
 }
 
+// The Entries write a branch, a plain tag and a revision alike ("T" and the name): what each reader
+// makes of them, and what the windows then say.
+TEST(StickyName, TheReadersAndTheNote) {
+    using corvane::StickyName;
+    EXPECT_EQ(StickyName::Branch, corvane::StickyNameOfStatus("   Sticky Tag:\t\tBR_1 (branch: 1.2.2)\n"
+                                                              "   Sticky Date:\t\t(none)\n"));
+    EXPECT_EQ(StickyName::Tag, corvane::StickyNameOfStatus("   Sticky Tag:\t\tREL_1 (revision: 1.2)\r\n"));
+    EXPECT_EQ(StickyName::Unknown, corvane::StickyNameOfStatus("   Sticky Tag:\t\t(none)\n"
+                                                               "   Sticky Options:\t(revision: 1.2)\n"));
+    EXPECT_EQ(StickyName::Unknown, corvane::StickyNameOfStatus("   Sticky Tag:\t\tGONE - MISSING from RCS file!\n"));
+    EXPECT_EQ(StickyName::Unknown, corvane::StickyNameOfStatus("cvs status: nothing known about a.txt\n"));
+
+    EXPECT_EQ(StickyName::Revision, corvane::StickyNameOfField("T1.2"));
+    EXPECT_EQ(StickyName::Branch, corvane::StickyNameOfField("T1.2.2"));
+    EXPECT_EQ(StickyName::Tag, corvane::StickyNameOfField("NREL_1"));
+    EXPECT_EQ(StickyName::Unknown, corvane::StickyNameOfField("TREL_1"));
+    EXPECT_EQ(StickyName::Unknown, corvane::StickyNameOfField(""));
+
+    const struct {
+        const char* tagDate;
+        StickyName name;
+        const char* note;
+    } notes[] = {
+        {"TBR_1", StickyName::Branch, "the working copy is on branch BR_1"},
+        {"TREL_1", StickyName::Tag, "the working copy is at tag REL_1"},
+        {"NREL_1", StickyName::Tag, "the working copy is at tag REL_1"},
+        {"T1.2", StickyName::Revision, "the working copy is at revision 1.2"},
+        {"TX", StickyName::Unknown, "the working copy is at tag or branch X"},
+        {"D2024.01.31.00.00.00", StickyName::Unknown, "the working copy is at a date (2024.01.31.00.00.00)"},
+        {"", StickyName::Unknown, ""},
+    };
+    for (const auto& c : notes)
+        EXPECT_EQ(c.note, corvane::StickyNote(c.tagDate, c.name)) << c.tagDate;
+}
+
 } // namespace
 } // namespace corvanetest

@@ -45,6 +45,11 @@ wine_arch_of() {
   esac
 }
 
+# wine_not_started <output file>: Wine failed to start the program at all, as it now and then does
+# under load ("ShellExecuteEx failed: Internal error" from its launcher); nothing of the program ran,
+# so the run may be made again.
+wine_not_started() { grep -q 'ShellExecuteEx failed' "$1" 2>/dev/null; }
+
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))

@@ -127,10 +127,14 @@ session_start() {
   broken=
   { cat; echo "echo end of session $session_name"; } >"$drive/sessions/$session_name.txt"
   out=$work/$session_name.out
+  session_launch
+  echo "== session $session_name"
+}
+
+session_launch() {
   timeout -k 5 240 wine "$win_install\\scc-host.exe" "$win_install\\corvane.dll" \
     --script "C:\\sessions\\$session_name.txt" >"$out" 2>&1 </dev/null &
   session_pid=$!
-  echo "== session $session_name"
 }
 
 # Waits (at most 60 s) for the session to end after its last dialog; one left waiting is stopped, and
@@ -190,9 +194,16 @@ session_ran() {
 # ---------------------------------------------------------------------------------------------------
 # The screen. drv runs the driver; its points are in Windows screen coordinates, which start at the
 # top left of the virtual desktop's X window.
+# Wine now and then fails to start a program under load ("ShellExecuteEx failed: Internal error"); the
+# driver never ran then, so the step is tried again, at most three times.
 drv() {
-  local output status=0
-  output=$(timeout -k 5 30 wine "$win_install\\dialog-driver.exe" "$@" </dev/null 2>/dev/null) || status=$?
+  local output status attempt
+  for attempt in 1 2 3; do
+    status=0
+    output=$(timeout -k 5 30 wine "$win_install\\dialog-driver.exe" "$@" </dev/null 2>/dev/null) || status=$?
+    [ "$status" -ne 0 ] && [[ $output == *"ShellExecuteEx failed"* ]] || break
+    sleep 1
+  done
   [ -z "$output" ] || printf '%s\n' "${output//$'\r'/}"
   return "$status"
 }
@@ -232,9 +243,17 @@ declare -A handle_of=()
 shown_rect=
 show() {
   [ -z "$broken" ] || return 0
-  local found
+  local found status=0
   checks=$((checks + 1))
-  if ! found=$(drv wait "$1" "${3:-20}"); then
+  found=$(drv wait "$1" "${3:-20}") || status=$?
+  if [ "$status" -ne 0 ] && ! kill -0 "$session_pid" 2>/dev/null && wine_not_started "$out"; then
+    # Wine could not start the session's host (nothing of it ran): once more.
+    wait "$session_pid" 2>/dev/null || true
+    session_launch
+    status=0
+    found=$(drv wait "$1" "${3:-20}") || status=$?
+  fi
+  if [ "$status" -ne 0 ]; then
     ui_fail "$2 was not shown ($found)"
     return 0
   fi
