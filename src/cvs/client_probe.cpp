@@ -232,9 +232,7 @@ void CvsDriver::HideAdminFoldersOf(const std::vector<std::string>& names) {
     for (std::string name : names) {
         while (!name.empty() && platform::IsSeparator(name.back()))
             name.pop_back();
-        std::size_t cut = name.size();
-        while (cut > 0 && !platform::IsSeparator(name[cut - 1]))
-            --cut;
+        const std::size_t cut = platform::NameStart(name);
         if (cut == name.size()) continue;
         // Every folder from home down to the name's own (the run read and rewrote their records), once
         // for a run of names in the same folder.

@@ -373,9 +373,7 @@ SCCRTN DiffFile(ProviderContext& context, HWND window, LPCSTR path, LONG options
 
     // The file's folder and its name in it; only that folder's Entries are read, of the working copy
     // and of the copies.
-    std::size_t cut = relative.size();
-    while (cut > 0 && !platform::IsSeparator(relative[cut - 1]))
-        --cut;
+    const std::size_t cut = platform::NameStart(relative);
     const std::string folder = relative.substr(0, cut);
     const std::string name = relative.substr(cut);
 

@@ -306,14 +306,6 @@ bool LatestRevision(ProviderContext& context, const std::string& relative, std::
     return LatestRevision(context, relative, latest, status);
 }
 
-// The folder part of `relative` under `project`, with its separator.
-std::string FolderOfFile(const std::string& project, const std::string& relative) {
-    std::size_t cut = relative.size();
-    while (cut > 0 && !platform::IsSeparator(relative[cut - 1]))
-        --cut;
-    return project + relative.substr(0, cut);
-}
-
 // The client's options for a choice other than the base: the latest revision is found by "status"
 // first. False when the choice cannot be given (said as an error line, `failure` the answer) or the
 // run failed.
@@ -358,7 +350,8 @@ SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string
     // for it only when the comparisons below do not run it anyway.
     StickyName name = StickyNameOfField(record.tagDate);
     if (name == StickyName::Unknown)
-        name = StickyNameOfFolder(FolderOfFile(context.workingDirectory, relative), record.tagDate);
+        name = StickyNameOfFolder(context.workingDirectory + relative.substr(0, platform::NameStart(relative)),
+                                  record.tagDate);
     const bool nameAsked = name == StickyName::Unknown && record.tagDate.size() > 1 && record.tagDate[0] == 'T';
     bool statusRead = false;
     std::vector<DiffComparison> comparisons;

@@ -17,9 +17,7 @@ EntriesMap EntriesOfFoldersOf(ProviderContext& context, const std::vector<std::s
     EntriesMap entries;
     std::set<std::string> read;
     for (const std::string& name : relative) {
-        std::size_t cut = name.size();
-        while (cut > 0 && !platform::IsSeparator(name[cut - 1]))
-            --cut;
+        const std::size_t cut = platform::NameStart(name);
         std::string prefix = name.substr(0, cut);
         for (char& c : prefix)
             if (platform::IsSeparator(c)) c = platform::kSeparator;
@@ -39,9 +37,7 @@ std::string CommonControlledFolder(ProviderContext& context, const std::vector<s
                                    std::vector<std::string>& inside) {
     std::size_t common = std::string::npos; // length of the common folder part, separator included
     for (const std::string& name : relative) {
-        std::size_t cut = name.size();
-        while (cut > 0 && !platform::IsSeparator(name[cut - 1]))
-            --cut;
+        const std::size_t cut = platform::NameStart(name);
         if (common == std::string::npos) {
             common = cut;
             continue;
@@ -99,9 +95,7 @@ std::string UnusedName(const std::string& path, const std::string& ending) {
 }
 
 std::string KeptCopyName(const std::string& path, const std::string& revision) {
-    std::size_t cut = path.size();
-    while (cut > 0 && !platform::IsSeparator(path[cut - 1]))
-        --cut;
+    const std::size_t cut = platform::NameStart(path);
     return UnusedName(path.substr(0, cut) + ".#" + path.substr(cut), "." + revision + ".kept");
 }
 
@@ -151,9 +145,7 @@ bool ConfirmedWhole(const EntriesMap& confirmed, const std::string& path, const 
 
 // The copy the client keeps of `path` while it writes a new revision of it: CVS/,,name beside it.
 std::string ClientBackupOf(const std::string& path) {
-    std::size_t cut = path.size();
-    while (cut > 0 && !platform::IsSeparator(path[cut - 1]))
-        --cut;
+    const std::size_t cut = platform::NameStart(path);
     return path.substr(0, cut) + "CVS" + platform::kSeparator + ",," + path.substr(cut);
 }
 

@@ -34,9 +34,7 @@ namespace {
 // file's own folder is left in `fileFolder`.
 std::string StickyOf(ProviderContext& context, const std::string& folder, const std::string& name,
                      std::string& fileFolder) {
-    std::size_t cut = name.size();
-    while (cut > 0 && !platform::IsSeparator(name[cut - 1]) && name[cut - 1] != '/')
-        --cut;
+    const std::size_t cut = platform::NameStart(name);
     std::string sub = name.substr(0, cut);
     for (char& c : sub)
         if (c == '/') c = platform::kSeparator;

@@ -67,9 +67,7 @@ std::string EntryText(const EntryRecord& record) {
 }
 
 std::string NameOf(const std::string& relative) {
-    std::size_t cut = relative.size();
-    while (cut > 0 && !platform::IsSeparator(relative[cut - 1]))
-        --cut;
+    const std::size_t cut = platform::NameStart(relative);
     return relative.substr(cut);
 }
 
