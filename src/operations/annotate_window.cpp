@@ -3,6 +3,7 @@
 #include "context/client_report.h"
 #include "cvs/quoting.h"
 #include "cvs/revision_names.h"
+#include "cvs/text_lines.h"
 #include "resources/resource.h"
 
 #include <cstdint>
@@ -48,13 +49,7 @@ bool ReadAnnotatedLine(const std::string& line, AnnotatedLine& out) {
 
 AnnotateText ParseAnnotate(const std::string& output) {
     AnnotateText result;
-    for (std::size_t at = 0; at < output.size();) {
-        std::size_t end = output.find('\n', at);
-        const std::size_t next = end == std::string::npos ? output.size() : end + 1;
-        if (end == std::string::npos) end = output.size();
-        if (end > at && output[end - 1] == '\r') --end;
-        const std::string line = output.substr(at, end - at);
-        at = next;
+    for (const std::string& line : LinesOf(output)) {
         AnnotatedLine annotated;
         if (ReadAnnotatedLine(line, annotated))
             result.lines.push_back(std::move(annotated));

@@ -5,6 +5,7 @@
 
 #include "context/client_report.h"
 #include "context/entry_record.h"
+#include "cvs/client_reports.h"
 #include "cvs/quoting.h"
 #include "cvs/revision_names.h"
 #include "operations/diff.h"
@@ -105,13 +106,6 @@ std::string LatestLabel(const std::string& tagDate, StickyName name) {
     return "the latest at " + value;
 }
 
-std::size_t Dots(const std::string& text) {
-    std::size_t dots = 0;
-    for (const char c : text)
-        if (c == '.') ++dots;
-    return dots;
-}
-
 } // namespace
 
 ClientDiff ReadClientDiff(const std::string& output, std::uint32_t exitCode) {
@@ -177,7 +171,7 @@ StickyName StickyNameOfField(const std::string& tagDate) {
     const std::string value = tagDate.substr(1);
     if (tagDate[0] == 'N') return StickyName::Tag;
     if (tagDate[0] != 'T') return StickyName::Unknown;
-    if (IsRevisionNumber(value)) return Dots(value) % 2 == 1 ? StickyName::Revision : StickyName::Branch;
+    if (IsRevisionNumber(value)) return IsBranchNumber(value) ? StickyName::Branch : StickyName::Revision;
     return StickyName::Unknown;
 }
 
@@ -191,14 +185,9 @@ StickyName StickyNameOfFolder(const std::string& folder, const std::string& tagD
 }
 
 StickyName StickyNameOfStatus(const std::string& status) {
-    const std::string key = "Sticky Tag:";
-    const std::size_t at = status.find(key);
-    if (at == std::string::npos) return StickyName::Unknown;
-    std::size_t end = status.find('\n', at);
-    if (end == std::string::npos) end = status.size();
-    const std::string line = status.substr(at, end - at);
-    if (line.find(" (branch: ") != std::string::npos) return StickyName::Branch;
-    if (line.find(" (revision: ") != std::string::npos) return StickyName::Tag;
+    const std::string sticky = ParseStatusReport(status).stickyTag;
+    if (sticky.find(" (branch: ") != std::string::npos) return StickyName::Branch;
+    if (sticky.find(" (revision: ") != std::string::npos) return StickyName::Tag;
     return StickyName::Unknown;
 }
 
@@ -353,7 +342,6 @@ SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string
         name = StickyNameOfFolder(context.workingDirectory + relative.substr(0, platform::NameStart(relative)),
                                   record.tagDate);
     const bool nameAsked = name == StickyName::Unknown && record.tagDate.size() > 1 && record.tagDate[0] == 'T';
-    bool statusRead = false;
     std::vector<DiffComparison> comparisons;
     if (record.revision == "0") {
         // Added, not committed: every line is new, whatever the choice.
@@ -397,7 +385,6 @@ SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string
             std::string latest, status;
             if (!LatestRevision(context, relative, latest, status))
                 return ReportFailedRun(context, SCC_E_ACCESSFAILURE);
-            statusRead = true;
             if (nameAsked) name = StickyNameOfStatus(status);
             if (!latest.empty() && latest != base) {
                 ClientDiff later;
@@ -415,8 +402,9 @@ SCCRTN ShowDifferences(ProviderContext& context, void* window, const std::string
                                             LatestLabel(record.tagDate, name) + ")";
             }
         }
+        // A chosen comparison ran no status above.
         std::string status;
-        if (nameAsked && !statusRead && StatusOf(context, relative, status)) name = StickyNameOfStatus(status);
+        if (nameAsked && chosen && StatusOf(context, relative, status)) name = StickyNameOfStatus(status);
     }
     const SCCRTN answer = comparisons.front().differs ? SCC_I_FILEDIFFERS : SCC_OK;
     CDlgDiff dialog(relative, std::move(comparisons), IgnoredSentence(options), StickyNote(record.tagDate, name));

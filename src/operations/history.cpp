@@ -11,6 +11,7 @@
 // -w and -r). From the window, Compare and Annotate run the client's diff and annotate of the file, in
 // the same folder as the log.
 #include "context/client_report.h"
+#include "context/scoped_fields.h"
 #include "cvs/log_parse.h"
 #include "cvs/revision_names.h"
 #include "operations/annotate_window.h"
@@ -38,14 +39,13 @@ std::string StickyOf(ProviderContext& context, const std::string& folder, const 
     std::string sub = name.substr(0, cut);
     for (char& c : sub)
         if (c == '/') c = platform::kSeparator;
-    const std::string saved = context.workingDirectory;
+    RestoreOnExit<std::string> restore(context.workingDirectory);
     context.workingDirectory = folder + sub;
     fileFolder = context.workingDirectory;
     EntriesMap entries;
     context.ReadEntries(entries, std::string(), false);
-    context.workingDirectory = saved;
-    const auto found = entries.find(LowerAscii(name.substr(cut)));
-    return found == entries.end() ? std::string() : found->second.tagDate;
+    const EntryRecord* record = FindEntry(entries, name.substr(cut));
+    return record == nullptr ? std::string() : record->tagDate;
 }
 
 // What the windows say of the file's sticky tag, branch, revision or date. The log's symbolic names
@@ -66,9 +66,11 @@ std::string StickyNoteOf(ProviderContext& context, const std::string& folder, co
     return StickyNote(tagDate, name);
 }
 
-std::string Capitalised(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text;
+// The note as a sentence of its own, for the History and Annotate windows; empty stays empty.
+std::string Sentence(std::string note) {
+    if (note.empty()) return note;
+    if (note[0] >= 'a' && note[0] <= 'z') note[0] = static_cast<char>(note[0] - 'a' + 'A');
+    return note + ".";
 }
 
 } // namespace
@@ -122,8 +124,7 @@ SCCRTN ShowHistory(ProviderContext& context, HWND window, LONG count, LPCSTR* pa
         HistoryActions actions;
         actions.filter = DescribeFilter(filter);
         actions.note = [&context, folder](const LogFile& file) {
-            const std::string note = StickyNoteOf(context, folder, file);
-            return note.empty() ? note : Capitalised(note) + ".";
+            return Sentence(StickyNoteOf(context, folder, file));
         };
         // A failure of either is told to the IDE as error lines; the window stays open.
         actions.compare = [&context, folder](void* owner, const LogFile& file, const std::string& older,
@@ -132,9 +133,7 @@ SCCRTN ShowHistory(ProviderContext& context, HWND window, LONG count, LPCSTR* pa
             ShowRevisionDifferences(context, owner, file.workingFile, older, newer, note);
         };
         actions.annotate = [&context, folder](void* owner, const LogFile& file, const std::string& revision) {
-            const std::string note = StickyNoteOf(context, folder, file);
-            ShowAnnotations(context, owner, file.workingFile, revision,
-                            note.empty() ? note : Capitalised(note) + ".");
+            ShowAnnotations(context, owner, file.workingFile, revision, Sentence(StickyNoteOf(context, folder, file)));
         };
         CDlgHistory dialog(log, window, std::move(actions));
         dialog.DoModal();

@@ -421,12 +421,16 @@ TEST(RepositoryRevisionOf, TheRevisionOrNone) {
 // makes of them, and what the windows then say.
 TEST(StickyName, TheReadersAndTheNote) {
     using corvane::StickyName;
-    EXPECT_EQ(StickyName::Branch, corvane::StickyNameOfStatus("   Sticky Tag:\t\tBR_1 (branch: 1.2.2)\n"
+    EXPECT_EQ(StickyName::Branch, corvane::StickyNameOfStatus("File: a.txt\tStatus: Up-to-date\n"
+                                                              "   Sticky Tag:\t\tBR_1 (branch: 1.2.2)\n"
                                                               "   Sticky Date:\t\t(none)\n"));
-    EXPECT_EQ(StickyName::Tag, corvane::StickyNameOfStatus("   Sticky Tag:\t\tREL_1 (revision: 1.2)\r\n"));
-    EXPECT_EQ(StickyName::Unknown, corvane::StickyNameOfStatus("   Sticky Tag:\t\t(none)\n"
+    EXPECT_EQ(StickyName::Tag, corvane::StickyNameOfStatus("File: a.txt\tStatus: Up-to-date\r\n"
+                                                           "   Sticky Tag:\t\tREL_1 (revision: 1.2)\r\n"));
+    EXPECT_EQ(StickyName::Unknown, corvane::StickyNameOfStatus("File: a.txt\tStatus: Up-to-date\n"
+                                                               "   Sticky Tag:\t\t(none)\n"
                                                                "   Sticky Options:\t(revision: 1.2)\n"));
-    EXPECT_EQ(StickyName::Unknown, corvane::StickyNameOfStatus("   Sticky Tag:\t\tGONE - MISSING from RCS file!\n"));
+    EXPECT_EQ(StickyName::Unknown, corvane::StickyNameOfStatus("File: a.txt\tStatus: Up-to-date\n"
+                                                               "   Sticky Tag:\t\tGONE - MISSING from RCS file!\n"));
     EXPECT_EQ(StickyName::Unknown, corvane::StickyNameOfStatus("cvs status: nothing known about a.txt\n"));
 
     EXPECT_EQ(StickyName::Revision, corvane::StickyNameOfField("T1.2"));
