@@ -89,7 +89,11 @@ SCCRTN RemoveFiles(ProviderContext& context, HWND, LONG count, LPCSTR* paths, LP
         const SCCRTN code = ReportFailedRun(context);
         if (failure == SCC_OK) failure = code;
     });
-    if (failure != SCC_OK) return failure;
+    if (failure != SCC_OK) {
+        // The files of the runs that did go are deleted: the user is told where the copies are.
+        if (choice.keepLocal) KeepLocalFiles(context, names, paths, copies, false);
+        return failure;
+    }
     // The client ends with 0 also when it could not delete a file ("1 file exists; remove it first"):
     // a file is removed only when its record says so.
     const EntriesMap after = EntriesOfWorkingFolder(context);

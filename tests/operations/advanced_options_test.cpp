@@ -10,6 +10,8 @@
 #include "settings/commands_page.h"
 #include "settings/general_page.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 
 namespace corvanetest {
@@ -435,6 +437,32 @@ TEST_F(AdvancedOptionsTest, ThePreferencesOfGetAreKeptAndTaken) {
     });
     EXPECT_EQ(SCC_OK, SccRunScc(context_, Owner(), 0, nullptr));
     EXPECT_TRUE(shown);
+}
+
+// A removal keeping the local file whose client deletes the file and then fails: the copy made
+// beforehand holds the user's text, and the user is told where it is.
+TEST_F(AdvancedOptionsTest, ARemoveKeepingTheFileThatFailsTellsWhereTheCopyIs) {
+    MakeProject({{"b.txt", "b1\n"}});
+    const std::string b = Path("b.txt");
+    const std::string client = scratch_.Sub("deleting-client.sh");
+    WriteFile(client, "#!/bin/sh\n"
+                      "[ \"$1\" = --version ] && exec " + RealCvs() + " --version\n"
+                      "for name; do :; done\n"
+                      "rm -f -- \"$name\"\n"
+                      "echo 'cvs [remove aborted]: the connection was lost' >&2\n"
+                      "exit 1\n");
+    ASSERT_EQ(0, chmod(client.c_str(), 0755));
+    Context().cvsExecutable = client;
+    EXPECT_NE(SCC_OK, RemoveWith(b, Made<CDlgAdvRemove>(SCC_COMMAND_REMOVE, [](CDlgAdvRemove& d) {
+                                     d.Press(IDC_ADVREMOVE_KEEP);
+                                 })));
+    EXPECT_FALSE(Exists(b));
+    std::string copy;
+    for (const std::string& text : textOut_.texts)
+        if (text.rfind("Your copy of " + b + " is kept as ", 0) == 0)
+            copy = text.substr(("Your copy of " + b + " is kept as ").size());
+    ASSERT_FALSE(copy.empty()) << ::testing::PrintToString(textOut_.texts);
+    EXPECT_EQ("b1\n", ReadFile(copy));
 }
 
 // ---------------------------------------------------------------------------------------------------
