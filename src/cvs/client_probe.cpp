@@ -75,7 +75,9 @@ bool AskVersion(const std::string& program, const std::string& folder, std::stri
     if (started != platform::ChildProcess::StartError::None) {
         failure = started == platform::ChildProcess::StartError::Spawn
                       ? platform::ChildProcess::LastSpawnFailure()
-                      : std::string("no pipe could be made for its output");
+                      : started == platform::ChildProcess::StartError::InputPipe
+                            ? std::string("no pipe could be made for its input")
+                            : std::string("no pipe could be made for its output");
         return false;
     }
     char chunk[1024];

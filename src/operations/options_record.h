@@ -67,7 +67,8 @@ struct OptionsRecord {
 enum class RecordLookup { None, Found, Refused };
 
 // The record `options` of `command`: None for a null pointer, Found with `record` set for one this
-// context made for that command and that is intact, Refused (with an error line told) otherwise.
+// context made for that command and that is intact, Refused otherwise (nothing is told: the caller
+// says why).
 RecordLookup FindOptionsRecord(ProviderContext& context, LPCMDOPTS options, int command,
                                const OptionsRecord*& record);
 

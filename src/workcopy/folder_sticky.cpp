@@ -7,6 +7,8 @@ namespace corvane {
 
 FolderSticky StickyOfFolder(const std::string& folder) {
     FolderSticky sticky;
+    // No folder is no working copy (not the root folder's CVS/Tag).
+    if (folder.empty()) return sticky;
     std::string path = folder;
     if (path.empty() || !platform::IsSeparator(path.back())) path += platform::kSeparator;
     path += "CVS";
