@@ -20,7 +20,7 @@ case "$output" in
 esac
 
 bash "$root/scripts/install-packages.sh" nsis
-# wine_arch_of: the architecture of a PE file.
+# wine_arch_of: the architecture of a PE file; windows_client: the client built from third_party/cvs/.
 # shellcheck source=tests/wine/common.sh
 source "$root/tests/wine/common.sh"
 for pair in "$build32/corvane.dll win32" "$build64/corvane.dll win64"; do
@@ -31,8 +31,8 @@ done
 
 client=${CORVANE_WINDOWS_CLIENT:-}
 if [ -z "$client" ]; then
-  bash "$root/scripts/build-cvs-windows.sh" "$root/build-cvs-win" >/dev/null
-  client=$root/build-cvs-win/cvs.exe
+  windows_client
+  client=$wincvs
 fi
 [ "$(wine_arch_of "$client" 2>/dev/null)" = win32 ] || { echo "FAIL: $client is missing or not a 32-bit program"; exit 1; }
 

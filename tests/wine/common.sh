@@ -45,10 +45,28 @@ wine_arch_of() {
   esac
 }
 
-# wine_not_started <output file>: Wine failed to start the program at all, as it now and then does
-# under load ("ShellExecuteEx failed: Internal error" from its launcher); nothing of the program ran,
-# so the run may be made again.
-wine_not_started() { grep -q 'ShellExecuteEx failed' "$1" 2>/dev/null; }
+# What Wine's launcher prints when it could not start a program at all, as it now and then does under
+# load ("ShellExecuteEx failed: Internal error"); nothing of the program ran, so the run may be made
+# again.
+wine_start_failure='ShellExecuteEx failed'
+# wine_not_started <output file>: the output is of such a start.
+wine_not_started() { grep -q "$wine_start_failure" "$1" 2>/dev/null; }
+
+# wine_try <seconds> <output file> <windows program> <args...>: runs the program under Wine (stopped
+# after <seconds>), its merged output in the file, then waits for the server so that the next program
+# finds it gone; a program Wine could not start is started again, at most three times. The status is
+# the program's.
+wine_try() {
+  local seconds=$1 output=$2 status
+  shift 2
+  for _ in 1 2 3; do
+    status=0
+    timeout -k 10 "$seconds" wine "$@" >"$output" 2>&1 </dev/null || status=$?
+    wineserver -w
+    [ "$status" -ne 0 ] && wine_not_started "$output" || break
+  done
+  return "$status"
+}
 
 fail() {
   echo "FAIL: $*"

@@ -197,11 +197,11 @@ session_ran() {
 # Wine now and then fails to start a program under load ("ShellExecuteEx failed: Internal error"); the
 # driver never ran then, so the step is tried again, at most three times.
 drv() {
-  local output status attempt
-  for attempt in 1 2 3; do
+  local output status
+  for _ in 1 2 3; do
     status=0
     output=$(timeout -k 5 30 wine "$win_install\\dialog-driver.exe" "$@" </dev/null 2>/dev/null) || status=$?
-    [ "$status" -ne 0 ] && [[ $output == *"ShellExecuteEx failed"* ]] || break
+    [ "$status" -ne 0 ] && [[ $output == *"$wine_start_failure"* ]] || break
     sleep 1
   done
   [ -z "$output" ] || printf '%s\n' "${output//$'\r'/}"

@@ -172,13 +172,7 @@ wine_run() {
   shift
   out=$work/$name.out
   local status=0
-  local attempt
-  for attempt in 1 2 3; do
-    status=0
-    timeout -k 10 120 wine "$@" >"$out" 2>&1 </dev/null || status=$?
-    wineserver -w
-    [ "$status" -ne 0 ] && wine_not_started "$out" || break
-  done
+  wine_try 120 "$out" "$@" || status=$?
   if [ "${CORVANE_WINE_VERBOSE:-0}" = 1 ]; then
     echo "---- $name (exit $status)"
     cat "$out"

@@ -90,13 +90,7 @@ wine_run() {
   local status=0
   # A program that waits for a person (there is none) is stopped after two minutes, or after
   # $wine_timeout seconds where a step sets it.
-  local attempt
-  for attempt in 1 2 3; do
-    status=0
-    timeout -k 10 "${wine_timeout:-120}" wine "$@" >"$out" 2>&1 </dev/null || status=$?
-    wineserver -w
-    [ "$status" -ne 0 ] && wine_not_started "$out" || break
-  done
+  wine_try "${wine_timeout:-120}" "$out" "$@" || status=$?
   echo "$status" >"$work/$name.status"
   if [ "${CORVANE_WINE_VERBOSE:-0}" = 1 ]; then
     echo "---- $name (exit $status)"
