@@ -4,14 +4,13 @@
 
 namespace corvane {
 
-namespace {
-
-// The text of the last run alone: what it appended to the captured output.
 std::string LastRunText(const ProviderContext& context) {
     const std::string& all = context.output.Text();
     if (context.lastRunOutputStart >= all.size()) return std::string();
     return all.substr(context.lastRunOutputStart);
 }
+
+namespace {
 
 bool Says(const std::string& text, const char* words) {
     return text.find(words) != std::string::npos;

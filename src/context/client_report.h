@@ -25,6 +25,9 @@ void TellLockWait(ProviderContext& context, const std::string& owner, const std:
 // ended forcefully on a local root, the same line names the folder where it may have left a lock.
 void TellCancelled(ProviderContext& context);
 
+// The text of the last run alone: what it appended to the captured output.
+std::string LastRunText(const ProviderContext& context);
+
 // Whether the last client run ended with exit code 0.
 bool LastRunSucceeded(const ProviderContext& context);
 

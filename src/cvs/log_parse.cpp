@@ -18,16 +18,9 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-std::string Trim(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 // The text after `prefix`, trimmed.
 std::string After(const std::string& line, const char* prefix) {
-    return Trim(line.substr(std::char_traits<char>::length(prefix)));
+    return Trimmed(line.substr(std::char_traits<char>::length(prefix)));
 }
 
 // Digits separated by single dots, at least two numbers: "1.4", "1.4.2.1", "1.1.1".
@@ -75,15 +68,15 @@ bool ReadRevisionLine(const std::string& line, std::string& number, std::string&
     std::string lock;
     const std::size_t tab = rest.find('\t');
     if (tab != std::string::npos) {
-        const std::string tail = Trim(rest.substr(tab + 1));
+        const std::string tail = Trimmed(rest.substr(tab + 1));
         if (!StartsWith(tail, "locked by:")) return false;
-        lock = Trim(tail.substr(10));
+        lock = Trimmed(tail.substr(10));
         if (!lock.empty() && lock.back() == ';') lock.pop_back();
         rest = rest.substr(0, tab);
     }
     if (!IsRevisionNumber(rest)) return false;
     number = rest;
-    lockedBy = Trim(lock);
+    lockedBy = Trimmed(lock);
     return true;
 }
 
@@ -97,12 +90,12 @@ void ReadDateLine(const std::string& line, LogRevision& revision) {
     while (start < line.size()) {
         std::size_t end = line.find(';', start);
         if (end == std::string::npos) end = line.size();
-        const std::string field = Trim(line.substr(start, end - start));
+        const std::string field = Trimmed(line.substr(start, end - start));
         start = end + 1;
         const std::size_t colon = field.find(": ");
         if (colon == std::string::npos) continue;
         const std::string key = field.substr(0, colon);
-        const std::string value = Trim(field.substr(colon + 2));
+        const std::string value = Trimmed(field.substr(colon + 2));
         if (key == "date")
             revision.date = value;
         else if (key == "author")
@@ -125,7 +118,7 @@ bool ReadBranchesLine(const std::string& line, std::vector<std::string>& branche
     for (;;) {
         const std::size_t end = line.find(';', start);
         const std::string item =
-            Trim(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            Trimmed(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) {
             if (!item.empty()) return false;
             break;
@@ -357,8 +350,8 @@ LogText ParseLog(const std::string& text) {
                 if (list == List::Symbols) {
                     const std::size_t colon = header.rfind(": ");
                     if (colon != std::string::npos)
-                        file.symbolicNames.emplace_back(Trim(header.substr(1, colon - 1)),
-                                                        Trim(header.substr(colon + 2)));
+                        file.symbolicNames.emplace_back(Trimmed(header.substr(1, colon - 1)),
+                                                        Trimmed(header.substr(colon + 2)));
                 }
                 continue;
             }

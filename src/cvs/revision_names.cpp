@@ -49,6 +49,10 @@ bool IsUserName(const std::string& text) {
     return true;
 }
 
+bool IsTagOrRevision(const std::string& name) {
+    return IsTagName(name) || IsRevisionNumber(name);
+}
+
 bool IsBranchNumber(const std::string& number) {
     std::size_t dots = 0;
     for (const char c : number)

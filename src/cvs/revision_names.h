@@ -15,6 +15,10 @@ bool IsTagName(const std::string& text);
 // A revision or branch number: digits and single dots, a digit first and last ("1.4", "1.2.2").
 bool IsRevisionNumber(const std::string& text);
 
+// Whether `name` can be given to the client as a tag, a branch or a revision: a name as the client
+// accepts one, or a revision number such as 1.4 or 1.4.2.1; never a second argument or an option.
+bool IsTagOrRevision(const std::string& name);
+
 // Whether a symbolic name's number (from the log's "symbolic names:") is a branch's: the client writes
 // a branch as a number with a 0 before its last part (1.4.0.2), and the vendor branch with an odd count
 // of parts (1.1.1).

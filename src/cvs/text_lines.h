@@ -22,4 +22,11 @@ inline std::vector<std::string> LinesOf(const std::string& text) {
     return lines;
 }
 
+// `text` without the blanks and tabs at its two ends.
+inline std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 } // namespace corvane

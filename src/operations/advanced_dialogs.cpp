@@ -1,5 +1,6 @@
 #include "operations/advanced_dialogs.h"
 
+#include "cvs/revision_names.h"
 #include "resources/resource.h"
 
 #include <utility>

@@ -4,6 +4,7 @@
 
 #include "cvs/quoting.h"
 #include "cvs/revision_names.h"
+#include "cvs/text_lines.h"
 #include "resources/resource.h"
 
 #include <iterator>
@@ -58,7 +59,7 @@ bool LogSelection(const HistoryFilter& filter, std::string& options, std::string
         why = "\"" + filter.user + "\" is not a user name: a name holds no blank and no comma.";
         return false;
     }
-    if (!filter.branch.empty() && !IsTagName(filter.branch) && !IsRevisionNumber(filter.branch)) {
+    if (!filter.branch.empty() && !IsTagOrRevision(filter.branch)) {
         why =
             "\"" + filter.branch + "\" is not a branch: give a branch tag or a branch number such as 1.2.2.";
         return false;
@@ -111,13 +112,6 @@ int IndexOf(DiffChoice::Against against) {
     for (std::size_t i = 0; i < std::size(kChoices); ++i)
         if (kChoices[i] == against) return static_cast<int>(i);
     return 0;
-}
-
-// What a user typed, without blanks at either end (they are never meant).
-std::string Trimmed(const std::string& text) {
-    const std::size_t from = text.find_first_not_of(" \t");
-    if (from == std::string::npos) return std::string();
-    return text.substr(from, text.find_last_not_of(" \t") - from + 1);
 }
 
 } // namespace

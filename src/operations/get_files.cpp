@@ -248,7 +248,7 @@ bool GetFolder(ProviderContext& context, const std::string& home, const std::str
     if (!aside.empty()) {
         std::uint32_t exitCode = 0;
         std::string text;
-        const int dry = context.RunCvsWhole(" -n update " + context.updateOptions + list, exitCode, text);
+        const int dry = context.RunCvsWhole(" -n" + CvsDriver::UpdateTail(list, context.updateOptions), exitCode, text);
         std::vector<std::string> inTheWay;
         for (const std::string& name : NamesInTheWay(text))
             inTheWay.push_back(shown + name);
@@ -289,8 +289,7 @@ bool GetFolder(ProviderContext& context, const std::string& home, const std::str
     }
     bool ok = true;
     if (result != 0) {
-        const std::string text = context.output.Text().substr(
-            std::min(context.lastRunOutputStart, context.output.Text().size()));
+        const std::string text = LastRunText(context);
         ReportFailedRun(context);
         // Said again with the names from the working folder, where the client ran inside the folder.
         std::vector<std::string> inTheWay;

@@ -10,6 +10,7 @@
 #include "operations/operations.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "workcopy/admin_files.h"
 #include "workcopy/folder_sticky.h"
 
 #include <cctype>
@@ -52,7 +53,7 @@ std::vector<std::string> TagsOfWorkingFolder(ProviderContext& context) {
     if (context.workingDirectory.empty()) return tags;
     std::string folder = context.workingDirectory;
     if (!platform::IsSeparator(folder.back())) folder += platform::kSeparator;
-    if (!platform::IsPlainFile(folder + "CVS" + platform::kSeparator + "Entries")) return tags;
+    if (!IsWorkingFolder(folder)) return tags;
     std::uint32_t exitCode = 0;
     std::string text;
     if (context.RunCvsWhole(" log -h -l", exitCode, text) != kRunOk) return tags;
@@ -213,10 +214,6 @@ std::string UpdateOptionsOf(const GetChoice& choice) {
     }
     if (choice.pruneEmpty) options += "-P ";
     return options;
-}
-
-bool IsTagOrRevision(const std::string& name) {
-    return IsTagName(name) || IsRevisionNumber(name);
 }
 
 bool IsDateForm(const std::string& date) {

@@ -83,10 +83,6 @@ bool RemoveChoiceOf(ProviderContext& context, LPCMDOPTS options, RemoveChoice& c
 // The update options (before the names) that a Get choice gives: "-d -r 'rel1' ", "-A -P " and so on.
 std::string UpdateOptionsOf(const GetChoice& choice);
 
-// Whether `name` can be given to the client as a tag, a branch or a revision: a name as the client
-// accepts one (the names the dialog lists from the repository among them), or a revision number such
-// as 1.4 or 1.4.2.1; never a second argument or an option.
-bool IsTagOrRevision(const std::string& name);
 // Whether `date` is in a date form the dialogs accept: YYYY-MM-DD, optionally followed by HH:MM or
 // HH:MM:SS, with numbers in range.
 bool IsDateForm(const std::string& date);

@@ -21,12 +21,13 @@
 #include "context/library.h"
 #include "context/scoped_fields.h"
 #include "cvs/quoting.h"
+#include "cvs/text_lines.h"
 #include "msscci/ide_buffers.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
-#include "project/admin_files.h"
 #include "resources/resource.h"
+#include "workcopy/admin_files.h"
 #include "workcopy/entries.h"
 #include "workcopy/relative_names.h"
 
@@ -48,14 +49,6 @@ bool SafeName(const std::string& name, bool folder) {
     return name.find_first_of("/\\") == std::string::npos;
 }
 
-std::string LineAt(const std::string& text, std::size_t& start) {
-    const std::size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    start = end == std::string::npos ? text.size() : end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-}
-
 // The repository folder in the client's form: the module's path, with '/' between its levels.
 std::string ModulePath(const std::string& projectName) {
     std::string path = projectName;
@@ -75,9 +68,6 @@ bool IsFolderAt(const std::string& path) {
     return platform::QueryFileState(path, state) && state.exists && state.directory;
 }
 
-bool IsWorkingFolder(const std::string& folder) {
-    return platform::IsPlainFile(folder + "CVS" + platform::kSeparator + "Entries");
-}
 
 // Whether a working folder's repository folder (relative, or a full path in the repository) is
 // `wanted` (relative to the repository's top).
@@ -92,9 +82,7 @@ bool SameRepositoryFolder(const std::string& repository, const std::string& want
 
 // The text of the last run, for a message.
 std::string LastRunWords(const ProviderContext& context) {
-    const std::string& text = context.output.Text();
-    if (context.lastRunOutputStart >= text.size()) return std::string();
-    std::string words = text.substr(context.lastRunOutputStart);
+    std::string words = LastRunText(context);
     while (!words.empty() && (words.back() == '\n' || words.back() == '\r'))
         words.pop_back();
     return words;
@@ -104,11 +92,9 @@ std::string LastRunWords(const ProviderContext& context) {
 
 std::vector<RepositoryItem> FolderListingOf(const std::string& listing, std::size_t headerLines) {
     std::vector<RepositoryItem> folders, files;
-    std::size_t start = 0;
-    for (std::size_t skipped = 0; skipped < headerLines && start < listing.size(); ++skipped)
-        LineAt(listing, start);
-    while (start < listing.size()) {
-        const std::string line = LineAt(listing, start);
+    const std::vector<std::string> lines = LinesOf(listing);
+    for (std::size_t at = headerLines; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
         RepositoryItem item;
         std::size_t nameStart = 0;
         if (line.compare(0, 2, "D/") == 0) {
@@ -341,6 +327,8 @@ class Fetch {
                     0 &&
                 context_.RunCancelled())
                 return;
+            // The update rewrote the folder's Entries: read again, once for its files.
+            entries_.erase(folder);
             for (const Pending& file : files)
                 Check(folder, file);
         }
@@ -432,10 +420,9 @@ class Fetch {
                 failedLevels_.insert(level);
                 return false;
             }
-            std::string list;
-            AppendToFileList(list, level);
+            // Added by itself: only this level's CVS folder is hidden afterwards, not the whole tree's.
             context_.workingDirectory = project_;
-            if (context_.Add(list, std::string()) != 0 || !IsWorkingFolder(folder)) {
+            if (context_.AddBatches(std::string(), {level}, std::string(), {}) != 0 || !IsWorkingFolder(folder)) {
                 Failed(ReportFailedRun(context_));
                 failedLevels_.insert(level);
                 return false;
@@ -522,17 +509,17 @@ class Fetch {
         Check(destination_, Pending{pick.name, answer, Shown(pick), index_});
     }
 
-    // Answers a file that is now there and controlled; tells the user of one that is not.
+    // Answers a file that is now there and controlled; tells the user of one that is not. The folder's
+    // Entries are read afresh after the run that fetched it (the caller forgets what was read before).
     void Check(const std::string& folder, const Pending& file) {
-        entries_.erase(folder);
         const EntryRecord* record = RecordOf(folder, file.name);
         if (record != nullptr && platform::IsPlainFile(folder + file.name)) {
             answered_.emplace_back(file.index, file.answer);
             return;
         }
         if (context_.RunCancelled()) return;
-        Refuse(file.shown + " could not be fetched into " + folder +
-               (LastRunWords(context_).empty() ? std::string() : ": " + LastRunWords(context_)));
+        const std::string words = LastRunWords(context_);
+        Refuse(file.shown + " could not be fetched into " + folder + (words.empty() ? std::string() : ": " + words));
     }
 
     ProviderContext& context_;

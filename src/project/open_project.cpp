@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
-#include "project/admin_files.h"
+#include "workcopy/admin_files.h"
 #include "project/project.h"
 #include "project/temp_folders.h"
 #include "workcopy/entries.h"

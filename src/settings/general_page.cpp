@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "resources/resource.h"
+#include "workcopy/admin_files.h"
 #include "workcopy/folder_sticky.h"
 #include "workcopy/relative_names.h"
 
@@ -86,8 +87,7 @@ bool CCfgGeneral::OnInitDialog() {
     // Where the project's working copy stands, when the working folder is one: a branch, a tag or a
     // date the user moved it to is easy to forget.
     if (context != nullptr && !context->workingDirectory.empty() &&
-        platform::IsPlainFile(WithTrailingSeparator(context->workingDirectory) + "CVS" +
-                              platform::kSeparator + "Entries"))
+        IsWorkingFolder(WithTrailingSeparator(context->workingDirectory)))
         SetText(IDC_CFGGENERAL_WORKCOPY,
                 "Working copy: " + DescribeSticky(StickyOfFolder(context->workingDirectory)));
     return true;

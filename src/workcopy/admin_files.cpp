@@ -1,4 +1,4 @@
-#include "project/admin_files.h"
+#include "workcopy/admin_files.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -15,6 +15,10 @@ std::string AdminFileLine(const std::string& folder, const char* name) {
     const std::size_t end = line.find_first_of("\r\n");
     if (end != std::string::npos) line.resize(end);
     return line;
+}
+
+bool IsWorkingFolder(const std::string& folder) {
+    return platform::IsPlainFile(folder + "CVS" + platform::kSeparator + "Entries");
 }
 
 } // namespace corvane

@@ -1,7 +1,7 @@
 #include "workcopy/folder_sticky.h"
 
-#include "platform/files.h"
 #include "platform/paths.h"
+#include "workcopy/admin_files.h"
 
 namespace corvane {
 
@@ -10,17 +10,8 @@ FolderSticky StickyOfFolder(const std::string& folder) {
     // No folder is no working copy (not the root folder's CVS/Tag).
     if (folder.empty()) return sticky;
     std::string path = folder;
-    if (path.empty() || !platform::IsSeparator(path.back())) path += platform::kSeparator;
-    path += "CVS";
-    path += platform::kSeparator;
-    path += "Tag";
-    platform::ReadOnlyFile file;
-    if (!file.Open(path)) return sticky;
-    char buffer[512];
-    std::size_t got = 0;
-    if (!file.Read(buffer, sizeof buffer, got) || got < 2) return sticky;
-    std::string line(buffer, got);
-    line = line.substr(0, line.find_first_of("\r\n"));
+    if (!platform::IsSeparator(path.back())) path += platform::kSeparator;
+    const std::string line = AdminFileLine(path, "Tag");
     if (line.size() < 2) return sticky;
     switch (line[0]) {
     case 'T':
