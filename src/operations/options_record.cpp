@@ -25,12 +25,10 @@ const char* const kRefused = "The options the IDE passed were not made by Corvan
                              "session; nothing was done";
 
 // The record of `options` for `command`, with the refusal told; null for none or a refused one.
-// `refused` says which.
-const OptionsRecord* RecordOrTell(ProviderContext& context, LPCMDOPTS options, int command, bool& refused) {
+const OptionsRecord* RecordOrTell(ProviderContext& context, LPCMDOPTS options, int command) {
     const OptionsRecord* record = nullptr;
-    const RecordLookup lookup = FindOptionsRecord(context, options, command, record);
-    refused = lookup == RecordLookup::Refused;
-    if (refused) ReportError(context, kRefused);
+    if (FindOptionsRecord(context, options, command, record) == RecordLookup::Refused)
+        ReportError(context, kRefused);
     return record;
 }
 
@@ -168,7 +166,10 @@ bool ChoiceOf(ProviderContext& context, LPCMDOPTS options, int command, Choice O
 } // namespace
 
 bool GetChoiceOf(ProviderContext& context, LPCMDOPTS options, int command, GetChoice& choice) {
-    return ChoiceOf(context, options, command, &OptionsRecord::get, DefaultGetChoice(command), choice);
+    if (!ChoiceOf(context, options, command, &OptionsRecord::get, GetChoice{}, choice)) return false;
+    // The user's preferences are read only for a Get without a record.
+    if (options == nullptr) choice = DefaultGetChoice(command);
+    return true;
 }
 
 bool CheckinChoiceOf(ProviderContext& context, LPCMDOPTS options, CheckinChoice& choice) {
@@ -240,8 +241,7 @@ SCCRTN GetCommandOptions(ProviderContext& context, HWND hWnd, int command, LPCMD
     OptionsRecord* existing = nullptr;
     OptionsRecord working;
     if (*options != nullptr) {
-        bool refused = false;
-        const OptionsRecord* found = RecordOrTell(context, *options, command, refused);
+        const OptionsRecord* found = RecordOrTell(context, *options, command);
         if (found == nullptr) return SCC_E_NONSPECIFICERROR;
         // The record is the context's own: it is changed in place once the user accepts.
         existing = const_cast<OptionsRecord*>(found);
